@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace orvello {
+
+// A failing file, directory or printer operation. The text is what the user
+// is shown ("File not found", "Path not found", "Input past end of file").
+class Failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown by endProgram so that the stack unwinds to main, which restores
+// the terminal before the process ends.
+struct ProgramEnd {
+  int status = 0;
+};
+
+}  // namespace orvello

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/program.h"
+
+namespace orvello {
+
+Next drawEntry(Program& program);
+
+}  // namespace orvello

@@ -1,0 +1,462 @@
+#include "console/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/failure.h"
+#include "support/harness.h"
+
+namespace orvello {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text of the failure an operation throws; empty when it succeeds.
+std::string failureOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+// Each test works in a fresh directory of its own.
+class FilesTest : public ::testing::Test {
+ protected:
+  static void put(const std::string& name, std::string_view bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::optional<std::string> contents(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  bool temporaryFileLeft() const {
+    for (const std::string& name : entries()) {
+      if (name.starts_with(".orvello-")) return true;
+    }
+    return false;
+  }
+  // A whole save as the program makes one; the text of its failure, if any.
+  std::string save(const std::string& name, const std::vector<std::string>& lines) {
+    return failureOf([&] {
+      try {
+        files.open(name, FileMode::Writing, 1);
+        for (const std::string& line : lines) files.write(1, line + "\r\n");
+        files.close(1);
+      } catch (const Failure&) {
+        files.closeAll();
+        throw;
+      }
+    });
+  }
+
+  testing::TemporaryDirectory directory;
+  const fs::path& directory_ = directory.path();
+  FileChannels files;
+};
+
+TEST_F(FilesTest, SetupLineReadsAsOneTextAndFourNumbers) {
+  put("SETUP", "LOTTO, 6  49  0  1 \r\n");
+  files.open("SETUP", FileMode::Reading, 1);
+  EXPECT_EQ(files.readTextField(1), "LOTTO");
+  EXPECT_EQ(files.readNumberField(1), "6");
+  EXPECT_EQ(files.readNumberField(1), "49");
+  EXPECT_EQ(files.readNumberField(1), "0");
+  EXPECT_FALSE(files.atEnd(1));
+  EXPECT_EQ(files.readNumberField(1), "1");
+  EXPECT_TRUE(files.atEnd(1));
+}
+
+struct FieldCase {
+  const char* what;
+  std::string bytes;
+  std::string kinds;  // one letter per field read: T text, N number
+  std::vector<std::string> expected;
+};
+
+class FieldReading : public FilesTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldReading, ReadsEveryFieldAndEndsAtTheEnd) {
+  const FieldCase& c = GetParam();
+  put("data", c.bytes);
+  files.open("data", FileMode::Reading, 1);
+  std::vector<std::string> got;
+  for (char kind : c.kinds) got.push_back(kind == 'T' ? files.readTextField(1) : files.readNumberField(1));
+  EXPECT_EQ(got, c.expected);
+  EXPECT_TRUE(files.atEnd(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldReading,
+    ::testing::Values(
+        FieldCase{"datafile lines", " 6 \r\n 49 \r\n-3 \r\n 99 \r\n", "NNNN", {"6", "49", "-3", "99"}},
+        FieldCase{"quoted text keeps its comma", "\"A, B\"  ,C\r\n", "TT", {"A, B", "C"}},
+        FieldCase{"quoted text runs over line ends", "\"X\r\nY\"\r\n", "T", {"X\r\nY"}},
+        FieldCase{"characters after a closing quote", "\"AB\"CD\r\n", "TT", {"AB", "CD"}},
+        FieldCase{"trailing blanks dropped, inner kept", "  AB  CD   ,x\r\n", "TT", {"AB  CD", "x"}},
+        FieldCase{"empty line is an empty field", "\r\n 5 \r\n\r\nZ\r\n", "NNTT", {"", "5", "", "Z"}},
+        FieldCase{"comma right away is an empty number", ",5\r\n", "NN", {"", "5"}},
+        FieldCase{"lone LF and lone CR end lines", " 1 \n 2 \r 3 ", "NNN", {"1", "2", "3"}},
+        FieldCase{"last line without line end", "AB,12", "TN", {"AB", "12"}}),
+    [](const auto& info) {
+      std::string name;
+      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST_F(FilesTest, ReadingPastTheLastFieldFails) {
+  put("SETUP", "LOTTO\r\n");
+  put("empty", "");
+  files.open("SETUP", FileMode::Reading, 1);
+  files.open("empty", FileMode::Reading, 2);
+  EXPECT_EQ(files.readTextField(1), "LOTTO");
+  EXPECT_EQ(failureOf([&] { files.readNumberField(1); }), "Input past end of file");
+  EXPECT_TRUE(files.atEnd(2));
+  EXPECT_EQ(failureOf([&] { files.readTextField(2); }), "Input past end of file");
+}
+
+TEST_F(FilesTest, AtEndOnlyOnceTheLastLineIsRead) {
+  put("data", " 99 \r\n");
+  files.open("data", FileMode::Reading, 1);
+  EXPECT_FALSE(files.atEnd(1));
+  EXPECT_EQ(files.readNumberField(1), "99");
+  EXPECT_TRUE(files.atEnd(1));
+}
+
+TEST_F(FilesTest, OverlongFieldIsCutAndTheRestSkipped) {
+  put("data", std::string(100000, 'A') + ",B\r\n" + std::string(300, '7') + "\r\n");
+  files.open("data", FileMode::Reading, 1);
+  EXPECT_EQ(files.readTextField(1), std::string(255, 'A'));
+  EXPECT_EQ(files.readTextField(1), "B");
+  EXPECT_EQ(files.readNumberField(1), std::string(255, '7'));
+  EXPECT_TRUE(files.atEnd(1));
+}
+
+TEST_F(FilesTest, OpeningForReadingNeedsAnOrdinaryFile) {
+  fs::create_directory("LOTTO.DAT");
+  EXPECT_EQ(failureOf([&] { files.open("MISSING", FileMode::Reading, 1); }), "File not found");
+  EXPECT_EQ(failureOf([&] { files.open("lotto.dat", FileMode::Reading, 1); }), "Path/File access error");
+  EXPECT_EQ(failureOf([&] { files.open("LOTTO.DAT", FileMode::Writing, 1); }), "Path/File access error");
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
+TEST_F(FilesTest, NamesThatLeaveTheDirectoryAreRefused) {
+  fs::create_directory("sub");
+  put("sub/x", "1");
+  for (const std::string& name : {std::string(), std::string("."), std::string(".."), std::string("sub/x"),
+                                  std::string("../x"), std::string("x\0y", 3)}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(failureOf([&] { files.open(name, FileMode::Reading, 1); }), "Bad file name");
+    EXPECT_EQ(failureOf([&] { files.open(name, FileMode::Writing, 1); }), "Bad file name");
+    EXPECT_EQ(failureOf([&] { files.remove(name); }), "Bad file name");
+  }
+  EXPECT_EQ(contents("sub/x"), "1");
+}
+
+TEST_F(FilesTest, NamesAreMatchedWithoutRegardToCase) {
+  put("setup", "OLD\r\n");
+  files.open("SETUP", FileMode::Reading, 1);
+  EXPECT_EQ(files.readTextField(1), "OLD");
+  files.close(1);
+
+  EXPECT_EQ(save("SETUP", {"NEW"}), "");
+  EXPECT_EQ(entries(), std::vector<std::string>{"setup"});
+  EXPECT_EQ(contents("setup"), "NEW\r\n");
+  EXPECT_EQ(save("Lotto.DAT", {" 1 "}), "");
+  EXPECT_EQ(files.findName("LOTTO.dat"), "Lotto.DAT");
+
+  files.remove("SeTuP");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Lotto.DAT"});
+  EXPECT_EQ(failureOf([&] { files.remove("setup"); }), "File not found");
+}
+
+TEST_F(FilesTest, AppendingKeepsAFileOrCreatesAnEmptyOne) {
+  put("POWERBALL", "KEEP\r\n");
+  files.open("powerball", FileMode::Appending, 1);
+  files.close(1);
+  files.open("NEWGAME", FileMode::Appending, 1);
+  files.close(1);
+  EXPECT_EQ(contents("POWERBALL"), "KEEP\r\n");
+  EXPECT_EQ(contents("NEWGAME"), "");
+  files.open("POWERBALL", FileMode::Appending, 1);
+  files.write(1, "MORE\r\n");
+  files.close(1);
+  EXPECT_EQ(contents("POWERBALL"), "KEEP\r\nMORE\r\n");
+}
+
+TEST_F(FilesTest, SaveReplacesTheWholeFileAndKeepsItsPermissions) {
+  put("LOTTO.DAT", " 1 \r\n 2 \r\n 3 \r\n 99 \r\n");
+  fs::permissions("LOTTO.DAT", fs::perms(0640));
+  EXPECT_EQ(save("LOTTO.DAT", {" 7 ", " 99 "}), "");
+  EXPECT_EQ(contents("LOTTO.DAT"), " 7 \r\n 99 \r\n");
+  EXPECT_EQ(fs::status("LOTTO.DAT").permissions(), fs::perms(0640));
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
+TEST_F(FilesTest, ColumnCountsSinceTheLastLineEnd) {
+  files.open("out", FileMode::Writing, 1);
+  files.write(1, "AB");
+  EXPECT_EQ(files.column(1), 2);
+  files.write(1, "C\r\n");
+  EXPECT_EQ(files.column(1), 0);
+  files.write(1, "xyz");
+  EXPECT_EQ(files.column(1), 3);
+}
+
+TEST_F(FilesTest, ChannelsMustBeOpenOnceAndOpenToBeUsed) {
+  put("a", "1\r\n");
+  files.open("a", FileMode::Reading, 1);
+  EXPECT_EQ(failureOf([&] { files.open("a", FileMode::Reading, 1); }), "File already open");
+  files.close(1);
+  EXPECT_EQ(failureOf([&] { files.readTextField(1); }), "Bad file number");
+  EXPECT_EQ(failureOf([&] { files.write(2, "x"); }), "Bad file number");
+  EXPECT_EQ(failureOf([&] { files.close(2); }), "Bad file number");
+}
+
+struct SaveFault {
+  const char* point;
+  FileFaults faults;
+  std::string failure;
+};
+
+class FailedSave : public FilesTest, public ::testing::WithParamInterface<SaveFault> {};
+
+// Whatever point of a save fails, the old file stays byte for byte and no
+// temporary file is left behind; a file that did not exist is not made.
+TEST_P(FailedSave, LeavesTheOldFileWhole) {
+  const std::string old = " 5 \r\n 10 \r\n 99 \r\n";
+  put("LOTTO.DAT", old);
+  files.faults() = GetParam().faults;
+  EXPECT_EQ(save("lotto.dat", {" 1 ", " 2 ", " 3 ", " 99 "}), GetParam().failure);
+  EXPECT_EQ(contents("LOTTO.DAT"), old);
+  EXPECT_FALSE(temporaryFileLeft());
+
+  files.faults() = GetParam().faults;
+  EXPECT_EQ(save("NEW.DAT", {" 1 ", " 2 ", " 3 ", " 99 "}), GetParam().failure);
+  EXPECT_EQ(entries(), std::vector<std::string>{"LOTTO.DAT"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, FailedSave,
+                         ::testing::Values(SaveFault{"create", {.createTemporary = 1}, "Permission denied"},
+                                           SaveFault{"first_write", {.write = 1}, "Disk full"},
+                                           SaveFault{"last_write", {.write = 4}, "Disk full"},
+                                           SaveFault{"flush", {.flush = 1}, "Disk full"},
+                                           SaveFault{"rename", {.rename = 1}, "Permission denied"}),
+                         [](const auto& info) { return std::string(info.param.point); });
+
+TEST_F(FilesTest, FaultCountdownSparesTheOperationsBeforeIt) {
+  files.faults().write = 3;
+  files.open("out", FileMode::Writing, 1);
+  files.write(1, "1\r\n");
+  files.write(1, "2\r\n");
+  EXPECT_EQ(failureOf([&] { files.write(1, "3\r\n"); }), "Disk full");
+  // The failed channel refuses more writes and is dropped at its close.
+  EXPECT_EQ(failureOf([&] { files.write(1, "4\r\n"); }), "Disk full");
+  EXPECT_EQ(failureOf([&] { files.close(1); }), "");
+  EXPECT_TRUE(entries().empty());
+  EXPECT_EQ(save("out", {"5"}), "");
+  EXPECT_EQ(contents("out"), "5\r\n");
+}
+
+TEST_F(FilesTest, AbandonedSaveIsDropped) {
+  put("SETUP", "OLD\r\n");
+  files.open("SETUP", FileMode::Writing, 1);
+  files.write(1, "HALF");
+  files.closeAll();
+  EXPECT_EQ(contents("SETUP"), "OLD\r\n");
+  {
+    FileChannels other;
+    other.open("SETUP", FileMode::Writing, 2);
+    other.write(2, "HALF");
+  }
+  EXPECT_EQ(contents("SETUP"), "OLD\r\n");
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
+TEST_F(FilesTest, ReadOnlyDirectoryRefusesTheSave) {
+  put("SETUP", "OLD\r\n");
+  fs::permissions(directory_, fs::perms(0555));
+  struct Writable {
+    const fs::path& path;
+    ~Writable() { fs::permissions(path, fs::perms::owner_all, fs::perm_options::add); }
+  } restoreAfterwards{directory_};
+  if (std::ofstream("probe")) {
+    ::unlink("probe");
+    GTEST_SKIP() << "permissions are not enforced for this user (root), so a read-only directory refuses nothing";
+  }
+  EXPECT_EQ(save("SETUP", {"NEW"}), "Permission denied");
+  EXPECT_EQ(contents("SETUP"), "OLD\r\n");
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
+// A file size limit is a real refusal of the writes that holds for root too.
+TEST_F(FilesTest, FullDiskRefusesTheSave) {
+  const std::string old(1000, 'O');
+  put("LOTTO.DAT", old);
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string failure = save("LOTTO.DAT", std::vector<std::string>(100, std::string(100, 'N')));
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(failure, "Disk full");
+  EXPECT_EQ(contents("LOTTO.DAT"), old);
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
+TEST_F(FilesTest, SignalHandlerRemovesTemporaryFiles) {
+  put("SETUP", "OLD\r\n");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGTERM, [](int) {
+          FileChannels::removeTemporaryFilesNow();
+          std::_Exit(3);
+        });
+        FileChannels saving;
+        saving.open("SETUP", FileMode::Writing, 1);
+        saving.write(1, "HALF");
+        std::raise(SIGTERM);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(contents("SETUP"), "OLD\r\n");
+  EXPECT_FALSE(temporaryFileLeft());
+
+  files.open("SETUP", FileMode::Writing, 1);
+  FileChannels::removeTemporaryFilesNow();
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
+TEST_F(FilesTest, MatchIsCaseBlindInNameOrderWithoutTemporaryFiles) {
+  for (const char* name : {"b.DAT", "A.dat", "c.txt", ".orvello-abc123", "LOTTO.DATA"}) put(name, "");
+  fs::create_directory("D.DAT");
+  EXPECT_EQ(files.match("*.DAT"), (std::vector<std::string>{"A.dat", "b.DAT", "D.DAT"}));
+  EXPECT_EQ(files.match("?.TXT"), std::vector<std::string>{"c.txt"});
+  EXPECT_EQ(files.match("*"), (std::vector<std::string>{"A.dat", "b.DAT", "c.txt", "D.DAT", "LOTTO.DATA"}));
+  EXPECT_TRUE(files.match("*.NONE").empty());
+  EXPECT_TRUE(files.isDirectory("D.DAT"));
+  EXPECT_FALSE(files.isDirectory("b.DAT"));
+}
+
+TEST_F(FilesTest, ChangeDirectoryFailsWithoutMoving) {
+  fs::create_directory("GAMES");
+  const fs::path start = fs::current_path();
+  EXPECT_EQ(failureOf([&] { files.changeDirectory("NOWHERE"); }), "Path not found");
+  EXPECT_NE(failureOf([&] { files.changeDirectory(""); }), "");
+  EXPECT_EQ(fs::current_path(), start);
+  files.changeDirectory("GAMES");
+  EXPECT_EQ(files.currentDirectory(), (start / "GAMES").string());
+}
+
+// A save keeps its place when the directory changes while it is open.
+TEST_F(FilesTest, SaveLandsWhereItWasOpened) {
+  fs::create_directory("GAMES");
+  files.open("SETUP", FileMode::Writing, 1);
+  files.write(1, "X\r\n");
+  files.changeDirectory("GAMES");
+  files.close(1);
+  EXPECT_EQ(contents("../SETUP"), "X\r\n");
+  EXPECT_FALSE(contents("SETUP").has_value());
+}
+
+TEST(ConsoleFiles, NumberFieldsBecomeSinglePrecisionValues) {
+  testing::TestConsole test;
+  test.writeFile("data", " 6 \r\n&H10\r\n 1.5E+38 \r\n 1E39 \r\n-1E39\r\n");
+  ConsoleServices& console = test.console;
+  console.openFile("DATA", FileMode::Reading, 1);
+  EXPECT_EQ(console.readFieldNumber(1), 6.0f);
+  EXPECT_EQ(console.readFieldNumber(1), 16.0f);
+  EXPECT_EQ(console.readFieldNumber(1), 1.5E+38f);
+  EXPECT_EQ(failureOf([&] { console.readFieldNumber(1); }), "Overflow");
+  EXPECT_EQ(failureOf([&] { console.readFieldNumber(1); }), "Overflow");
+  EXPECT_TRUE(console.atEndOfFile(1));
+}
+
+struct ListingCase {
+  const char* what;
+  int width;
+  std::vector<std::string> files;
+  std::vector<std::string> directories;
+  std::vector<std::string> entryRows;  // the rows between the directory line and the free space
+};
+
+class Listing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(Listing, ShowsDirectoryEntriesAndFreeSpace) {
+  const ListingCase& c = GetParam();
+  testing::TestConsole test;
+  for (const std::string& name : c.files) test.writeFile(name, "");
+  for (const std::string& name : c.directories) fs::create_directory(test.directory.path() / name);
+  test.console.setWidth(c.width);
+  test.console.listFiles("*.DAT");
+
+  const auto padded = [&](std::string text) {
+    text.resize(static_cast<std::size_t>(c.width), ' ');
+    return text;
+  };
+  EXPECT_EQ(test.rowText(1), padded(fs::current_path().string())) << test.screenText();
+  int row = 2;
+  for (const std::string& expected : c.entryRows) EXPECT_EQ(test.rowText(row++), padded(expected)) << test.screenText();
+  EXPECT_TRUE(std::regex_match(test.rowText(row), std::regex(" [0-9]+ Bytes free *"))) << test.screenText();
+  EXPECT_EQ(test.console.screen().row(), row + 1);
+  EXPECT_EQ(test.console.screen().column(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Listing,
+    ::testing::Values(
+        ListingCase{"one_file", 80, {"lotto.dat"}, {}, {"lotto   .dat      "}},
+        ListingCase{"full_row_then_empty_row",
+                    80,
+                    {"D.DAT", "b.dat", "A.DAT", "LONGNAME.DAT", "other.txt"},
+                    {},
+                    {"A       .DAT      b       .dat      D       .DAT      LONGNAME.DAT      ", ""}},
+        ListingCase{"directory_and_second_row",
+                    80,
+                    {"A.DAT", "B.DAT", "C.DAT", "E.DAT"},
+                    {"D.DAT"},
+                    {"A       .DAT      B       .DAT      C       .DAT      D       .DAT<DIR> ",
+                     "E       .DAT      "}},
+        ListingCase{"two_a_row_at_40", 40, {"A.DAT", "B.DAT", "C.DAT"}, {}, {"A       .DAT      B       .DAT      ",
+                                                                          "C       .DAT      "}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ConsoleFiles, ListingWithoutMatchShowsTheDirectoryThenFails) {
+  testing::TestConsole test;
+  test.writeFile("notes.txt", "");
+  EXPECT_EQ(failureOf([&] { test.console.listFiles("*.DAT"); }), "File not found");
+  EXPECT_EQ(test.rowText(1).substr(0, fs::current_path().string().size()), fs::current_path().string());
+  EXPECT_EQ(test.rowText(2), std::string(80, ' '));
+  EXPECT_EQ(test.console.screen().row(), 2);
+}
+
+}  // namespace
+}  // namespace orvello

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "console/failure.h"
+#include "support/harness.h"
+
+namespace orvello {
+namespace {
+
+using testing::TestConsole;
+using testing::untilScriptEnds;
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console.setColours(12, 1);
+    console.clearScreen();
+    console.placeCursor({.row = 5, .column = 1});
+  }
+  TestConsole t;
+  ConsoleServices& console = t.console;
+};
+
+TEST_F(KeyboardTest, PollKeyNeverWaitsAndGivesExtendedKeysAsTwoCharacters) {
+  EXPECT_EQ(console.pollKey(), "");
+  t.type(keys::kPgDn).type("a");
+  EXPECT_EQ(console.pollKey(), std::string("\0\x51", 2));
+  EXPECT_EQ(console.pollKey(), "a");
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(KeyboardTest, KeysTypedLaterAreNotThereYet) {
+  t.later(std::chrono::milliseconds(100)).type("Z");
+  EXPECT_EQ(console.pollKey(), "");
+  console.pause(std::chrono::milliseconds(100));
+  EXPECT_EQ(console.pollKey(), "Z");
+}
+
+TEST_F(KeyboardTest, CapsLockGivesUpperCaseLetters) {
+  console.setLockFlags(kCapsLock);
+  t.type("aZ1");
+  EXPECT_EQ(console.pollKey(), "A");
+  EXPECT_EQ(console.pollKey(), "Z");
+  EXPECT_EQ(console.pollKey(), "1");
+}
+
+struct TextCase {
+  const char* typed;
+  const char* answer;
+};
+
+class TextAnswers : public KeyboardTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextAnswers, AreTakenApartAsOneItem) {
+  t.type(GetParam().typed).enter();
+  EXPECT_EQ(console.lineInputText("NAME"), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, TextAnswers,
+                         ::testing::Values(TextCase{"  LOTTO  ", "LOTTO"},
+                                           TextCase{"\"A,B\"", "A,B"},
+                                           TextCase{"\" X \"  ", " X "},
+                                           TextCase{"", ""}));
+
+TEST_F(KeyboardTest, PromptQuestionMarkAndEchoStandInARow) {
+  t.type("42").enter();
+  EXPECT_EQ(console.lineInputNumber("HOW MANY"), 42.0F);
+  EXPECT_EQ(t.rowText(5, 1, 14), "HOW MANY? 42  ");
+  EXPECT_EQ(console.screen().row(), 6);
+  EXPECT_EQ(console.screen().column(), 1);
+}
+
+TEST_F(KeyboardTest, RejectedAnswersSayRedoFromStartAndAskAgain) {
+  t.type("A,B").enter().type("\"A,B\"").enter();
+  EXPECT_EQ(console.lineInputText(""), "A,B");
+  EXPECT_EQ(t.rowText(5, 1, 5), "? A,B");
+  EXPECT_EQ(t.rowText(6, 1, 5), "     ");
+  EXPECT_EQ(t.rowText(7, 1, 15), "Redo from start");
+  EXPECT_EQ(t.rowText(8, 1, 7), "? \"A,B\"");
+}
+
+TEST_F(KeyboardTest, NumberAnswers) {
+  struct Case {
+    const char* typed;
+    float value;
+  };
+  for (const Case c : {Case{"", 0}, Case{" 1 2 ", 12}, Case{"-3", -3}, Case{"2.5", 2.5F},
+                       Case{"&H1F", 31}}) {
+    t.type(c.typed).enter();
+    EXPECT_EQ(console.lineInputNumber(""), c.value) << c.typed;
+  }
+  t.type("12AB").enter().type("7").enter();
+  EXPECT_EQ(console.lineInputNumber(""), 7.0F);
+  EXPECT_NE(t.screenText().find("Redo from start"), std::string::npos) << t.screenText();
+}
+
+TEST_F(KeyboardTest, ANumberBeyondSinglePrecisionIsAFailure) {
+  t.type("1E+39").enter();
+  EXPECT_THROW(console.lineInputNumber(""), Failure);
+}
+
+TEST_F(KeyboardTest, EditingKeys) {
+  struct Case {
+    std::string keys;
+    const char* answer;
+  };
+  const std::vector<Case> cases = {
+      {"ABC" + keys::kLeft + keys::kLeft + "X", "AXC"},                        // overwrite
+      {"ABC" + keys::kHome + keys::kInsert + "XY", "XYABC"},                   // insert
+      {"ABC" + keys::kHome + keys::kInsert + "X" + keys::kRight + "Y", "XAYC"}, // moving ends insert
+      {"ABC" + keys::kBackspace, "AB"},
+      {"ABC" + keys::kHome + keys::kDelete, "BC"},
+      {"ABC" + keys::kEsc + "D", "D"},
+      {"AB" + keys::kHome + keys::kEnd + "C", "ABC"},
+      {"A" + keys::kTab + "B", "A       B"},
+      {"A" + keys::kUp + keys::function(1) + "B", "AB"},
+  };
+  for (const Case& c : cases) {
+    t.type(c.keys).enter();
+    EXPECT_EQ(console.lineInputText(""), c.answer);
+  }
+  EXPECT_EQ(t.terminal.bells, 1);  // Up has no editing meaning
+}
+
+TEST_F(KeyboardTest, EditsAreShownAndLeftoverCellsBlanked) {
+  t.type("ABCD" + keys::kHome + keys::kDelete + keys::kDelete).enter();
+  EXPECT_EQ(console.lineInputText(""), "CD");
+  EXPECT_EQ(t.rowText(5, 1, 6), "? CD  ");
+}
+
+TEST_F(KeyboardTest, TheCursorIsShownWhileALineIsRead) {
+  console.placeCursor({.visible = false});
+  t.type("A");
+  EXPECT_FALSE(untilScriptEnds([&] { return console.lineInputText(""); }));
+  EXPECT_TRUE(t.terminal.cursorShown);
+  t.enter();
+  console.lineInputText("");
+  console.flush();
+  EXPECT_FALSE(t.terminal.cursorShown);
+}
+
+TEST_F(KeyboardTest, AnAnswerFillingTheRowThenEnterMovesDownOnce) {
+  console.placeCursor({.row = 5, .column = 1});
+  t.type(std::string(78, 'N')).enter();
+  console.lineInputText("");
+  EXPECT_EQ(console.screen().row(), 6);
+}
+
+TEST_F(KeyboardTest, CtrlCWritesBreakAndEndsTheProgram) {
+  t.type("AB\x03");
+  try {
+    console.lineInputText("");
+    FAIL() << "the line input went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_EQ(t.rowText(5, 1, 11), "? AB*Break*");
+}
+
+}  // namespace
+}  // namespace orvello

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/program.h"
+#include "support/harness.h"
+
+namespace orvello::testing {
+
+// Runs the screens from start on until the script runs out or the program
+// ends. Returns the screen that was running when the script ran out, or
+// Next::Exit.
+Next runFrom(TestProgram& test, Next start);
+
+}  // namespace orvello::testing

@@ -1,0 +1,120 @@
+#include "support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "console/failure.h"
+#include "console/numbers.h"
+
+namespace orvello::testing {
+
+std::optional<Key> HeadlessTerminal::readKey(std::optional<std::chrono::milliseconds> timeout) {
+  if (script_.empty()) {
+    if (!timeout) throw ScriptExhausted{};
+    clock_.sleepFor(*timeout);
+    return std::nullopt;
+  }
+  const Scripted next = script_.front();
+  if (next.at > clock_.now()) {
+    if (timeout && clock_.now() + *timeout < next.at) {
+      clock_.sleepFor(*timeout);
+      return std::nullopt;
+    }
+    clock_.advanceTo(next.at);
+  }
+  script_.pop_front();
+  return next.key;
+}
+
+void RecordingSpeaker::play(int frequencyHz, std::chrono::microseconds length) {
+  clock_.advanceTo(busyUntil_);
+  tones.push_back({frequencyHz, length, clock_.now()});
+  busyUntil_ = clock_.now() + length;
+}
+
+void RecordingPrinter::write(std::string_view bytes) {
+  if (failWrite > 0 && --failWrite == 0) {
+    ++failures;
+    throw Failure("Out of paper");
+  }
+  printed.append(bytes);
+}
+
+TemporaryDirectory::TemporaryDirectory() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvello-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
+  path_ = pattern;
+  std::filesystem::current_path(path_);
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+TestConsole::TestConsole() : console(Devices{terminal, speaker, printer, clock}) {}
+
+TestConsole& TestConsole::type(std::string_view text) {
+  if (scriptTime_ < clock.now()) scriptTime_ = clock.now();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Key key{static_cast<std::uint8_t>(text[i]), 0};
+    if (text[i] == '\0' && i + 1 < text.size()) key = Key{0, static_cast<std::uint8_t>(text[++i])};
+    terminal.add(key, scriptTime_);
+  }
+  return *this;
+}
+
+TestConsole& TestConsole::later(std::chrono::milliseconds delay) {
+  if (scriptTime_ < clock.now()) scriptTime_ = clock.now();
+  scriptTime_ += delay;
+  return *this;
+}
+
+std::string TestConsole::rowText(int row, int left, int right) const {
+  if (right == 0) right = console.screen().width();
+  std::string text;
+  for (int column = left; column <= right; ++column) {
+    text.push_back(static_cast<char>(console.screenCharAt(row, column)));
+  }
+  return text;
+}
+
+std::string TestConsole::screenText() const {
+  std::ostringstream out;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    out << (row < 10 ? " " : "") << row << "|" << rowText(row) << "|\n";
+  }
+  return out.str();
+}
+
+void TestConsole::writeFile(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(directory.path() / name, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<std::string> TestConsole::readFile(const std::string& name) const {
+  std::ifstream in(directory.path() / name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TestProgram::TestProgram() : program{console, {}} {
+  program.state.reset();
+  console.setColours(12, 1, 1);
+  console.clearScreen();
+}
+
+std::string valueLines(std::initializer_list<float> values) {
+  std::string lines;
+  for (float value : values) lines += plainNumberText(value) + "\r\n";
+  return lines;
+}
+
+}  // namespace orvello::testing

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "shell/program.h"
+
+namespace orvello::testing {
+
+// Thrown when the program waits for a key and the script has none left;
+// it unwinds the screen under test.
+struct ScriptExhausted {};
+
+class VirtualClock : public Clock {
+ public:
+  Duration now() override { return now_; }
+  void sleepFor(Duration duration) override { now_ += duration; }
+  TimeOfDay timeOfDay() override { return time_; }
+  void setTimeOfDay(TimeOfDay time) { time_ = time; }
+  void advanceTo(Duration when) { if (when > now_) now_ = when; }
+
+ private:
+  Duration now_{0};
+  TimeOfDay time_{12, 0, 0};
+};
+
+// Keys typed by a test. A key becomes available once the virtual clock has
+// reached its time; a blocking read moves the clock forward to it.
+class HeadlessTerminal : public Terminal {
+ public:
+  explicit HeadlessTerminal(VirtualClock& clock) : clock_(clock) {}
+  void present(const Screen&, bool showCursor) override { ++presents; cursorShown = showCursor; }
+  std::optional<Key> readKey(std::optional<std::chrono::milliseconds> timeout) override;
+  void bell() override { ++bells; }
+  void restore(const Screen&) override { ++restores; }
+
+  void add(Key key, Clock::Duration at) { script_.push_back({key, at}); }
+  bool scriptEmpty() const { return script_.empty(); }
+
+  int presents = 0;
+  int bells = 0;
+  int restores = 0;
+  bool cursorShown = false;
+
+ private:
+  struct Scripted {
+    Key key;
+    Clock::Duration at;
+  };
+  VirtualClock& clock_;
+  std::deque<Scripted> script_;
+};
+
+struct Tone {
+  int frequencyHz;
+  std::chrono::microseconds length;
+  Clock::Duration startedAt;
+};
+
+// Keeps the tones' pace on the virtual clock, as the real speaker does.
+class RecordingSpeaker : public Speaker {
+ public:
+  explicit RecordingSpeaker(VirtualClock& clock) : clock_(clock) {}
+  void play(int frequencyHz, std::chrono::microseconds length) override;
+  std::vector<Tone> tones;
+
+ private:
+  VirtualClock& clock_;
+  Clock::Duration busyUntil_{0};
+};
+
+class RecordingPrinter : public Printer {
+ public:
+  void write(std::string_view bytes) override;
+  void endJob() override { ++jobsEnded; }
+  std::string printed;
+  int jobsEnded = 0;
+  // Fails the n-th write from now (1 = the next), once.
+  int failWrite = 0;
+  int failures = 0;
+};
+
+// A temporary working directory for the life of a test.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// The console on headless devices, with scripted keys and a virtual clock,
+// in a temporary working directory.
+class TestConsole {
+ public:
+  TestConsole();
+
+  // Types keys: each character is one key; "\0" and a scan code (as in
+  // keys::kPgDn) is an extended key.
+  TestConsole& type(std::string_view text);
+  TestConsole& enter() { return type(keys::kEnter); }
+  // Keys typed after this are only there once the program has spent this
+  // much more (virtual) time.
+  TestConsole& later(std::chrono::milliseconds delay);
+
+  // The text of a row (columns left..right), for assertions and messages.
+  std::string rowText(int row, int left = 1, int right = 0) const;
+  // The whole screen as text, one line per row, for failure messages.
+  std::string screenText() const;
+  const Cell& cell(int row, int column) const { return console.screen().cell(row, column); }
+
+  // Files in the working directory.
+  void writeFile(const std::string& name, std::string_view bytes) const;
+  std::optional<std::string> readFile(const std::string& name) const;
+
+  TemporaryDirectory directory;
+  VirtualClock clock;
+  HeadlessTerminal terminal{clock};
+  RecordingSpeaker speaker{clock};
+  RecordingPrinter printer;
+  ConsoleServices console;
+
+ private:
+  Clock::Duration scriptTime_{0};
+};
+
+// A whole program on the test console.
+class TestProgram : public TestConsole {
+ public:
+  TestProgram();
+  ProgramState& state() { return program.state; }
+  Program program;
+};
+
+// Runs fn until it returns or the key script runs out (nullopt then).
+template <class F>
+auto untilScriptEnds(F&& fn) -> std::optional<decltype(fn())> {
+  try {
+    return fn();
+  } catch (const ScriptExhausted&) {
+    return std::nullopt;
+  }
+}
+
+// The plain number text of a value with CR LF, as datafiles and SETUP hold it.
+std::string valueLines(std::initializer_list<float> values);
+
+}  // namespace orvello::testing
