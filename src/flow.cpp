@@ -1,6 +1,11 @@
 #include "flow.h"
 
 #include "console/failure.h"
+#include "datafiles/databases_menu.h"
+#include "datafiles/draw_entry.h"
+#include "datafiles/record_browser.h"
+#include "picks/generate.h"
+#include "shell/directory_screen.h"
 #include "shell/main_menu.h"
 #include "shell/title.h"
 
@@ -10,8 +15,15 @@ Next runScreen(Next next, Program& program) {
   switch (next) {
     case Next::MainMenu: return mainMenu(program);
     case Next::ShowMainMenu: return showMainMenu(program);
+    case Next::GenerateNumbers: return generateNumbers(program);
+    case Next::ChooseMethod: return chooseMethod(program);
+    case Next::OutputControl: return chooseOutputMode(program);
+    case Next::RunGeneration: return runGeneration(program);
+    case Next::Databases: return databasesMenu(program);
+    case Next::DrawEntry: return drawEntry(program);
+    case Next::RecordBrowser: return recordBrowser(program);
+    case Next::Directory: return directoryScreen(program);
     case Next::Exit: exitProgram(program);
-    default: return Next::ShowMainMenu;
   }
   return Next::MainMenu;
 }

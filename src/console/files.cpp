@@ -360,7 +360,7 @@ void FileChannels::open(std::string_view name, FileMode mode, int channel) {
 }
 
 void FileChannels::close(int channel) {
-  channelAt(channel);
+  if (!channels_.contains(channel)) throw Failure("Bad file number");
   auto closing = std::move(channels_.extract(channel).mapped());
   if (closing->mode == FileMode::Reading) return;
   if (closing->mode == FileMode::Appending) {

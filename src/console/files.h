@@ -37,6 +37,7 @@ class FileChannels {
   // Closing a written file commits it (flush, rename); a channel on which a
   // write failed is discarded instead, leaving the old file whole.
   void close(int channel);
+  // A save still open here is unfinished and is dropped, not committed.
   void closeAll();
 
   // Appends to the channel; "\r\n" ends lines. Throws on a failed write

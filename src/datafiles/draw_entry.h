@@ -6,4 +6,7 @@ namespace orvello {
 
 Next drawEntry(Program& program);
 
+// Row 24 blanked, "NEW DATABASE" with the bell, then a pause to read it.
+void showNewDatabaseNotice(ConsoleServices& console);
+
 }  // namespace orvello

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +98,8 @@ struct FieldCase {
   std::string kinds;  // one letter per field read: T text, N number
   std::vector<std::string> expected;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.what; }
 
 class FieldReading : public FilesTest, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -244,6 +245,8 @@ struct SaveFault {
   FileFaults faults;
   std::string failure;
 };
+
+void PrintTo(const SaveFault& c, std::ostream* out) { *out << c.point; }
 
 class FailedSave : public FilesTest, public ::testing::WithParamInterface<SaveFault> {};
 
@@ -400,6 +403,14 @@ TEST(ConsoleFiles, NumberFieldsBecomeSinglePrecisionValues) {
   EXPECT_TRUE(console.atEndOfFile(1));
 }
 
+// A sign blank, the digits, a blank, "Bytes free", blanks to the edge.
+bool isFreeSpaceLine(const std::string& row) {
+  std::size_t digitsEnd = row.find_first_not_of("0123456789", 1);
+  std::string_view rest = std::string_view(row).substr(digitsEnd == std::string::npos ? row.size() : digitsEnd);
+  return row.starts_with(' ') && digitsEnd > 1 && rest.starts_with(" Bytes free") &&
+         rest.find_first_not_of(' ', 11) == std::string_view::npos;
+}
+
 struct ListingCase {
   const char* what;
   int width;
@@ -407,6 +418,8 @@ struct ListingCase {
   std::vector<std::string> directories;
   std::vector<std::string> entryRows;  // the rows between the directory line and the free space
 };
+
+void PrintTo(const ListingCase& c, std::ostream* out) { *out << c.what; }
 
 class Listing : public ::testing::TestWithParam<ListingCase> {};
 
@@ -425,7 +438,7 @@ TEST_P(Listing, ShowsDirectoryEntriesAndFreeSpace) {
   EXPECT_EQ(test.rowText(1), padded(fs::current_path().string())) << test.screenText();
   int row = 2;
   for (const std::string& expected : c.entryRows) EXPECT_EQ(test.rowText(row++), padded(expected)) << test.screenText();
-  EXPECT_TRUE(std::regex_match(test.rowText(row), std::regex(" [0-9]+ Bytes free *"))) << test.screenText();
+  EXPECT_TRUE(isFreeSpaceLine(test.rowText(row))) << test.screenText();
   EXPECT_EQ(test.console.screen().row(), row + 1);
   EXPECT_EQ(test.console.screen().column(), 1);
 }

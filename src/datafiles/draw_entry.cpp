@@ -1,0 +1,185 @@
+#include "datafiles/draw_entry.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/failure.h"
+#include "datafiles/datafile.h"
+#include "games/game.h"
+
+namespace orvello {
+
+namespace {
+
+constexpr int kMaxEntryValues = 312;
+
+void showEntryScreen(Program& program) {
+  ConsoleServices& console = program.console;
+  console.clearScreen();
+  showGameHeader(program);
+  console.setColours(14);
+  console.placeCursor({.row = 4, .column = 33});
+  console.printText("DATABASE UPDATE", true);
+}
+
+// Checks the value typed for position i and leaves the entry buffer
+// holding it only when it is accepted.
+bool acceptValue(Program& program, int position, float value) {
+  const GameDefinition& game = program.state.game;
+  auto& buffer = program.state.entryBuffer;
+  if (game.kind == static_cast<float>(GameKind::DigitNumber)) {
+    if (value > 9) {
+      buffer[position] = 0;
+      return false;
+    }
+    return true;
+  }
+  buffer[position] = 0;
+  const int drawSize = game.drawSize();
+  const bool repeated = std::find(buffer.begin() + 1, buffer.begin() + 1 + drawSize, value) !=
+                        buffer.begin() + 1 + drawSize;
+  if (repeated || value < 1 || value > game.highestNumber) return false;
+  buffer[position] = value;
+  return true;
+}
+
+void showOoops(ConsoleServices& console) {
+  console.setColours(11);
+  console.beep();
+  console.placeCursor({.row = 18, .column = 23});
+  console.printText("OOOPS!  Let's Try This One Again!", true);
+}
+
+void askValue(Program& program, int position) {
+  ConsoleServices& console = program.console;
+  const int drawSize = program.state.game.drawSize();
+  for (;;) {
+    console.placeCursor({.row = 15, .column = 49});
+    console.printText(std::string(15, ' '));
+    console.setColours(14, 1);
+    console.placeCursor({.row = 16, .column = 17});
+    console.printText("ONE AT A TIME (PRESS ENTER AFTER EACH NUMBER)");
+    console.placeCursor({.row = 15, .column = 23});
+    console.setColours(15, 4);
+    std::optional<float> value;
+    try {
+      value = console.lineInputNumber("INPUT ONE GAMES WINNING NUMBERS...");
+    } catch (const Failure&) {
+      // An answer that cannot be read (too large a number) counts as refused.
+    }
+    if (value) program.state.entryBuffer[position] = *value;
+    console.setColours(12, 1);
+    console.placeCursor({.row = 18, .column = 23});
+    console.printText(std::string(39, ' '), true);
+    if (!value || !acceptValue(program, position, *value)) {
+      showOoops(console);
+      continue;
+    }
+    console.placeCursor({.row = 23, .column = 36 - 2 * drawSize + 4 * position});
+    console.setColours(14, 1);
+    console.printNumber(*value);
+    return;
+  }
+}
+
+void blankRow24(ConsoleServices& console) {
+  console.placeCursor({.row = 24, .column = 1});
+  console.printText(std::string(70, ' '));
+}
+
+enum class Confirmation { Accepted, Again, Abandoned };
+
+Confirmation confirmDraw(ConsoleServices& console, bool drawAccepted) {
+  blankRow24(console);
+  console.placeCursor({.row = 24, .column = 26});
+  console.beep();
+  console.setColours(15);
+  console.printText("IS THE ABOVE CORRECT? (Y/N)");
+  for (;;) {
+    const std::string key = console.waitKey();
+    if (key == "Y") return Confirmation::Accepted;
+    if (key == keys::kEsc) return drawAccepted ? Confirmation::Accepted : Confirmation::Abandoned;
+    if (key == "N") {
+      console.placeCursor({.row = 22, .column = 1});
+      console.setColours(1);
+      console.printText("   ", true);
+      console.printText(std::string(70, ' '));
+      console.placeCursor({.row = 24, .column = 1});
+      console.setColours(1);
+      console.printText(std::string(70, ' '));
+      return Confirmation::Again;
+    }
+  }
+}
+
+// "Y" gives true.
+bool anotherWanted(ConsoleServices& console) {
+  blankRow24(console);
+  console.placeCursor({.row = 24, .column = 30});
+  console.beep();
+  console.setColours(13);
+  console.printText("INPUT ANOTHER? (Y/N)");
+  for (;;) {
+    const std::string key = console.waitKey();
+    if (key == "Y") return true;
+    if (key == "N") return false;
+  }
+}
+
+}  // namespace
+
+void showNewDatabaseNotice(ConsoleServices& console) {
+  console.placeCursor({.row = 23, .column = 1});
+  console.setColours(1);
+  console.printText("   ", true);
+  console.printText(std::string(78, ' '));
+  console.placeCursor({.row = 24, .column = 34, .visible = false});
+  console.setColours(12);
+  console.beep();
+  console.printText("NEW DATABASE");
+  console.pause(std::chrono::milliseconds(1000));
+}
+
+Next drawEntry(Program& program) {
+  ConsoleServices& console = program.console;
+  ProgramState& state = program.state;
+  const int drawSize = state.game.drawSize();
+  const int recordLength = drawSize + 1;
+
+  bool drawAccepted = false;
+  std::optional<int> loaded;
+  try {
+    loaded = loadForAppend(program);
+  } catch (const Failure&) {
+    // Draws typed now would replace the stored ones that were never read.
+    return showUnreadableFileNotice(console);
+  }
+  int saved = loaded.value_or(0);
+  if (!loaded) showNewDatabaseNotice(console);
+
+  for (;;) {
+    showEntryScreen(program);
+    Confirmation confirmation;
+    do {
+      for (int position = 1; position <= drawSize; ++position) askValue(program, position);
+      std::copy_n(state.entryBuffer.begin() + 1, drawSize, state.values.begin() + 1);
+      state.values[recordLength] = kRecordEndMarker;
+      std::fill_n(state.entryBuffer.begin() + 1, drawSize, 0.0F);
+      confirmation = confirmDraw(console, drawAccepted);
+      if (confirmation == Confirmation::Abandoned) return Next::MainMenu;
+    } while (confirmation == Confirmation::Again);
+
+    drawAccepted = true;
+    saved = std::min(saved + recordLength, kMaxEntryValues);
+    if (!anotherWanted(console)) return saveValues(program, saved);
+
+    // Room in front for the next draw, newest first.
+    std::copy_backward(state.values.begin() + 1, state.values.begin() + 1 + saved,
+                       state.values.begin() + 1 + saved + recordLength);
+    std::fill_n(state.values.begin() + 1, recordLength, 0.0F);
+  }
+}
+
+}  // namespace orvello

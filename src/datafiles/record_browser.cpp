@@ -1,0 +1,179 @@
+#include "datafiles/record_browser.h"
+
+#include <string>
+
+#include "console/failure.h"
+#include "datafiles/datafile.h"
+#include "games/game.h"
+
+namespace orvello {
+
+namespace {
+
+class RecordBrowser {
+ public:
+  explicit RecordBrowser(Program& program)
+      : program_(program),
+        console_(program.console),
+        records_(program.state.records),
+        drawSize_(program.state.game.drawSize()) {}
+
+  // Everything up to the save runs under one handler: any failure there
+  // loses the unsaved changes and shows the missing-file notice.
+  Next run() {
+    try {
+      if (!openRecords(program_)) return showMissingFileNotice(console_);
+      showLegend();
+      const int read = readRecords(program_);
+      console_.setColours(12, 1);
+      console_.placeCursor({.row = 12, .column = 40});
+      console_.printText("NUMBER OF RECORDS: ");
+      console_.printNumber(static_cast<float>(read), true);
+      records_.count = recordCountLimit(program_, read);
+      current_ = 1;
+      showRecord();
+      return browse();
+    } catch (const Failure&) {
+      return showMissingFileNotice(console_);
+    }
+  }
+
+ private:
+  void showLegend() {
+    console_.clearScreen();
+    showGameHeader(program_);
+    console_.setColours(12, 1);
+    struct Line {
+      int row;
+      int colour;
+      const char* text;
+    };
+    for (const Line& line : {Line{15, 11, "PgDn = Next Record"},
+                             Line{16, 11, "PgUp = Previous Record"},
+                             Line{17, 11, "Home = First Record (Latest Entry)"},
+                             Line{18, 11, "End  = Last Record (Oldest Entry)"},
+                             Line{19, 14, " Y   = EDIT RECORD"},
+                             Line{20, 14, " D   = DELETE RECORD"},
+                             Line{21, 11, "Esc  = Exit and Save Changes"}}) {
+      console_.setColours(line.colour, 1);
+      console_.placeCursor({.row = line.row, .column = 40});
+      console_.printText(line.text, true);
+    }
+  }
+
+  Next browse() {
+    for (;;) {
+      const std::string key = console_.waitKey();
+      if (key == "Y") {
+        edit();
+      } else if (key == "D") {
+        if (records_.count == 1) {
+          showWaitMarker(console_);
+          return deleteDatafile(program_);
+        }
+        deleteShown();
+      } else if (key == keys::kEsc) {
+        return changed_ ? saveRecords(program_) : Next::MainMenu;
+      } else if (key == keys::kHome) {
+        current_ = 1;
+        showRecord();
+      } else if (key == keys::kEnd) {
+        current_ = records_.count;
+        showRecord();
+      } else if (key == keys::kPgUp) {
+        if (current_ > 1) --current_;
+        showRecord();
+      } else if (key == keys::kPgDn && current_ < records_.count) {
+        ++current_;
+        showRecord();
+      }
+    }
+  }
+
+  float& value(int position) { return records_.value[current_][position]; }
+
+  void showRecord() {
+    console_.setColours(12, 1);
+    console_.placeCursor({.row = 12, .column = 3});
+    console_.printFormatted("\\         \\####", {"RECORD #: ", current_});
+    showValueLines();
+  }
+
+  void showValueLines() {
+    for (int position = 1; position <= drawSize_; ++position) {
+      console_.placeCursor({.row = 12 + position, .column = 5});
+      console_.printFormatted("##)  ###", {position, value(position)});
+    }
+  }
+
+  // Wipes what an edit left and shows the record's values again.
+  void redrawValueLines() {
+    console_.setColours(12, 1);
+    console_.placeCursor({.row = 10, .column = 15});
+    console_.printText(std::string(9, ' '));
+    for (int position = 1; position <= drawSize_; ++position) {
+      console_.placeCursor({.row = 12 + position, .column = 16});
+      console_.printText(std::string(5, ' '));
+      console_.placeCursor({.row = 12 + position, .column = 5});
+      console_.printFormatted("##)  ###", {position, value(position)});
+    }
+  }
+
+  // A refused answer keeps the old value and the edit goes on.
+  void edit() {
+    const GameDefinition& game = program_.state.game;
+    const bool digitGame = game.kind == static_cast<float>(GameKind::DigitNumber);
+    changed_ = true;
+    console_.placeCursor({.row = 10, .column = 15});
+    console_.setColours(10);
+    console_.printText("NEW INPUT");
+    for (int position = 1; position <= drawSize_; ++position) {
+      const float old = value(position);
+      console_.placeCursor({.row = 12 + position, .column = 16});
+      value(position) = console_.lineInputNumber("");
+      if (digitGame) {
+        if (value(position) > 9) {
+          value(position) = old;
+          console_.beep();
+        }
+      } else if (value(position) > game.highestNumber || value(position) < 1) {
+        value(position) = old;
+      }
+      console_.placeCursor({.row = 12 + position, .column = 17});
+      console_.printNumber(value(position), true);
+    }
+    redrawValueLines();
+  }
+
+  // Only the draws move up; each record keeps its own end-marker position.
+  void deleteShown() {
+    showWaitMarker(console_);
+    changed_ = true;
+    for (int record = current_ + 1; record <= records_.count; ++record) {
+      for (int position = 1; position <= drawSize_; ++position) {
+        records_.value[record - 1][position] = records_.value[record][position];
+      }
+    }
+    --records_.count;
+    clearWaitMarker(console_);
+    if (current_ > records_.count) {
+      current_ = records_.count;
+      showRecord();
+    } else {
+      redrawValueLines();
+    }
+  }
+
+  Program& program_;
+  ConsoleServices& console_;
+  HistoryRecords& records_;
+  const int drawSize_;
+  int current_ = 1;
+  bool changed_ = false;
+};
+
+}  // namespace
+
+Next recordBrowser(Program& program) { return RecordBrowser(program).run(); }
+
+}  // namespace orvello

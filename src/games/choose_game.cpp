@@ -1,0 +1,235 @@
+#include "games/choose_game.h"
+
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "console/failure.h"
+#include "games/game.h"
+#include "shell/framed_panel.h"
+
+namespace orvello {
+
+namespace {
+
+constexpr int kMessageRow = 18;
+constexpr int kNameTestChannel = 1;
+constexpr char kTryAgain[] = " OOOPS!  Let's Try That One Again! ";
+constexpr int kTryAgainColumn = 22;
+constexpr char kTooMany[] = " MAXIMUM OF 11 NUMBERS PLEASE ";
+constexpr int kTooManyColumn = 25;
+
+struct HelpLine {
+  int row;
+  const char* text;
+};
+
+void clearMessageRow(ConsoleServices& console) {
+  console.setColours(1, 1);
+  console.placeCursor({.row = kMessageRow, .column = 1});
+  console.printText(std::string(79, ' '));
+}
+
+void showHelp(Program& program, std::initializer_list<HelpLine> lines) {
+  drawFramedPanel(program, 19, 24, 5, 70);
+  for (const HelpLine& line : lines) {
+    program.console.placeCursor({.row = line.row, .column = 6});
+    program.console.printText(line.text);
+  }
+}
+
+// Only the foreground changes, so a prompt asked again after a message
+// stands on the message's background.
+std::string ask(ConsoleServices& console, int row, std::string_view prompt) {
+  console.setColours(14);
+  console.placeCursor({.row = row, .column = 10});
+  console.printText(prompt);
+  console.setColours(4, 15);
+  return console.lineInputText("");
+}
+
+void showMessage(ConsoleServices& console, int column, std::string_view text) {
+  clearMessageRow(console);
+  console.setColours(4, 15);
+  console.placeCursor({.row = kMessageRow, .column = column});
+  console.beep();
+  console.printText(text);
+}
+
+// The answer's number; beyond single precision it stays infinite, so that
+// the tests below refuse it.
+float numberOf(std::string_view answer) {
+  const double value = numericValue(answer);
+  if (std::fabs(value) > FLT_MAX) return value > 0 ? INFINITY : -INFINITY;
+  return static_cast<float>(value);
+}
+
+bool isCount(float value) { return std::isfinite(value) && value >= 0 && value == std::nearbyint(value); }
+
+// Names that would not read back whole from SETUP (comma, double quote) or
+// whose datafile would land outside the current directory.
+bool hasRefusedCharacter(std::string_view name) {
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127 || c == ',' || c == '"' || c == '/' || c == '\\') return true;
+  }
+  return false;
+}
+
+// A name passes when a file of exactly that name can be opened for
+// appending here; an existing file keeps its content.
+bool nameUsable(ConsoleServices& console, const std::string& name) {
+  if (name.empty() || hasRefusedCharacter(name)) return false;
+  try {
+    console.openFile(name, FileMode::Appending, kNameTestChannel);
+    console.closeFile(kNameTestChannel);
+  } catch (const Failure&) {
+    return false;
+  }
+  return true;
+}
+
+void askName(Program& program) {
+  ConsoleServices& console = program.console;
+  GameDefinition& game = program.state.game;
+  for (;;) {
+    game.gameName = ask(console, 5, " ENTER THE NAME FOR THIS GAME ");
+    if (nameUsable(console, game.gameName)) return;
+    console.beep();
+    console.placeCursor({.row = kMessageRow, .column = 32});
+    console.printText(" INVALID NAME! ", true);
+  }
+}
+
+void askPicks(Program& program) {
+  ConsoleServices& console = program.console;
+  GameDefinition& game = program.state.game;
+  clearMessageRow(console);
+  showHelp(program, {{21, "Enter the amount of numbers that you are required to fill   "},
+                     {22, "out on the lottery cards.  Do NOT try to account for a Bonus"},
+                     {23, "Number here.  The maximum amount permitted = 11."}});
+  for (;;) {
+    game.pickCount = numberOf(ask(console, 8, " HOW MANY NUMBERS DO YOU PICK "));
+    if (std::isfinite(game.pickCount) && game.pickCount > 11) {
+      showMessage(console, kTooManyColumn, kTooMany);
+    } else if (!isCount(game.pickCount) || game.pickCount == 0) {
+      showMessage(console, kTryAgainColumn, kTryAgain);
+    } else {
+      return;
+    }
+  }
+}
+
+void askHighestNumber(Program& program) {
+  ConsoleServices& console = program.console;
+  GameDefinition& game = program.state.game;
+  clearMessageRow(console);
+  showHelp(program, {{21, "Enter the highest number that is drawn for the above game."},
+                     {22, "Do NOT enter a value greater than 99.                       "}});
+  for (;;) {
+    game.highestNumber = numberOf(ask(console, 11, " ENTER THE HIGHEST NUMBER DRAWN "));
+    if (!isCount(game.highestNumber) || game.highestNumber < game.pickCount ||
+        game.highestNumber > 99) {
+      showMessage(console, kTryAgainColumn, kTryAgain);
+    } else {
+      return;
+    }
+  }
+}
+
+void askBonusCount(Program& program) {
+  ConsoleServices& console = program.console;
+  GameDefinition& game = program.state.game;
+  clearMessageRow(console);
+  showHelp(program, {{20, "Enter the amount of BONUS NUMBERS that are drawn for this game."},
+                     {21, "The total amount of NUMBERS YOU PICK and BONUS NUMBERS must "},
+                     {22, "not exceed 11.  Your manual explains how to set up games "},
+                     {23, "exceeding this limitation (such as New Yorks WIN-10).       "}});
+  for (;;) {
+    game.bonusCount = numberOf(ask(console, 14, " HOW MANY BONUS NUMBERS ARE DRAWN "));
+    if (std::isfinite(game.bonusCount) && game.pickCount + game.bonusCount > 11) {
+      showMessage(console, kTooManyColumn, kTooMany);
+    } else if (!isCount(game.bonusCount)) {
+      showMessage(console, kTryAgainColumn, kTryAgain);
+    } else {
+      return;
+    }
+  }
+}
+
+void setDigitGame(Program& program, const char* name, float digits) {
+  GameDefinition& game = program.state.game;
+  game.gameName = name;
+  game.kind = static_cast<float>(GameKind::DigitNumber);
+  game.pickCount = digits;
+  game.highestNumber = 10;
+  game.bonusCount = 0;
+  saveCurrentGame(program);
+}
+
+}  // namespace
+
+ChooseResult chooseGame(Program& program) {
+  ConsoleServices& console = program.console;
+
+  console.clearScreen();
+  drawFramedPanel(program, 4, 12, 24, 32);
+  console.placeCursor({.row = 5, .column = 34});
+  console.printText("CHOOSE GAME", true);
+  console.endLine();
+  console.setColours(15);
+  struct GameType {
+    const char* letter;
+    const char* label;
+  };
+  int row = 7;
+  for (const GameType& type : {GameType{"A", "LOTTO OR KENO GAME"}, GameType{"B", "3-DIGIT NUMBER GAME"},
+                               GameType{"C", "4-DIGIT NUMBER GAME"}}) {
+    console.placeCursor({.row = row, .column = 25});
+    console.printFormatted("!)   \\                      \\", {type.letter, type.label}, true);
+    row += 2;
+  }
+  console.placeCursor({.row = 16, .column = 19});
+  console.setColours(10);
+  console.printText(" CHOOSE A GAME.... Press ESCape to Go Back ", true);
+  console.setColours(12, 1);
+
+  for (;;) {
+    const std::string key = console.waitKey();
+    if (key == keys::kEsc && program.state.game.loaded()) return ChooseResult::Escaped;
+    if (key == "A") {
+      defineNewGame(program);
+      return ChooseResult::Chosen;
+    }
+    if (key == "B") {
+      setDigitGame(program, "3-DIGIT", 3);
+      return ChooseResult::Chosen;
+    }
+    if (key == "C") {
+      setDigitGame(program, "4-DIGIT", 4);
+      return ChooseResult::Chosen;
+    }
+  }
+}
+
+void defineNewGame(Program& program) {
+  ConsoleServices& console = program.console;
+
+  console.clearScreen();
+  showHelp(program, {{20, "The first 6 characters of this name will be used to name the"},
+                     {21, "datafile for this game. Please insure that the first 6 characters "},
+                     {22, "adhere to all DOS or OS/2 file naming conventions.  If unsure, stick"},
+                     {23, "to all letters & numbers, with no spaces or punctuations, to be safe."}});
+  askName(program);
+  askPicks(program);
+  askHighestNumber(program);
+  askBonusCount(program);
+
+  program.state.game.kind = static_cast<float>(GameKind::LottoOrKeno);
+  console.setColours(1, 1);
+  saveCurrentGame(program);
+}
+
+}  // namespace orvello

@@ -1,0 +1,233 @@
+#include "picks/generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "picks/balls.h"
+#include "picks/generate.h"
+#include "picks/listing.h"
+
+namespace orvello {
+
+namespace {
+
+// The numbers a play may hold when too few pass the filter: every number
+// that passes, the whole count groups next in line, and `fromTies` numbers
+// chosen at random from the group that ties at the last count needed.
+struct ThinHistoryPool {
+  std::vector<int> sure;
+  std::vector<int> ties;
+  int fromTies = 0;
+};
+
+bool isDigitGame(const GameDefinition& game) {
+  return game.kind == static_cast<float>(GameKind::DigitNumber);
+}
+
+// A uniform whole number 0..range-1. The product is exact in double, so
+// it never reaches range.
+int randomBelow(RandomSource& random, int range) {
+  return static_cast<int>(std::floor(static_cast<double>(random.next()) * range));
+}
+
+// The numbers first..last that fail the filter, grouped by count: nearest
+// the average first (hot: the highest counts below it; cool: the lowest
+// counts above it).
+std::vector<std::vector<int>> groupsNextInLine(const ProgramState& state, int first, int last) {
+  std::vector<int> failing;
+  for (int number = first; number <= last; ++number) {
+    if (!passesMethodFilter(state, number)) failing.push_back(number);
+  }
+  const auto& count = state.counts.count;
+  const bool hot = state.method == PickMethod::HotNumbers;
+  std::stable_sort(failing.begin(), failing.end(), [&](int a, int b) {
+    return hot ? count[a] > count[b] : count[a] < count[b];
+  });
+  std::vector<std::vector<int>> groups;
+  for (int number : failing) {
+    if (groups.empty() || count[groups.back().front()] != count[number]) groups.emplace_back();
+    groups.back().push_back(number);
+  }
+  return groups;
+}
+
+std::vector<int> passingNumbers(const ProgramState& state, int first, int last) {
+  std::vector<int> passing;
+  for (int number = first; number <= last; ++number) {
+    if (passesMethodFilter(state, number)) passing.push_back(number);
+  }
+  return passing;
+}
+
+// Nothing when enough numbers pass the filter for the play to be drawn.
+std::optional<ThinHistoryPool> thinHistoryPool(const ProgramState& state, int pickCount,
+                                               int highest) {
+  std::vector<int> passing = passingNumbers(state, 1, highest);
+  if (static_cast<int>(passing.size()) >= pickCount) return std::nullopt;
+  ThinHistoryPool pool;
+  pool.sure = std::move(passing);
+  int needed = pickCount - static_cast<int>(pool.sure.size());
+  for (const std::vector<int>& group : groupsNextInLine(state, 1, highest)) {
+    if (needed == 0) break;
+    if (static_cast<int>(group.size()) <= needed) {
+      pool.sure.insert(pool.sure.end(), group.begin(), group.end());
+      needed -= static_cast<int>(group.size());
+    } else {
+      pool.ties = group;
+      pool.fromTies = needed;
+      needed = 0;
+    }
+  }
+  return pool;
+}
+
+// Repeated passes exchanging a slot with a strictly smaller right neighbour.
+void sortPicks(GenerationRun& run, int pickCount) {
+  bool swapped = true;
+  while (swapped) {
+    swapped = false;
+    for (int slot = 1; slot < pickCount; ++slot) {
+      if (run.picks[slot + 1] < run.picks[slot]) {
+        std::swap(run.picks[slot], run.picks[slot + 1]);
+        swapped = true;
+      }
+    }
+  }
+}
+
+void drawDigits(ProgramState& state, int pickCount, int highest) {
+  // Digits may repeat, so one passing digit is enough. The cool filter
+  // always passes the least drawn digit; the hot one can pass none when the
+  // file holds the value 10, which adds to the average but is no digit.
+  // Then the digits drawn most often stand in for the hot ones.
+  std::vector<int> allowed = passingNumbers(state, 0, highest - 1);
+  if (allowed.empty()) allowed = groupsNextInLine(state, 0, highest - 1).front();
+  for (int slot = 1; slot <= pickCount; ++slot) {
+    int candidate = 0;
+    do {
+      candidate = randomBelow(state.random, highest);
+    } while (std::find(allowed.begin(), allowed.end(), candidate) == allowed.end());
+    state.run.picks[slot] = static_cast<float>(candidate);
+  }
+}
+
+bool alreadyPicked(const GenerationRun& run, int pickCount, int candidate) {
+  for (int slot = 1; slot <= pickCount; ++slot) {
+    if (run.picks[slot] == static_cast<float>(candidate)) return true;
+  }
+  return false;
+}
+
+void drawLottoNumbers(ProgramState& state, int pickCount, int highest) {
+  GenerationRun& run = state.run;
+  if (std::optional<ThinHistoryPool> pool = thinHistoryPool(state, pickCount, highest)) {
+    int slot = 1;
+    for (int number : pool->sure) run.picks[slot++] = static_cast<float>(number);
+    for (int chosen = 0; chosen < pool->fromTies; ++chosen) {
+      const auto at = pool->ties.begin() + randomBelow(state.random, static_cast<int>(pool->ties.size()));
+      run.picks[slot++] = static_cast<float>(*at);
+      pool->ties.erase(at);
+    }
+  } else {
+    for (int slot = 1; slot <= pickCount; ++slot) {
+      int candidate = 0;
+      do {
+        candidate = randomBelow(state.random, highest) + 1;
+      } while (alreadyPicked(run, pickCount, candidate) || !passesMethodFilter(state, candidate));
+      run.picks[slot] = static_cast<float>(candidate);
+    }
+  }
+  sortPicks(run, pickCount);
+}
+
+}  // namespace
+
+bool passesMethodFilter(const ProgramState& state, int candidate) {
+  const float count = state.counts.count[candidate];
+  switch (state.method) {
+    case PickMethod::CoolButDue: return count <= state.counts.average;
+    case PickMethod::HotNumbers: return count >= state.counts.average;
+    default: return true;
+  }
+}
+
+void drawPlay(ProgramState& state) {
+  const int pickCount = slotsInPlay(state.game);
+  // The game's limits keep it in range already; the clamp only keeps the
+  // counts from being indexed outside.
+  const int highest = std::clamp(wholeNumber(state.game.highestNumber), 1, 99);
+  if (isDigitGame(state.game)) {
+    drawDigits(state, pickCount, highest);
+  } else {
+    drawLottoNumbers(state, pickCount, highest);
+  }
+}
+
+void clearPicks(ProgramState& state) {
+  const int pickCount = slotsInPlay(state.game);
+  for (int slot = 1; slot <= pickCount; ++slot) state.run.picks[slot] = 0;
+}
+
+int slotsInPlay(const GameDefinition& game) {
+  // The game's limits keep it in range already; the clamp only keeps the
+  // slots from being indexed outside.
+  return std::clamp(wholeNumber(game.pickCount), 1, kPickSlots);
+}
+
+int playsToMake(const GenerationRun& run) { return static_cast<int>(std::floor(run.playsWanted)); }
+
+Next runGeneration(Program& program) {
+  ConsoleServices& console = program.console;
+  ProgramState& state = program.state;
+  GenerationRun& run = state.run;
+  const bool printing = printsListing(state.outputMode);
+  const bool pausing = pausesAfterPlay(state.outputMode);
+  const int plays = playsToMake(run);
+
+  // Every way out of the run ends the print job it started.
+  auto endRun = [&] {
+    if (printing) console.endPrintJob();
+    return Next::MainMenu;
+  };
+
+  prepareGenerationScreen(program);
+  resetBallPosition(program);
+  if (printing && !printListingHeader(program)) return endRun();
+
+  for (run.playNumber = 1; run.playNumber <= static_cast<float>(plays); run.playNumber += 1) {
+    const int playsLeft = plays - wholeNumber(run.playNumber);
+    console.placeCursor({.row = 1, .column = 67});
+    console.setColours(10);
+    console.printFormatted(playsLeft == 1 ? "### PLAY  LEFT" : "### PLAYS LEFT", {playsLeft}, true);
+
+    drawPlay(state);
+    drawBalls(program);
+    if (printing && !printPlayRow(program)) return endRun();
+
+    if (pausing) {
+      console.placeCursor({.row = 24, .column = 45});
+      console.setColours(14);
+      console.beep();
+      console.printText("PRESS ANY KEY TO CONTINUE");
+      console.setColours(12);
+      if (console.waitKey() == keys::kEsc) return endRun();
+      console.placeCursor({.row = 24, .column = 45});
+      console.printText(std::string(35, ' '));
+    }
+
+    resetBallPosition(program);
+    if (console.pollKey() == keys::kEsc) return endRun();
+    clearPicks(state);
+  }
+
+  if (printing) {
+    // Nothing is left to do after the closing lines, abandoned or not.
+    static_cast<void>(printClosingLines(program));
+  }
+  return endRun();
+}
+
+}  // namespace orvello
