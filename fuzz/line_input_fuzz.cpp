@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         t.console.lineInputText(std::string(data[1] % 90, 'P'));
       }
-      const Screen& screen = t.console.screen();
+      const orvello::Screen& screen = t.console.screen();
       if (screen.row() < 1 || screen.row() > 25 || screen.column() < 1 ||
           screen.column() > width + 1) {
         __builtin_trap();

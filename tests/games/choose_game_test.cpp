@@ -39,7 +39,7 @@ std::size_t filesHere() {
 
 TEST(ChooseGame, ThePanelAndItsThreeEntries) {
   TestProgram t;
-  EXPECT_FALSE(untilScriptEnds([&] { return chooseGame(t.program); }));
+  EXPECT_FALSE(untilScriptEnds([&] { return chooseGame(t.program); }).has_value());
 
   EXPECT_EQ(t.rowText(5, 34, 44), "CHOOSE GAME");
   EXPECT_EQ(t.cell(5, 34).foreground, 14);
@@ -139,14 +139,12 @@ TEST(NewGame, TheNameTestLeavesAnEmptyNewFileAndAnExistingFileAlone) {
   TestProgram t;
   const std::string history = testing::valueLines({3, 14, 99});
   t.writeFile("LOTTO.DAT", history);
-  typeAnswers(t, {"LOTTO.DAT", "6", "49", "0"});
+  typeAnswers(t, {"LOTTO.DAT", "6", "49", "0", "KENO", "6", "49", "0"});
   EXPECT_TRUE(runDialog(t));
   EXPECT_EQ(t.readFile("LOTTO.DAT"), history);
-
-  TestProgram u;
-  typeAnswers(u, {"KENO", "6", "49", "0"});
-  EXPECT_TRUE(runDialog(u));
-  EXPECT_EQ(u.readFile("KENO"), "");
+  EXPECT_TRUE(runDialog(t));
+  EXPECT_EQ(t.readFile("KENO"), "");
+  EXPECT_EQ(t.state().game.gameName, "KENO");
 }
 
 TEST(NewGame, QuestionsStandInTheirRowsAndColours) {
@@ -177,12 +175,14 @@ struct Refusal {
   const char* what;
   std::vector<std::string> before;  // answers accepted before
   std::string refused;
-  std::string retry;                // an answer that then passes
+  std::string retry;                // the answer that then passes
   std::vector<std::string> after;
   int promptRow;
   std::string message;
   int column;
 };
+
+constexpr char kLottoSetup[] = "LOTTO, 6  49  0  1 \r\n";
 
 TEST(NewGame, RefusedNumbersGetTheirMessageAndAreAskedAgain) {
   const std::vector<Refusal> cases = {
@@ -194,44 +194,43 @@ TEST(NewGame, RefusedNumbersGetTheirMessageAndAreAskedAgain) {
       {"negative picks", {"LOTTO"}, "-3", "6", {"49", "1"}, 8, kTryAgain, 22},
       {"fraction of picks", {"LOTTO"}, "2.5", "6", {"49", "1"}, 8, kTryAgain, 22},
       {"picks beyond range", {"LOTTO"}, "1E+39", "6", {"49", "1"}, 8, kTryAgain, 22},
-      {"highest below picks", {"LOTTO", "6"}, "5", "6", {"1"}, 11, kTryAgain, 22},
-      {"highest 100", {"LOTTO", "6"}, "100", "99", {"1"}, 11, kTryAgain, 22},
+      {"highest below picks", {"LOTTO", "6"}, "5", "49", {"1"}, 11, kTryAgain, 22},
+      {"highest 100", {"LOTTO", "6"}, "100", "49", {"1"}, 11, kTryAgain, 22},
       {"fraction of highest", {"LOTTO", "6"}, "49.5", "49", {"1"}, 11, kTryAgain, 22},
       {"highest beyond range", {"LOTTO", "6"}, "1E+39", "49", {"1"}, 11, kTryAgain, 22},
-      {"bonus over the sum", {"LOTTO", "6", "49"}, "6", "5", {}, 14, kTooMany, 25},
+      {"bonus over the sum", {"LOTTO", "6", "49"}, "6", "1", {}, 14, kTooMany, 25},
       {"negative bonus", {"LOTTO", "6", "49"}, "-1", "1", {}, 14, kTryAgain, 22},
       {"fraction of bonus", {"LOTTO", "6", "49"}, "0.5", "1", {}, 14, kTryAgain, 22},
       {"bonus beyond range", {"LOTTO", "6", "49"}, "1E+39", "1", {}, 14, kTryAgain, 22},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
-    TestProgram t;
-    typeAnswers(t, c.before);
-    typeAnswers(t, {c.refused});
-    EXPECT_FALSE(runDialog(t));
+    {
+      TestProgram t;
+      typeAnswers(t, c.before);
+      typeAnswers(t, {c.refused});
+      EXPECT_FALSE(runDialog(t));
 
-    EXPECT_EQ(t.terminal.bells, 1);
-    const int end = c.column + static_cast<int>(c.message.size()) - 1;
-    EXPECT_EQ(t.rowText(18, c.column, end), c.message);
-    EXPECT_EQ(t.rowText(18, 1, c.column - 1), std::string(static_cast<std::size_t>(c.column - 1), ' '));
-    EXPECT_EQ(t.cell(18, c.column).foreground, 4);
-    EXPECT_EQ(t.cell(18, c.column).background, 7);
-    EXPECT_EQ(t.cell(18, 1).background, 1);
-    // Asked again: the prompt now stands on the message's light grey.
-    EXPECT_EQ(t.cell(c.promptRow, 10).foreground, 14);
-    EXPECT_EQ(t.cell(c.promptRow, 10).background, 7);
-    EXPECT_EQ(t.console.screen().row(), c.promptRow);
-
-    TestProgram u;
-    typeAnswers(u, c.before);
-    typeAnswers(u, {c.refused, c.retry});
-    typeAnswers(u, c.after);
-    EXPECT_TRUE(runDialog(u));
-    const GameDefinition& game = u.state().game;
-    EXPECT_TRUE(std::isfinite(game.pickCount + game.highestNumber + game.bonusCount));
-    EXPECT_GE(game.pickCount, 1);
-    EXPECT_LE(game.pickCount + game.bonusCount, 11);
-    EXPECT_TRUE(u.readFile("SETUP").has_value());
+      EXPECT_EQ(t.terminal.bells, 1);
+      const int end = c.column + static_cast<int>(c.message.size()) - 1;
+      EXPECT_EQ(t.rowText(18, c.column, end), c.message);
+      EXPECT_EQ(t.rowText(18, 1, c.column - 1), std::string(static_cast<std::size_t>(c.column - 1), ' '));
+      EXPECT_EQ(t.cell(18, c.column).foreground, 4);
+      EXPECT_EQ(t.cell(18, c.column).background, 7);
+      EXPECT_EQ(t.cell(18, 1).background, 1);
+      // Asked again: the prompt now stands on the message's light grey.
+      EXPECT_EQ(t.cell(c.promptRow, 10).foreground, 14);
+      EXPECT_EQ(t.cell(c.promptRow, 10).background, 7);
+      EXPECT_EQ(t.console.screen().row(), c.promptRow);
+    }
+    {
+      TestProgram t;
+      typeAnswers(t, c.before);
+      typeAnswers(t, {c.refused, c.retry});
+      typeAnswers(t, c.after);
+      EXPECT_TRUE(runDialog(t));
+      EXPECT_EQ(t.readFile("SETUP"), kLottoSetup);
+    }
   }
 }
 
@@ -252,26 +251,28 @@ TEST(NewGame, RefusedNamesAreAskedAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestProgram t;
-    std::filesystem::create_directory("GAMES");
-    const std::size_t before = filesHere();
-    typeAnswers(t, {c.typed});
-    EXPECT_FALSE(runDialog(t));
+    {
+      TestProgram t;
+      std::filesystem::create_directory("GAMES");
+      const std::size_t before = filesHere();
+      typeAnswers(t, {c.typed});
+      EXPECT_FALSE(runDialog(t));
 
-    EXPECT_EQ(t.terminal.bells, 1);
-    EXPECT_EQ(t.rowText(18, 32, 46), kInvalidName);
-    EXPECT_EQ(t.cell(18, 32).foreground, 4);
-    EXPECT_EQ(t.cell(18, 32).background, 7);
-    EXPECT_EQ(t.console.screen().row(), 5);  // the name asked again
-    EXPECT_EQ(filesHere(), before);
-
-    typeAnswers(t, {"LOTTO", "6", "49", "1"});
-    // A fresh run: the name test passes, and the message row is cleared.
-    TestProgram u;
-    typeAnswers(u, {c.typed, "LOTTO", "6", "49", "1"});
-    EXPECT_TRUE(runDialog(u));
-    EXPECT_EQ(u.readFile("SETUP"), "LOTTO, 6  49  0  1 \r\n");
-    EXPECT_EQ(u.rowText(18, 32, 46), std::string(15, ' '));
+      EXPECT_EQ(t.terminal.bells, 1);
+      EXPECT_EQ(t.rowText(18, 32, 46), kInvalidName);
+      EXPECT_EQ(t.cell(18, 32).foreground, 4);
+      EXPECT_EQ(t.cell(18, 32).background, 7);
+      EXPECT_EQ(t.console.screen().row(), 5);  // the name asked again
+      EXPECT_EQ(filesHere(), before);
+    }
+    {
+      TestProgram t;
+      std::filesystem::create_directory("GAMES");
+      typeAnswers(t, {c.typed, "LOTTO", "6", "49", "1"});
+      EXPECT_TRUE(runDialog(t));
+      EXPECT_EQ(t.readFile("SETUP"), kLottoSetup);
+      EXPECT_EQ(t.rowText(18, 32, 46), std::string(15, ' '));  // cleared by the next question
+    }
   }
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace orvello::signals {
+
+// What a signal handler needs to give the terminal back on its own: the
+// modes to set again and the bytes that leave the program's screen, reset
+// the attributes and show the cursor.
+struct Rescue {
+  int inputFd = -1;
+  int outputFd = -1;
+  termios inputModes{};
+  termios outputModes{};
+  std::string_view bytes;
+};
+
+// What the wake pipe carries.
+inline constexpr char kResized = 'W';
+inline constexpr char kContinued = 'C';
+
+// Installs every handler, once; returns the read end of the wake pipe, on
+// which a resize and a continue after a stop are announced. To be done
+// before ncurses sets up, so that it installs none of its own.
+//
+// A terminating signal (SIGTERM, SIGHUP, SIGINT, ...) rescues the terminal,
+// removes the temporary files of saves under way and ends the process with
+// status 128 + the signal; a fatal one (SIGSEGV, SIGABRT, ...) does the
+// same and then dies of the signal. SIGTSTP rescues the terminal before the
+// stop; the program takes it back when the continue is announced.
+int install();
+
+// The program holds the terminal: the handlers rescue it as given.
+void arm(const Rescue& rescue);
+// The program gave the terminal back itself.
+void disarm();
+// A handler rescued the terminal since the last arm (a stop).
+bool rescued();
+
+}  // namespace orvello::signals

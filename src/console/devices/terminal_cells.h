@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+
+namespace orvello {
+
+// What one screen cell shows on the terminal. A cell of the 80-column
+// screen takes one terminal column; a cell of the 40-column screen takes two,
+// either one wide glyph or two narrow ones.
+struct CellGlyphs {
+  char32_t first = U' ';
+  char32_t second = 0;  // the narrow glyph of the second column, if any
+  bool wide = false;
+  bool operator==(const CellGlyphs&) const = default;
+};
+
+CellGlyphs cellGlyphs(std::uint8_t code, bool doubleWidth);
+
+// The ANSI number (0-15) of a PC colour (0-15): the PC counts blue, green,
+// red from the lowest bit, ANSI red, green, blue.
+constexpr int ansiColour(int pc) { return (pc & 0b1010) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+
+enum class ColourDepth { None, Eight, Sixteen };
+
+// How a cell's attribute is shown at a colour depth: the ANSI colours, and
+// the bright foregrounds through bold where only eight colours exist.
+// Without colours, bold stands for bright and reverse for a light grey
+// background.
+struct CellStyle {
+  int foreground = 7;  // ANSI 0-15
+  int background = 0;  // ANSI 0-7
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const CellStyle&) const = default;
+};
+
+CellStyle cellStyle(const Cell& cell, ColourDepth depth);
+
+void appendUtf8(std::string& out, char32_t glyph);
+
+// The screen as plain text with SGR colours, one line per row ended with
+// reset attributes and CR LF, each row cut at terminalColumns: what is left
+// on the terminal once the program has ended.
+std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns);
+
+}  // namespace orvello
