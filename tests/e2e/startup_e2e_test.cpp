@@ -13,17 +13,14 @@ constexpr int kBlack = 0;
 
 TEST_F(E2eTest, TitleThenMainMenuThenQuit) {
   start();
-  ASSERT_TRUE(session->waitFor("O O")) << screenText();
-  // 40 columns: every cell is two terminal columns wide, so the mark "TM"
-  // of column 30 starts at terminal column 59.
-  const auto title = session->cells();
-  ASSERT_GE(title.size(), 13u);
-  std::string mark;
-  for (std::size_t column = 58; column < 62 && column < title[12].size(); ++column) {
-    mark += title[12][column].text;
-  }
-  EXPECT_NE(mark.find('T'), std::string::npos) << screenText();
-  EXPECT_EQ(title[0][0].background, kBlue);
+  // 40 columns: every cell is two terminal columns wide, letters in their
+  // full-width forms, so the mark "TM" of column 30 starts at column 59.
+  ASSERT_TRUE(session->waitFor("\uFF2F")) << screenText();
+  const auto titleRows = session->rows();
+  ASSERT_GE(titleRows.size(), 13u);
+  EXPECT_EQ(titleRows[12].find("\uFF34\uFF2D"), 58u) << screenText();
+  EXPECT_EQ(titleRows[2].find("\uFF2F"), 4u) << screenText();  // the logo starts in column 2
+  EXPECT_EQ(session->cells()[0][0].background, kBlue);
 
   ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
   const auto rows = session->rows();

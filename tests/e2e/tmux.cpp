@@ -25,9 +25,10 @@ std::string quote(const std::string& word) {
 }
 
 // Splits one capture-pane -e line into cells, following its SGR sequences.
-std::vector<ShownCell> parseLine(const std::string& line) {
+// capture-pane writes only the changes from the cell before, across lines,
+// so the attributes carry on from one line to the next.
+std::vector<ShownCell> parseLine(const std::string& line, ShownCell& attributes) {
   std::vector<ShownCell> cells;
-  ShownCell attributes;
   for (std::size_t i = 0; i < line.size();) {
     if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
       const std::size_t end = line.find('m', i);
@@ -80,6 +81,7 @@ std::vector<ShownCell> parseLine(const std::string& line) {
       length = 2;
     }
     ShownCell cell = attributes;
+    cell.text.clear();
     cell.text = line.substr(i, length);
     cells.push_back(cell);
     i += length;
@@ -132,7 +134,7 @@ void TmuxSession::type(const std::string& literal) { tmux("send-keys -t 0 -l " +
 
 std::vector<std::string> TmuxSession::rows() {
   std::vector<std::string> lines;
-  std::stringstream text(tmux("capture-pane -p -t 0"));
+  std::stringstream text(tmux("capture-pane -p -N -t 0"));
   std::string line;
   while (std::getline(text, line)) lines.push_back(line);
   return lines;
@@ -142,7 +144,8 @@ std::vector<std::vector<ShownCell>> TmuxSession::cells() {
   std::vector<std::vector<ShownCell>> lines;
   std::stringstream text(tmux("capture-pane -p -e -N -t 0"));
   std::string line;
-  while (std::getline(text, line)) lines.push_back(parseLine(line));
+  ShownCell attributes;
+  while (std::getline(text, line)) lines.push_back(parseLine(line, attributes));
   return lines;
 }
 

@@ -26,3 +26,46 @@ TEST(Flow, TheMenuIsShownAtEightyColumnsAfterTheTitle) {
 
 }  // namespace
 }  // namespace orvello
+
+namespace orvello {
+namespace {
+
+using testing::TestProgram;
+using testing::runFrom;
+using testing::valueLines;
+
+TEST(Flow, GenerateWithoutSetupChoosesAGameAndRunsToTheMainMenu) {
+  TestProgram t;
+  // The choose-game screen, "B", three plays; no datafile, so no method
+  // screen; keyboard only; a key after each play.
+  t.type("B").type("3").enter().type("A");
+  t.later(std::chrono::seconds(1)).type(" ");
+  t.later(std::chrono::seconds(1)).type(" ");
+  t.later(std::chrono::seconds(1)).type(" ");
+  EXPECT_EQ(runFrom(t, Next::GenerateNumbers), Next::MainMenu);
+  EXPECT_EQ(t.readFile("SETUP"), "3-DIGIT, 3  10  1  0 \r\n");
+  EXPECT_EQ(t.rowText(5, 35, 43), "MAIN MENU");
+  EXPECT_EQ(t.speaker.tones.size(), 9u);
+  EXPECT_EQ(t.speaker.tones[0].frequencyHz, 560);
+  EXPECT_TRUE(t.printer.printed.empty());
+}
+
+TEST(Flow, DrawsTypedInAreBrowsedNewestFirstAndEdited) {
+  TestProgram t;
+  t.writeFile("SETUP", "PICK3, 3  30  0  0 \r\n");
+  // Databases, keep the game, append: two draws.
+  t.type("N").type("A");
+  t.type("1").enter().type("2").enter().type("3").enter().type("Y").type("Y");
+  t.type("4").enter().type("5").enter().type("6").enter().type("Y").type("N");
+  EXPECT_EQ(runFrom(t, Next::Databases), Next::MainMenu);
+  EXPECT_EQ(t.readFile("PICK3.DAT"), valueLines({4, 5, 6, 99, 1, 2, 3, 99}));
+
+  // Browse: record 1 is the newest; edit its second number; Esc saves.
+  t.type("N").type("C").type(keys::kPgDn).type(keys::kHome).type("Y");
+  t.enter().type("7").enter().enter().type(keys::kEsc);
+  EXPECT_EQ(runFrom(t, Next::Databases), Next::MainMenu);
+  EXPECT_EQ(t.readFile("PICK3.DAT"), valueLines({4, 7, 6, 99, 1, 2, 3, 99}));
+}
+
+}  // namespace
+}  // namespace orvello

@@ -1,0 +1,103 @@
+#include "console/devices/cups_printer.h"
+
+#include <cups/cups.h>
+
+#include <string>
+
+#include "console/failure.h"
+
+namespace orvello {
+namespace {
+
+constexpr int kConnectTimeoutMs = 30'000;
+constexpr int kCancelTimeoutMs = 5'000;
+constexpr std::size_t kLongestText = 60;
+constexpr const char* kNotReady = "Printer not ready";
+
+// The print service's reason, where it gave one a user can read. Trouble
+// reaching it comes with the system's error text, which says little here.
+std::string lastError() {
+  const ipp_status_t status = cupsLastError();
+  const char* text = cupsLastErrorString();
+  if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL || !text ||
+      !*text) {
+    return kNotReady;
+  }
+  std::string reason(text);
+  if (reason.size() > kLongestText) reason.resize(kLongestText);
+  return reason;
+}
+
+bool refused(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+}  // namespace
+
+CupsPrinter::~CupsPrinter() { endJob(); }
+
+void CupsPrinter::write(std::string_view bytes) {
+  if (jobId_ == 0) startJob();
+  // Writing nothing would end the document.
+  if (bytes.empty()) return;
+  if (cupsWriteRequestData(connection_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) fail(kNotReady);
+}
+
+void CupsPrinter::endJob() {
+  if (jobId_ == 0) return;
+  if (refused(cupsFinishDestDocument(connection_, destination_, info_))) {
+    abandonJob();
+    return;
+  }
+  release();
+}
+
+void CupsPrinter::startJob() {
+  destination_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!destination_) fail(nullptr);
+  connection_ = cupsConnectDest(destination_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0,
+                                nullptr, nullptr);
+  if (!connection_) fail(nullptr);
+  info_ = cupsCopyDestInfo(connection_, destination_);
+  if (!info_) fail(nullptr);
+  if (refused(cupsCreateDestJob(connection_, destination_, info_, &jobId_, "orvello", 0, nullptr))) {
+    fail(nullptr);
+  }
+  if (cupsStartDestDocument(connection_, destination_, info_, jobId_, "selections", CUPS_FORMAT_RAW, 0, nullptr,
+                            1) != HTTP_STATUS_CONTINUE) {
+    fail(nullptr);
+  }
+}
+
+void CupsPrinter::fail(const char* text) {
+  const std::string reason = text ? text : lastError();
+  abandonJob();
+  throw Failure(reason);
+}
+
+// The job's connection may be stuck in the middle of a request, so the
+// cancel goes over a new one.
+void CupsPrinter::abandonJob() {
+  if (connection_) {
+    httpClose(connection_);
+    connection_ = nullptr;
+  }
+  if (jobId_ > 0) {
+    if (http_t* http = cupsConnectDest(destination_, CUPS_DEST_FLAGS_NONE, kCancelTimeoutMs, nullptr, nullptr, 0,
+                                       nullptr, nullptr)) {
+      cupsCancelDestJob(http, destination_, jobId_);
+      httpClose(http);
+    }
+  }
+  release();
+}
+
+void CupsPrinter::release() {
+  if (connection_) httpClose(connection_);
+  if (info_) cupsFreeDestInfo(info_);
+  if (destination_) cupsFreeDests(1, destination_);
+  connection_ = nullptr;
+  info_ = nullptr;
+  destination_ = nullptr;
+  jobId_ = 0;
+}
+
+}  // namespace orvello

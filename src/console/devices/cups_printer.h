@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/devices/printer.h"
+
+// The print service's own types, kept out of everything that includes this.
+typedef struct _http_s http_t;
+typedef struct cups_dest_s cups_dest_t;
+typedef struct _cups_dinfo_s cups_dinfo_t;
+
+namespace orvello {
+
+// Prints on the print service's default destination, which its own
+// conventions choose (lpoptions, then the PRINTER and LPDEST variables, then
+// the server's default). The first write after endJob starts a new job.
+//
+// Jobs are sent raw: the print service passes them on untouched, so the CR
+// LF line ends and form feeds reach the printer as written, as they reached
+// a line printer on its port. Sent as text, a filter would set the text out
+// on pages of its own.
+class CupsPrinter : public Printer {
+ public:
+  CupsPrinter() = default;
+  // Finishes a job still open, so that what was written gets printed.
+  ~CupsPrinter() override;
+  CupsPrinter(const CupsPrinter&) = delete;
+  CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+  // Throws Failure when there is no print service, no default destination,
+  // the job is refused or the bytes cannot be sent; the job is then
+  // cancelled and the next write starts a new one.
+  void write(std::string_view bytes) override;
+  void endJob() override;
+
+ private:
+  void startJob();
+  // Throws Failure with the text given, or the print service's reason.
+  [[noreturn]] void fail(const char* text);
+  void abandonJob();
+  void release();
+
+  cups_dest_t* destination_ = nullptr;
+  http_t* connection_ = nullptr;
+  cups_dinfo_t* info_ = nullptr;
+  int jobId_ = 0;
+};
+
+}  // namespace orvello

@@ -1,0 +1,561 @@
+#include "console/devices/ncurses_terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/devices/key_decoder.h"
+#include "console/devices/signals.h"
+#include "console/devices/terminal_cells.h"
+#include "console/screen.h"
+
+// ncurses' macros would take names such as border() and timeout.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace orvello {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+constexpr int kRows = Screen::kRows;
+constexpr int kColumns = Screen::kMaxColumns;  // terminal columns at either width
+constexpr std::uint8_t kCtrlZ = 26;
+
+// Colour pairs at sixteen colours: one per foreground and background, then
+// the bright backgrounds that only the border uses.
+constexpr short kBrightBorderPairs = 1 + 16 * 8;
+constexpr int kPairsForSixteen = kBrightBorderPairs + 8;
+// At eight colours the 64 pairs are exactly enough once pair 0 is made to
+// be white on black.
+constexpr int kWhiteOnBlack = 7 * 8 + 0;
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool localeIsUtf8() {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+// Only the character type: the number formats must stay those of "C".
+bool useUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") && localeIsUtf8()) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) && localeIsUtf8()) return true;
+  }
+  return false;
+}
+
+// The output side of the terminal: standard output when it is the
+// terminal, else the controlling terminal itself.
+int openOutput(bool& owned) {
+  owned = false;
+  if (::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+  const int fd = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw std::runtime_error("cannot write to the terminal");
+  owned = true;
+  return fd;
+}
+
+enum class CursorStyle { Unknown, Block, Underline };
+
+// What the terminal is to show: a copy of the screen as last presented.
+struct Frame {
+  int width = kColumns;
+  int border = 0;
+  std::array<std::array<Cell, kColumns>, kRows> cells{};
+  int row = 1;
+  int column = 1;
+  bool cursorVisible = false;
+  CursorStyle cursorStyle = CursorStyle::Underline;
+};
+
+}  // namespace
+
+struct NcursesTerminal::Impl {
+  int inputFd = STDIN_FILENO;
+  int outputFd = -1;
+  bool ownsOutputFd = false;
+  std::FILE* inputFile = nullptr;
+  std::FILE* outputFile = nullptr;
+  SCREEN* session = nullptr;
+  int wakeFd = -1;
+  termios shellInput{}, shellOutput{}, programInput{}, programOutput{};
+  ColourDepth depth = ColourDepth::None;
+
+  std::string enterScreen;    // smcup
+  std::string rescueBytes;    // what a signal handler writes
+  std::string afterScreen;    // reset attributes, show the cursor, default shape
+  std::string blockCursor, underlineCursor, defaultCursor;
+
+  KeyDecoder decoder;
+  SteadyClock::time_point lastByteAt{};
+
+  Frame wanted;
+  Frame drawn;
+  bool drawnValid = false;
+  bool noticeShown = false;
+  std::uint64_t wantedVersion = ~std::uint64_t{0};
+  bool wantedForced = false;
+  int cursorShown = -1;  // as last set on the terminal, -1 unknown
+  CursorStyle styleSent = CursorStyle::Unknown;
+  bool released = false;
+
+  Impl();
+  ~Impl();
+  void setUp();
+  void closeFiles();
+  void setUpColours();
+  void setUpCursorShapes(std::string_view term);
+  void armRescue();
+
+  short pairFor(const CellStyle& style) const;
+  short borderPair() const;
+  void putGlyph(int y, int x, char32_t glyph, attr_t attributes, short pair);
+  void putCell(int y, int x, const Cell& cell, bool doubleWidth);
+  void paintBorder(int top, int left);
+  void showNotice();
+  void setCursorShown(bool shown);
+  void draw();
+  void redrawAll();
+  void takeBack();
+  void updateSize();
+  void handleWake();
+  void readInput();
+  void release(const Screen* last);
+};
+
+NcursesTerminal::Impl::Impl() {
+  try {
+    setUp();
+  } catch (...) {
+    release(nullptr);
+    closeFiles();
+    throw;
+  }
+}
+
+NcursesTerminal::Impl::~Impl() {
+  release(nullptr);
+  closeFiles();
+}
+
+void NcursesTerminal::Impl::closeFiles() {
+  if (outputFile) std::fclose(outputFile);
+  if (inputFile) std::fclose(inputFile);
+  if (ownsOutputFd) ::close(outputFd);
+  outputFile = inputFile = nullptr;
+  ownsOutputFd = false;
+}
+
+void NcursesTerminal::Impl::setUp() {
+  if (!::isatty(inputFd)) throw std::runtime_error("standard input is not a terminal");
+  if (!useUtf8Locale()) throw std::runtime_error("no UTF-8 locale to show the screen with");
+  outputFd = openOutput(ownsOutputFd);
+  ::tcgetattr(inputFd, &shellInput);
+  ::tcgetattr(outputFd, &shellOutput);
+
+  wakeFd = signals::install();
+
+  const int inputCopy = ::dup(inputFd);
+  const int outputCopy = ::dup(outputFd);
+  inputFile = inputCopy >= 0 ? ::fdopen(inputCopy, "r") : nullptr;
+  outputFile = outputCopy >= 0 ? ::fdopen(outputCopy, "w") : nullptr;
+  if (!inputFile || !outputFile) throw std::runtime_error("cannot open the terminal");
+
+  // The size comes from the terminal, not from LINES and COLUMNS.
+  use_tioctl(TRUE);
+  session = newterm(nullptr, outputFile, inputFile);
+  if (!session) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("unknown terminal type \"") + (term ? term : "") + "\"");
+  }
+  raw();
+  noecho();
+  nonl();
+  // A pending key must not cut a screen update short: the program waits
+  // for keys right after it presents.
+  typeahead(-1);
+  intrflush(stdscr, FALSE);
+
+  // The keys are read here, not by ncurses; raw on the input side too in
+  // case it is another device than the output.
+  termios modes = shellInput;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  ::tcsetattr(inputFd, TCSANOW, &modes);
+  ::tcgetattr(inputFd, &programInput);
+  ::tcgetattr(outputFd, &programOutput);
+
+  setUpColours();
+  const char* term = std::getenv("TERM");
+  setUpCursorShapes(term ? term : "");
+
+  enterScreen = capability("smcup");
+  const std::string resetAttributes = capability("sgr0");
+  const std::string showCursor = capability("cnorm");
+  // CAN first: it ends an escape sequence that the handler may have cut
+  // into.
+  afterScreen = resetAttributes + showCursor + defaultCursor;
+  rescueBytes = "\x18" + capability("rmcup") + afterScreen;
+  armRescue();
+}
+
+void NcursesTerminal::Impl::setUpColours() {
+  if (!has_colors() || start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS >= kPairsForSixteen) {
+    depth = ColourDepth::Sixteen;
+    for (short fg = 0; fg < 16; ++fg) {
+      for (short bg = 0; bg < 8; ++bg) init_pair(static_cast<short>(1 + fg * 8 + bg), fg, bg);
+    }
+    for (short bg = 8; bg < 16; ++bg) init_pair(static_cast<short>(kBrightBorderPairs + bg - 8), bg, bg);
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    depth = ColourDepth::Eight;
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (short fg = 0; fg < 8; ++fg) {
+      for (short bg = 0; bg < 8; ++bg) {
+        const int index = fg * 8 + bg;
+        if (index == kWhiteOnBlack) continue;
+        init_pair(static_cast<short>(index == 0 ? kWhiteOnBlack : index), fg, bg);
+      }
+    }
+  }
+}
+
+// The standard cursor-style sequence, through the terminal's own Ss and Se
+// where it names them, or where the terminal is known to take it.
+void NcursesTerminal::Impl::setUpCursorShapes(std::string_view term) {
+  std::string set = capability("Ss");
+  std::string reset = capability("Se");
+  const bool inTmux = std::getenv("TMUX") != nullptr;
+  if (set.empty() && (startsWith(term, "xterm") || startsWith(term, "tmux") ||
+                      startsWith(term, "rxvt-unicode") || inTmux)) {
+    set = "\x1b[%p1%d q";
+    reset = "\x1b[0 q";
+  }
+  if (!set.empty()) {
+    // Blinking, as the PC's cursor is.
+    const auto styled = [&set](int style) {
+      const char* sequence = tiparm(set.c_str(), style);
+      return std::string(sequence ? sequence : "");
+    };
+    blockCursor = styled(1);
+    underlineCursor = styled(3);
+    defaultCursor = reset;
+  } else if (term == "linux" || startsWith(term, "linux-")) {
+    blockCursor = "\x1b[?6c";
+    underlineCursor = "\x1b[?2c";
+    defaultCursor = "\x1b[?0c";
+  }
+}
+
+void NcursesTerminal::Impl::armRescue() {
+  signals::arm(signals::Rescue{inputFd, outputFd, shellInput, shellOutput, rescueBytes});
+}
+
+short NcursesTerminal::Impl::pairFor(const CellStyle& style) const {
+  switch (depth) {
+    case ColourDepth::Sixteen:
+      return static_cast<short>(1 + style.foreground * 8 + style.background);
+    case ColourDepth::Eight: {
+      const int index = style.foreground * 8 + style.background;
+      if (index == kWhiteOnBlack) return 0;
+      return static_cast<short>(index == 0 ? kWhiteOnBlack : index);
+    }
+    case ColourDepth::None: break;
+  }
+  return 0;
+}
+
+short NcursesTerminal::Impl::borderPair() const {
+  const int colour = ansiColour(wanted.border & 15);
+  if (depth == ColourDepth::Sixteen && colour >= 8) {
+    return static_cast<short>(kBrightBorderPairs + colour - 8);
+  }
+  CellStyle style;
+  style.foreground = 7;
+  style.background = colour & 7;
+  return pairFor(style);
+}
+
+void NcursesTerminal::Impl::putGlyph(int y, int x, char32_t glyph, attr_t attributes, short pair) {
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, pair, nullptr);
+  mvwadd_wch(stdscr, y, x, &cell);
+}
+
+void NcursesTerminal::Impl::putCell(int y, int x, const Cell& cell, bool doubleWidth) {
+  const CellStyle style = cellStyle(cell, depth);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  const short pair = pairFor(style);
+  const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth);
+  putGlyph(y, x, glyphs.first, attributes, pair);
+  if (glyphs.second != 0) putGlyph(y, x + 1, glyphs.second, attributes, pair);
+}
+
+void NcursesTerminal::Impl::paintBorder(int top, int left) {
+  const short pair = borderPair();
+  for (int y = 0; y < LINES; ++y) {
+    const bool besideTheScreen = y >= top && y < top + kRows;
+    for (int x = 0; x < COLS; ++x) {
+      if (besideTheScreen && x == left) x += kColumns;
+      if (x < COLS) putGlyph(y, x, U' ', A_NORMAL, pair);
+    }
+  }
+}
+
+void NcursesTerminal::Impl::showNotice() {
+  if (noticeShown) return;
+  werase(stdscr);
+  const std::string lines[] = {
+      "Please make the terminal at least 80 x 25.",
+      "(It is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".)",
+  };
+  const int first = std::max(0, LINES / 2 - 1);
+  for (int i = 0; i < 2 && first + i < LINES; ++i) {
+    const int length = static_cast<int>(lines[i].size());
+    const int x = std::max(0, (COLS - length) / 2);
+    mvwaddnstr(stdscr, first + i, x, lines[i].c_str(), COLS - x);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  setCursorShown(false);
+  noticeShown = true;
+  drawnValid = false;
+}
+
+void NcursesTerminal::Impl::setCursorShown(bool shown) {
+  if (cursorShown == static_cast<int>(shown)) return;
+  curs_set(shown ? 1 : 0);
+  cursorShown = shown;
+  // Showing the cursor may reset its shape (xterm stops its blinking, the
+  // Linux console goes back to its default).
+  styleSent = CursorStyle::Unknown;
+}
+
+void NcursesTerminal::Impl::draw() {
+  if (LINES < kRows || COLS < kColumns) {
+    showNotice();
+    return;
+  }
+  if (noticeShown) {
+    noticeShown = false;
+    werase(stdscr);
+  }
+  const int top = (LINES - kRows) / 2;
+  const int left = (COLS - kColumns) / 2;
+  if (!drawnValid || drawn.border != wanted.border) paintBorder(top, left);
+
+  const bool everything = !drawnValid || drawn.width != wanted.width;
+  const bool doubleWidth = wanted.width == kColumns / 2;
+  const int step = doubleWidth ? 2 : 1;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < wanted.width; ++c) {
+      const Cell& cell = wanted.cells[r][c];
+      if (everything || drawn.cells[r][c] != cell) putCell(top + r, left + c * step, cell, doubleWidth);
+    }
+  }
+  wmove(stdscr, top + wanted.row - 1, left + (wanted.column - 1) * step);
+  wnoutrefresh(stdscr);
+  doupdate();
+
+  setCursorShown(wanted.cursorVisible);
+  if (wanted.cursorVisible && styleSent != wanted.cursorStyle) {
+    writeAll(outputFd, wanted.cursorStyle == CursorStyle::Block ? blockCursor : underlineCursor);
+    styleSent = wanted.cursorStyle;
+  }
+  drawn = wanted;
+  drawnValid = true;
+}
+
+void NcursesTerminal::Impl::redrawAll() {
+  clearok(curscr, TRUE);
+  drawnValid = false;
+  noticeShown = false;
+  draw();
+}
+
+// After a stop (or a continue we did not stop for): the terminal's modes
+// and screen are set up again, and what ncurses believes of the terminal's
+// attributes and cursor is made stale so that it sends them afresh.
+void NcursesTerminal::Impl::takeBack() {
+  ::tcsetattr(inputFd, TCSANOW, &programInput);
+  if (outputFd != inputFd) ::tcsetattr(outputFd, TCSANOW, &programOutput);
+  if (signals::rescued()) {
+    writeAll(outputFd, enterScreen);
+    armRescue();
+  }
+  vidputs(A_BOLD, [](int c) { return c; });
+  curs_set(1);  // the rescue showed it
+  cursorShown = 1;
+  styleSent = CursorStyle::Unknown;
+}
+
+void NcursesTerminal::Impl::updateSize() {
+  winsize size{};
+  if (::ioctl(outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+}
+
+void NcursesTerminal::Impl::handleWake() {
+  bool resized = false;
+  bool continued = false;
+  std::array<char, 64> events;
+  ssize_t count;
+  while ((count = ::read(wakeFd, events.data(), events.size())) > 0) {
+    for (ssize_t i = 0; i < count; ++i) {
+      resized |= events[i] == signals::kResized;
+      continued |= events[i] == signals::kContinued;
+    }
+  }
+  if (!resized && !continued) return;
+  if (continued) takeBack();
+  updateSize();
+  redrawAll();
+}
+
+void NcursesTerminal::Impl::readInput() {
+  std::array<char, 256> bytes;
+  const ssize_t count = ::read(inputFd, bytes.data(), bytes.size());
+  if (count > 0) {
+    decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)));
+    lastByteAt = SteadyClock::now();
+    return;
+  }
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // The terminal has gone: end as a hangup ends.
+  ::raise(SIGHUP);
+  throw std::runtime_error("the terminal has gone");
+}
+
+void NcursesTerminal::Impl::release(const Screen* last) {
+  if (released || !session) return;
+  released = true;
+  signals::disarm();
+  const int columns = COLS;
+  endwin();
+  std::string text;
+  if (last) {
+    if (enterScreen.empty()) {
+      text = "\r\n";  // no second screen: the last one is still there
+    } else {
+      // Leaving the program's screen wiped it: show it once more.
+      text = plainScreenText(*last, depth, columns);
+    }
+  }
+  writeAll(outputFd, text + afterScreen);
+  delscreen(session);
+  session = nullptr;
+}
+
+NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>()) {}
+
+NcursesTerminal::~NcursesTerminal() = default;
+
+void NcursesTerminal::present(const Screen& screen, bool showCursor) {
+  Impl& t = *impl_;
+  if (t.released) return;
+  t.handleWake();
+  if (screen.version() == t.wantedVersion && showCursor == t.wantedForced) return;
+  t.wantedVersion = screen.version();
+  t.wantedForced = showCursor;
+
+  Frame& frame = t.wanted;
+  frame.width = screen.width();
+  frame.border = screen.border();
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < frame.width; ++c) frame.cells[r][c] = screen.cell(r + 1, c + 1);
+  }
+  frame.row = screen.row();
+  frame.column = std::min(screen.column(), frame.width);
+  const CursorShape& shape = screen.cursorShape();
+  frame.cursorVisible = shape.visible || showCursor;
+  const bool low = shape.startLine <= shape.stopLine && shape.stopLine - shape.startLine < 3;
+  frame.cursorStyle = low ? CursorStyle::Underline : CursorStyle::Block;
+  t.draw();
+}
+
+std::optional<Key> NcursesTerminal::readKey(std::optional<std::chrono::milliseconds> timeout) {
+  Impl& t = *impl_;
+  if (t.released) return std::nullopt;
+  const auto deadline = timeout ? std::optional(SteadyClock::now() + *timeout) : std::nullopt;
+  for (;;) {
+    while (auto key = t.decoder.next()) {
+      // Raw mode leaves job control to the program: stop as the terminal
+      // would have stopped the foreground processes.
+      if (key->code == kCtrlZ) {
+        ::kill(0, SIGTSTP);
+        continue;
+      }
+      return key;
+    }
+    const auto now = SteadyClock::now();
+    if (t.decoder.holding() && now >= t.lastByteAt + kEscapeDelay) {
+      t.decoder.escapeDelayPassed();
+      continue;
+    }
+    if (deadline && now >= *deadline) return std::nullopt;
+
+    std::optional<SteadyClock::time_point> wakeAt = deadline;
+    if (t.decoder.holding()) {
+      const auto escapeEnds = t.lastByteAt + kEscapeDelay;
+      if (!wakeAt || escapeEnds < *wakeAt) wakeAt = escapeEnds;
+    }
+    int waitMs = -1;
+    if (wakeAt) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now);
+      waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+    pollfd watched[2] = {{t.inputFd, POLLIN, 0}, {t.wakeFd, POLLIN, 0}};
+    if (::poll(watched, 2, waitMs) < 0) continue;  // a signal: the wake pipe says which
+    if (watched[1].revents & POLLIN) t.handleWake();
+    if (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) t.readInput();
+  }
+}
+
+void NcursesTerminal::bell() {
+  if (!impl_->released) beep();
+}
+
+void NcursesTerminal::restore(const Screen& screen) { impl_->release(&screen); }
+
+}  // namespace orvello
