@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,12 +15,14 @@
 #include <thread>
 #include <vector>
 
+#include "devices/scoped_environment.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScopedEnvironment;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
@@ -36,25 +37,6 @@ class SteadyClock : public Clock {
   }
   void sleepFor(Duration duration) override { std::this_thread::sleep_for(duration); }
   TimeOfDay timeOfDay() override { return {}; }
-};
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 class SpeakerTest : public ::testing::Test {

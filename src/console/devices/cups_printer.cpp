@@ -10,7 +10,7 @@ namespace orvello {
 namespace {
 
 constexpr int kConnectTimeoutMs = 30'000;
-constexpr int kCancelTimeoutMs = 5'000;
+constexpr int kProbeTimeoutMs = 5'000;
 constexpr std::size_t kLongestText = 60;
 constexpr const char* kNotReady = "Printer not ready";
 
@@ -24,11 +24,19 @@ std::string lastError() {
     return kNotReady;
   }
   std::string reason(text);
+  if (reason.ends_with('.')) reason.pop_back();
   if (reason.size() > kLongestText) reason.resize(kLongestText);
   return reason;
 }
 
 bool refused(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+// The job goes over a connection of its own to the scheduler the client
+// library uses (cupsConnectDest would go to the host in the queue's address,
+// which need not be that scheduler).
+http_t* connectToScheduler(int timeoutMs = kConnectTimeoutMs) {
+  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
+}
 
 }  // namespace
 
@@ -52,10 +60,17 @@ void CupsPrinter::endJob() {
 
 void CupsPrinter::startJob() {
   destination_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-  if (!destination_) fail(nullptr);
-  connection_ = cupsConnectDest(destination_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0,
-                                nullptr, nullptr);
-  if (!connection_) fail(nullptr);
+  if (!destination_) {
+    // The library says "No default destination" also when there is no
+    // scheduler to ask.
+    const std::string reason = lastError();
+    http_t* probe = connectToScheduler(kProbeTimeoutMs);
+    if (!probe) fail(kNotReady);
+    httpClose(probe);
+    fail(reason.c_str());
+  }
+  connection_ = connectToScheduler();
+  if (!connection_) fail(kNotReady);
   info_ = cupsCopyDestInfo(connection_, destination_);
   if (!info_) fail(nullptr);
   if (refused(cupsCreateDestJob(connection_, destination_, info_, &jobId_, "orvello", 0, nullptr))) {
@@ -74,19 +89,13 @@ void CupsPrinter::fail(const char* text) {
 }
 
 // The job's connection may be stuck in the middle of a request, so the
-// cancel goes over a new one.
+// cancel goes over the library's own.
 void CupsPrinter::abandonJob() {
   if (connection_) {
     httpClose(connection_);
     connection_ = nullptr;
   }
-  if (jobId_ > 0) {
-    if (http_t* http = cupsConnectDest(destination_, CUPS_DEST_FLAGS_NONE, kCancelTimeoutMs, nullptr, nullptr, 0,
-                                       nullptr, nullptr)) {
-      cupsCancelDestJob(http, destination_, jobId_);
-      httpClose(http);
-    }
-  }
+  if (jobId_ > 0) cupsCancelDestJob(CUPS_HTTP_DEFAULT, destination_, jobId_);
   release();
 }
 

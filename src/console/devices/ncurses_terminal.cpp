@@ -36,7 +36,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
 constexpr int kRows = Screen::kRows;
 constexpr int kColumns = Screen::kMaxColumns;  // terminal columns at either width
-constexpr std::uint8_t kCtrlZ = 26;
+constexpr char kCtrlZ = 26;
 
 // Colour pairs at sixteen colours: one per foreground and background, then
 // the bright backgrounds that only the border uses.
@@ -123,6 +123,7 @@ struct NcursesTerminal::Impl {
 
   KeyDecoder decoder;
   SteadyClock::time_point lastByteAt{};
+  bool stopWanted = false;  // Ctrl+Z was typed
 
   Frame wanted;
   Frame drawn;
@@ -202,6 +203,9 @@ void NcursesTerminal::Impl::setUp() {
   if (!session) {
     const char* term = std::getenv("TERM");
     throw std::runtime_error(std::string("unknown terminal type \"") + (term ? term : "") + "\"");
+  }
+  if (capability("cup").empty()) {
+    throw std::runtime_error("the terminal cannot place its cursor (TERM=" + std::string(termname()) + ")");
   }
   raw();
   noecho();
@@ -457,7 +461,15 @@ void NcursesTerminal::Impl::readInput() {
   std::array<char, 256> bytes;
   const ssize_t count = ::read(inputFd, bytes.data(), bytes.size());
   if (count > 0) {
-    decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)));
+    // Ctrl+Z is taken from the bytes themselves: a typed arrow glyph also
+    // decodes to its code, 26, and must not stop the program.
+    std::string_view rest(bytes.data(), static_cast<std::size_t>(count));
+    for (std::size_t stop; (stop = rest.find(kCtrlZ)) != std::string_view::npos;) {
+      decoder.feed(rest.substr(0, stop));
+      rest.remove_prefix(stop + 1);
+      stopWanted = true;
+    }
+    decoder.feed(rest);
     lastByteAt = SteadyClock::now();
     return;
   }
@@ -473,6 +485,7 @@ void NcursesTerminal::Impl::release(const Screen* last) {
   signals::disarm();
   const int columns = COLS;
   endwin();
+  ::tcsetattr(inputFd, TCSANOW, &shellInput);
   std::string text;
   if (last) {
     if (enterScreen.empty()) {
@@ -519,15 +532,13 @@ std::optional<Key> NcursesTerminal::readKey(std::optional<std::chrono::milliseco
   if (t.released) return std::nullopt;
   const auto deadline = timeout ? std::optional(SteadyClock::now() + *timeout) : std::nullopt;
   for (;;) {
-    while (auto key = t.decoder.next()) {
+    if (t.stopWanted) {
       // Raw mode leaves job control to the program: stop as the terminal
       // would have stopped the foreground processes.
-      if (key->code == kCtrlZ) {
-        ::kill(0, SIGTSTP);
-        continue;
-      }
-      return key;
+      t.stopWanted = false;
+      ::kill(0, SIGTSTP);
     }
+    if (auto key = t.decoder.next()) return key;
     const auto now = SteadyClock::now();
     if (t.decoder.holding() && now >= t.lastByteAt + kEscapeDelay) {
       t.decoder.escapeDelayPassed();
