@@ -111,7 +111,7 @@ print_service_wait() {
 
 print_service_queue() {
   local dir=$1 name=$2
-  CUPS_SERVER=$dir/cups.sock lpadmin -p "$name" -E -v "capture:$dir/jobs" -m raw 2>/dev/null &&
+  CUPS_SERVER=$dir/cups.sock lpadmin -p "$name" -E -v "capture:$dir/jobs" -m raw &&
     CUPS_SERVER=$dir/cups.sock lpadmin -d "$name"
 }
 
