@@ -2,43 +2,55 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "console/console.h"
+#include "console/devices/cups_printer.h"
 #include "console/devices/ncurses_terminal.h"
-#include "console/devices/silent_speaker.h"
+#include "console/devices/sdl_speaker.h"
 #include "console/devices/system_clock.h"
-#include "console/devices/temporary_null_printer.h"
 #include "console/failure.h"
 #include "flow.h"
 
-int main() {
+namespace {
+
+// Runs the program on the real devices. A failure's text is given back
+// rather than printed: while the sound device is open, standard error
+// leads nowhere, and the terminal must be restored before it can be read.
+int run(std::string& lastWords) {
   using namespace orvello;
+  NcursesTerminal terminal;
+  SystemClock clock;
+  SdlSpeaker speaker{clock};
+  CupsPrinter printer;
+  ConsoleServices console{Devices{terminal, speaker, printer, clock}};
+  int status = 1;
+  try {
+    Program program{console, {}};
+    status = runProgram(program);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  } catch (const std::exception& failure) {
+    lastWords = failure.what();
+  }
+  terminal.restore(console.screen());
+  return status;
+}
+
+}  // namespace
+
+int main() {
   if (!::isatty(STDIN_FILENO)) {
     std::fputs("orvello: standard input is not a terminal\n", stderr);
     return 1;
   }
+  std::string lastWords;
+  int status = 1;
   try {
-    NcursesTerminal terminal;
-    SystemClock clock;
-    SilentSpeaker speaker{clock};
-    TemporaryNullPrinter printer;
-    ConsoleServices console{Devices{terminal, speaker, printer, clock}};
-    try {
-      Program program{console, {}};
-      const int status = runProgram(program);
-      terminal.restore(console.screen());
-      return status;
-    } catch (const ProgramEnd& end) {
-      terminal.restore(console.screen());
-      return end.status;
-    } catch (const std::exception& failure) {
-      // The last resort: the terminal first, so that the text can be read.
-      terminal.restore(console.screen());
-      std::fprintf(stderr, "orvello: %s\n", failure.what());
-      return 1;
-    }
+    status = run(lastWords);
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "orvello: %s\n", failure.what());
-    return 1;
+    lastWords = failure.what();
   }
+  if (!lastWords.empty()) std::fprintf(stderr, "orvello: %s\n", lastWords.c_str());
+  return status;
 }

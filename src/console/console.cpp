@@ -155,7 +155,13 @@ std::string ConsoleServices::pollKey() {
 
 std::string ConsoleServices::waitKey() {
   flush();
-  while (keys_.empty()) fetchKeys(std::nullopt);
+  while (keys_.empty()) {
+    std::optional<std::chrono::milliseconds> timeout;
+    if (const auto sounding = devices_.speaker.idle()) {
+      timeout = std::chrono::ceil<std::chrono::milliseconds>(*sounding);
+    }
+    fetchKeys(timeout);
+  }
   return takeKey();
 }
 

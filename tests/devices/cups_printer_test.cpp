@@ -69,7 +69,8 @@ TEST_F(PrinterTest, EachRunIsOneJobWithItsBytesUnchanged) {
   printer.write("NEXT RUN\r\n");
   printer.endJob();
 
-  EXPECT_EQ(service_->waitForJobs(2), (Jobs{"  SELECTIONS FOR 6/49\r\n 1  3  17  22  \xCD\xCD\t\r\n\f", "NEXT RUN\r\n"}));
+  const Jobs expected = {"  SELECTIONS FOR 6/49\r\n 1  3  17  22  \xCD\xCD\t\r\n\f", "NEXT RUN\r\n"};
+  EXPECT_EQ(service_->waitForJobs(2), expected);
 }
 
 TEST_F(PrinterTest, WithoutADefaultDestinationWritingFails) {
@@ -93,18 +94,30 @@ TEST_F(PrinterTest, ARefusedJobFailsAndTheNextWriteStartsAfresh) {
   EXPECT_EQ(service_->waitForJobs(1), Jobs{"AGAIN\r\n"});
 }
 
-TEST_F(PrinterTest, AJobWhosePrintServiceGoesAwayFails) {
+TEST_F(PrinterTest, AJobWhosePrintServiceGoesAwayFailsAndTheRetryPrintsTheWholeRun) {
   service_->addDefaultQueue("capture");
   CupsPrinter printer;
   printer.write("FIRST\r\n");
   service_->stop();
-  // What is written is buffered on the way, so the loss shows a little later.
+  // Bytes are buffered on the way, so the loss shows a few writes later;
+  // the writes taken until then belong to the listing.
+  std::string taken = "FIRST\r\n";
   const std::string block(64 * 1024, 'X');
   EXPECT_EQ(failureText([&] {
-              for (int i = 0; i < 64; ++i) printer.write(block);
+              for (int i = 0; i < 64; ++i) {
+                printer.write(block);
+                taken += block;
+              }
             }),
             "Printer not ready");
-  EXPECT_NO_THROW(printer.endJob());
+
+  service_->start();
+  printer.write("SECOND\r\n");
+  printer.endJob();
+  const Jobs jobs = service_->waitForJobs(1);
+  ASSERT_EQ(jobs.size(), 1U);
+  EXPECT_EQ(jobs[0].size(), taken.size() + 8);
+  EXPECT_TRUE(jobs[0] == taken + "SECOND\r\n");
 }
 
 }  // namespace

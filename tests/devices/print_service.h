@@ -49,13 +49,11 @@ class PrintService {
     server_ = std::make_unique<ScopedEnvironment>("CUPS_SERVER", (directory_ / "cups.sock").string());
     printer_ = std::make_unique<ScopedEnvironment>("PRINTER", std::nullopt);
     lpdest_ = std::make_unique<ScopedEnvironment>("LPDEST", std::nullopt);
-
-    scheduler_ = spawn({"bash", script(), "run", directory_.string()}, -1);
-    std::string output;
-    if (run({"bash", script(), "wait", directory_.string()}, &output) != 0) {
-      stop();
+    try {
+      start();
+    } catch (...) {
       std::filesystem::remove_all(directory_);
-      throw std::runtime_error("the print service did not start: " + output);
+      throw;
     }
   }
 
@@ -76,6 +74,17 @@ class PrintService {
     }
   }
 
+  // Starts the scheduler again after stop, with the queues it had.
+  void start() {
+    if (scheduler_ > 0) return;
+    scheduler_ = spawn({"bash", script(), "run", directory_.string()}, -1);
+    std::string output;
+    if (run({"bash", script(), "wait", directory_.string()}, &output) != 0) {
+      stop();
+      throw std::runtime_error("the print service did not start: " + output);
+    }
+  }
+
   // Ends the scheduler; the directory stays until the service is destroyed.
   void stop() {
     if (scheduler_ <= 0) return;
@@ -91,6 +100,8 @@ class PrintService {
       waitpid(scheduler_, nullptr, 0);
     }
     scheduler_ = -1;
+    std::error_code ignored;
+    std::filesystem::remove(directory_ / "cupsd.pid", ignored);
   }
 
   // Runs a program (lpadmin, cupsreject, ...) with this service's

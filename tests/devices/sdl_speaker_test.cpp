@@ -1,5 +1,6 @@
 #include "console/devices/sdl_speaker.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,9 +13,9 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "console/devices/system_clock.h"
 #include "devices/scoped_environment.h"
 #include "support/harness.h"
 
@@ -26,18 +27,9 @@ using testing::ScopedEnvironment;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// One ball's tone: 0.4 clock ticks of 1/18.2 second.
+// One ball's tone: 0.4 clock ticks of 1/18.2 second. The disk driver
+// writes in real time, so the tests that use it need the real clock.
 constexpr microseconds kBallTone(21978);
-
-// The disk driver writes in real time, so these tests need a real clock.
-class SteadyClock : public Clock {
- public:
-  Duration now() override {
-    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch());
-  }
-  void sleepFor(Duration duration) override { std::this_thread::sleep_for(duration); }
-  TimeOfDay timeOfDay() override { return {}; }
-};
 
 class SpeakerTest : public ::testing::Test {
  protected:
@@ -133,21 +125,24 @@ TEST_F(SpeakerTest, TonesReachTheSoundDeviceAtTheirFrequencyAndLength) {
   ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
   ScopedEnvironment file("SDL_DISKAUDIOFILE", recording.string());
   const int threadsBefore = threadCount();
-  SteadyClock clock;
+  SystemClock clock;
   SdlSpeaker speaker(clock);
+  // Nothing is opened before the first tone.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
 
   const std::vector<int> played = {560, 1040};
   for (int hz : played) speaker.play(hz, kBallTone);
   waitUntilClosed(speaker, clock);
 
   // Closed means closed: no audio thread is left to wake the process.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
   EXPECT_EQ(threadCount(), threadsBefore);
   const std::vector<HeardTone> heard = hearTones(readSamples(recording), played);
   ASSERT_EQ(heard.size(), played.size());
   for (std::size_t i = 0; i < played.size(); ++i) {
     SCOPED_TRACE(played[i]);
     EXPECT_NEAR(heard[i].frequencyHz, played[i], played[i] * 0.03);
-    EXPECT_NEAR(heard[i].lengthMs, 21.978, 1.0);
+    EXPECT_NEAR(heard[i].lengthMs, kBallTone.count() / 1000.0, 1.0);
   }
 }
 
@@ -165,7 +160,7 @@ TEST_F(SpeakerTest, NothingTheSoundLibrariesPrintReachesStandardError) {
     ASSERT_NE(capture, nullptr);
     dup2(fileno(capture), STDERR_FILENO);
     {
-      SteadyClock clock;
+      SystemClock clock;
       SdlSpeaker speaker(clock);
       speaker.play(560, milliseconds(5));
       waitUntilClosed(speaker, clock);
@@ -185,7 +180,7 @@ TEST_F(SpeakerTest, NothingTheSoundLibrariesPrintReachesStandardError) {
 
 TEST_F(SpeakerTest, ADeviceThatFailedToOpenIsNotTriedAgain) {
   const fs::path recording = directory_ / "tones.raw";
-  SteadyClock clock;
+  SystemClock clock;
   SdlSpeaker speaker(clock);
   {
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");

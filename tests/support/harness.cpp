@@ -13,21 +13,24 @@
 namespace orvello::testing {
 
 std::optional<Key> HeadlessTerminal::readKey(std::optional<std::chrono::milliseconds> timeout) {
-  if (script_.empty()) {
-    if (!timeout) throw ScriptExhausted{};
-    clock_.sleepFor(*timeout);
-    return std::nullopt;
-  }
-  const Scripted next = script_.front();
-  if (next.at > clock_.now()) {
-    if (timeout && clock_.now() + *timeout < next.at) {
+  for (;;) {
+    if (script_.empty()) {
+      if (!timeout) throw ScriptExhausted{};
       clock_.sleepFor(*timeout);
       return std::nullopt;
     }
-    clock_.advanceTo(next.at);
+    if (script_.front().at > clock_.now()) {
+      if (timeout && clock_.now() + *timeout < script_.front().at) {
+        clock_.sleepFor(*timeout);
+        return std::nullopt;
+      }
+      clock_.advanceTo(script_.front().at);
+    }
+    Scripted next = std::move(script_.front());
+    script_.pop_front();
+    if (!next.action) return next.key;
+    next.action();
   }
-  script_.pop_front();
-  return next.key;
 }
 
 void RecordingSpeaker::play(int frequencyHz, std::chrono::microseconds length) {
@@ -66,6 +69,12 @@ TestConsole& TestConsole::type(std::string_view text) {
     if (text[i] == '\0' && i + 1 < text.size()) key = Key{0, static_cast<std::uint8_t>(text[++i])};
     terminal.add(key, scriptTime_);
   }
+  return *this;
+}
+
+TestConsole& TestConsole::then(std::function<void()> action) {
+  if (scriptTime_ < clock.now()) scriptTime_ = clock.now();
+  terminal.add(std::move(action), scriptTime_);
   return *this;
 }
 

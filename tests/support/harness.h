@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,8 @@ class HeadlessTerminal : public Terminal {
   void bell() override { ++bells; }
   void restore(const Screen&) override { ++restores; }
 
-  void add(Key key, Clock::Duration at) { script_.push_back({key, at}); }
+  void add(Key key, Clock::Duration at) { script_.push_back({key, at, {}}); }
+  void add(std::function<void()> action, Clock::Duration at) { script_.push_back({{}, at, std::move(action)}); }
   bool scriptEmpty() const { return script_.empty(); }
 
   int presents = 0;
@@ -52,6 +54,7 @@ class HeadlessTerminal : public Terminal {
   struct Scripted {
     Key key;
     Clock::Duration at;
+    std::function<void()> action;  // run in the key's place, when set
   };
   VirtualClock& clock_;
   std::deque<Scripted> script_;
@@ -111,6 +114,11 @@ class TestConsole {
   // Keys typed after this are only there once the program has spent this
   // much more (virtual) time.
   TestConsole& later(std::chrono::milliseconds delay);
+  // Runs the action where the script reaches it, between two keys (to fill
+  // a disk up, or look at the screen, while the program waits). The console
+  // takes every key that is due at once, so put later() before it to run it
+  // when the program waits for the key after the ones typed before.
+  TestConsole& then(std::function<void()> action);
 
   // The text of a row (columns left..right), for assertions and messages.
   std::string rowText(int row, int left = 1, int right = 0) const;

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/failure.h"
 
@@ -43,19 +44,32 @@ http_t* connectToScheduler(int timeoutMs = kConnectTimeoutMs) {
 CupsPrinter::~CupsPrinter() { endJob(); }
 
 void CupsPrinter::write(std::string_view bytes) {
-  if (jobId_ == 0) startJob();
-  // Writing nothing would end the document.
-  if (bytes.empty()) return;
-  if (cupsWriteRequestData(connection_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) fail(kNotReady);
+  if (jobId_ != 0 && send(bytes)) {
+    document_.append(bytes);
+    return;
+  }
+  // No job yet, or the job has failed (the scheduler also drops a job left
+  // idle for long, as while a run waits for a key): a new job begins with
+  // everything the run has printed so far, so the listing comes out whole.
+  abandonJob();
+  startJob();
+  if (!send(document_) || !send(bytes)) fail(kNotReady);
+  document_.append(bytes);
 }
 
 void CupsPrinter::endJob() {
+  document_.clear();
   if (jobId_ == 0) return;
   if (refused(cupsFinishDestDocument(connection_, destination_, info_))) {
     abandonJob();
     return;
   }
   release();
+}
+
+// Writing nothing would end the document, so nothing is not written.
+bool CupsPrinter::send(std::string_view bytes) {
+  return bytes.empty() || cupsWriteRequestData(connection_, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
 }
 
 void CupsPrinter::startJob() {

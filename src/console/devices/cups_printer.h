@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/devices/printer.h"
@@ -12,8 +13,8 @@ typedef struct _cups_dinfo_s cups_dinfo_t;
 namespace orvello {
 
 // Prints on the print service's default destination, which its own
-// conventions choose (lpoptions, then the PRINTER and LPDEST variables, then
-// the server's default). The first write after endJob starts a new job.
+// conventions choose (the LPDEST and PRINTER variables, lpoptions, the
+// server's default). The first write after endJob starts a new job.
 //
 // Jobs are sent raw: the print service passes them on untouched, so the CR
 // LF line ends and form feeds reach the printer as written, as they reached
@@ -29,12 +30,14 @@ class CupsPrinter : public Printer {
 
   // Throws Failure when there is no print service, no default destination,
   // the job is refused or the bytes cannot be sent; the job is then
-  // cancelled and the next write starts a new one.
+  // cancelled, and the next write starts a new one that begins with what
+  // was written since the last endJob.
   void write(std::string_view bytes) override;
   void endJob() override;
 
  private:
   void startJob();
+  bool send(std::string_view bytes);
   // Throws Failure with the text given, or the print service's reason.
   [[noreturn]] void fail(const char* text);
   void abandonJob();
@@ -44,6 +47,7 @@ class CupsPrinter : public Printer {
   http_t* connection_ = nullptr;
   cups_dinfo_t* info_ = nullptr;
   int jobId_ = 0;
+  std::string document_;  // this job's bytes so far
 };
 
 }  // namespace orvello

@@ -34,7 +34,7 @@ class SdlSpeaker : public Speaker {
   // waiting for a key. It closes the device once the last tone has been
   // heard and returns nothing; while a tone still sounds it returns how long
   // until it ends: wait no longer than that, then call idle() again.
-  std::optional<Clock::Duration> idle();
+  std::optional<Clock::Duration> idle() override;
 
  private:
   bool open();

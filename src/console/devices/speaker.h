@@ -1,6 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+
+#include "console/devices/clock.h"
 
 namespace orvello {
 
@@ -10,6 +13,10 @@ class Speaker {
  public:
   virtual ~Speaker() = default;
   virtual void play(int frequencyHz, std::chrono::microseconds length) = 0;
+  // Told before the program waits for a key, so that a sound device can be
+  // let go once its last tone has been heard. While a tone still sounds it
+  // gives how long: wait no longer than that, then call it again.
+  virtual std::optional<Clock::Duration> idle() { return std::nullopt; }
 };
 
 }  // namespace orvello

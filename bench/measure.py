@@ -1,0 +1,375 @@
+#!/usr/bin/env python3
+"""Drives orvello (and a minimal ncursesw program beside it) in pseudo-terminals
+with scripted keys, and prints one line per figure with its goal.
+
+Usage: measure.py ORVELLO BASELINE [--capture-jobs DIR]
+With --capture-jobs, CUPS_SERVER names a private print service whose default
+queue lands its jobs in DIR.
+
+Rules used throughout:
+- A burst of output has ended when no byte has come for QUIET seconds; its end
+  is the arrival of its last byte, so the quiet gap itself is never counted.
+- Start-up is exec to the end of the burst holding the title's wide "TM".
+- CPU is utime + stime from /proc/PID/stat; the idle figure uses the per-thread
+  run times in /proc/PID/task/*/schedstat (nanoseconds) where the kernel has
+  them, as ticks of 10 ms are too coarse for a goal of 0.01 s.
+"""
+
+import fcntl
+import os
+import pty
+import select
+import shutil
+import signal
+import statistics
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+QUIET = 0.040
+SAMPLES = 50
+STARTS = 10
+IDLE_SECONDS = 10.0
+PLAYS = 200
+TONE_SECONDS = 0.4 / 18.2
+BALLS_PER_PLAY = 6
+TITLE_MARK = "\uFF34\uFF2D".encode()  # the wide "TM" of the title
+PAGE_DOWN, HOME = b"\x1b[6~", b"\x1b[1~"
+RECORDS = 40  # 7 values a record (6 numbers and the 99), fewer than 333 values
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+class Session:
+    """One program in its own pseudo-terminal of 80x25."""
+
+    def __init__(self, argv, cwd, env):
+        self.started = time.monotonic()
+        pid, fd = pty.fork()
+        if pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+                os.chdir(cwd)
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        self.total = 0  # bytes read from the terminal so far
+        self.seen = bytearray()  # output since the last mark()
+        self.last_byte_at = None
+        self.ended = False
+        self.rusage = None
+
+    def read_some(self, timeout):
+        """Reads what comes within timeout; False when nothing came."""
+        if self.ended:
+            time.sleep(timeout)
+            return False
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.ended = True
+            return False
+        self.last_byte_at = time.monotonic()
+        self.total += len(data)
+        self.seen += data
+        return True
+
+    def mark(self):
+        self.seen = bytearray()
+
+    def wait_for(self, text, timeout=10.0):
+        """Reads until text has come since the last mark; its arrival time."""
+        deadline = time.monotonic() + timeout
+        while text not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0 or self.ended:
+                tail = bytes(self.seen[-400:])
+                raise RuntimeError(f"{text!r} did not come within {timeout} s; last output: {tail!r}")
+            self.read_some(min(left, 0.5))
+        return self.last_byte_at
+
+    def settle(self, quiet=QUIET):
+        """Reads until the output has been quiet; the last byte's arrival."""
+        while self.read_some(quiet):
+            pass
+        return self.last_byte_at
+
+    def send(self, keys):
+        os.write(self.fd, keys)
+        return time.monotonic()
+
+    def key_latency(self, keys):
+        """Time from the key until the last byte of the output it caused."""
+        self.settle()
+        before = self.total
+        sent = self.send(keys)
+        end = self.settle()
+        if self.total == before:
+            raise RuntimeError(f"no output for key {keys!r}")
+        return end - sent
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / TICK
+
+    def thread_cpu_seconds(self):
+        """Run time of the live threads, or None without schedstat."""
+        total = 0
+        try:
+            for task in os.listdir(f"/proc/{self.pid}/task"):
+                with open(f"/proc/{self.pid}/task/{task}/schedstat") as stat:
+                    total += int(stat.read().split()[0])
+        except OSError:
+            return None
+        return total / 1e9
+
+    def peak_resident_bytes(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) * 1024
+        return None
+
+    def finish(self, keys=None, timeout=5.0):
+        """Ends the program (with keys, else SIGTERM) and reaps it."""
+        if keys and not self.ended:
+            self.send(keys)
+        deadline = time.monotonic() + timeout
+        signalled = keys is None
+        if signalled:
+            os.kill(self.pid, signal.SIGTERM)
+        while True:
+            pid, _, rusage = os.wait4(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.rusage = rusage
+                break
+            if time.monotonic() > deadline:
+                os.kill(self.pid, signal.SIGKILL if signalled else signal.SIGTERM)
+                signalled = True
+                deadline = time.monotonic() + timeout
+            self.read_some(0.05)
+        os.close(self.fd)
+
+
+def child_environment(extra=None):
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "TERM": "xterm-256color",
+        "LANG": "C.UTF-8",
+    }
+    env.update(extra or {})
+    return env
+
+
+def write_setup(directory):
+    with open(os.path.join(directory, "SETUP"), "wb") as setup:
+        setup.write(b"LOTTO, 6  49  0  0 \r\n")
+
+
+def write_datafile(directory):
+    with open(os.path.join(directory, "LOTTO.DAT"), "wb") as datafile:
+        for record in range(RECORDS):
+            for position in range(6):
+                datafile.write(b" %d \r\n" % ((record * 7 + position * 8) % 49 + 1))
+            datafile.write(b" 99 \r\n")
+
+
+def to_main_menu(session):
+    session.mark()
+    session.wait_for(b"MAIN MENU")
+    session.settle()
+
+
+def measure_start_up(orvello, baseline, directory):
+    """Medians of exec to the title's frame, the two programs taking turns."""
+    times = {"orvello": [], "baseline": []}
+    for _ in range(STARTS):
+        for name, argv, end_keys in (("orvello", [orvello], None), ("baseline", [baseline], b"q")):
+            session = Session(argv, directory, child_environment())
+            session.wait_for(TITLE_MARK)
+            times[name].append(session.settle() - session.started)
+            session.finish(end_keys)
+    return statistics.median(times["orvello"]), statistics.median(times["baseline"])
+
+
+def measure_interactive(orvello, baseline_program, directory):
+    write_datafile(directory)
+    session = Session([orvello], directory, child_environment())
+    baseline = Session([baseline_program], directory, child_environment())
+    baseline.wait_for(TITLE_MARK)
+    to_main_menu(session)
+
+    # Idle: the main menu waiting, nothing typed.
+    session.settle(0.5)
+    stat_before, threads_before = session.cpu_seconds(), session.thread_cpu_seconds()
+    idle_end = time.monotonic() + IDLE_SECONDS
+    while time.monotonic() < idle_end:
+        session.read_some(idle_end - time.monotonic())
+    stat_used = session.cpu_seconds() - stat_before
+    threads_after = session.thread_cpu_seconds()
+    idle = threads_after - threads_before if threads_before is not None and threads_after is not None else stat_used
+
+    # Main menu -> game question -> DATABASES menu, and back with R.
+    menu, question, baseline_menu = [], [], []
+    for _ in range(SAMPLES):
+        session.mark()
+        question.append(session.key_latency(b"B"))
+        if b"Select Another Game" not in session.seen:
+            raise RuntimeError("B at the main menu did not ask for another game")
+        baseline_menu.append(baseline.key_latency(b"n"))
+        session.mark()
+        menu.append(session.key_latency(b"N"))
+        if b"DATABASES" not in session.seen:
+            raise RuntimeError("N did not show the DATABASES menu")
+        baseline_menu.append(baseline.key_latency(b"n"))
+        session.mark()
+        session.send(b"R")
+        session.wait_for(b"MAIN MENU")
+
+    # The record browser: PgDn through the records, Home at the last.
+    session.mark()
+    session.send(b"BNC")
+    session.wait_for(b"RECORD #")
+    session.settle()
+    records_shown = RECORDS - 1 if 7 * RECORDS > 333 else RECORDS
+    page, baseline_page = [], []
+    current = 1
+    for _ in range(SAMPLES):
+        if current == records_shown:
+            session.key_latency(HOME)
+            current = 1
+        page.append(session.key_latency(PAGE_DOWN))
+        current += 1
+        baseline_page.append(baseline.key_latency(b"n"))
+    session.send(b"\x1b")
+    to_main_menu(session)
+    session.finish(b"X")
+    baseline.finish(b"q")
+    median = statistics.median
+    return {
+        "idle": idle,
+        "question": (median(question), median(baseline_menu)),
+        "menu": (median(menu), median(baseline_menu)),
+        "page": (median(page), median(baseline_page)),
+    }
+
+
+def job_files(jobs):
+    if not jobs or not os.path.isdir(jobs):
+        return []
+    return sorted(name for name in os.listdir(jobs) if name.startswith("job-"))
+
+
+def measure_generation(orvello, directory, capture_jobs):
+    extra = {"CUPS_SERVER": os.environ["CUPS_SERVER"]} if capture_jobs else {}
+    jobs_before = job_files(capture_jobs)
+    session = Session([orvello], directory, child_environment(extra))
+    to_main_menu(session)
+    session.mark()
+    session.send(b"A")
+    session.wait_for(b"(Y/N)")
+    session.settle()
+    session.mark()
+    session.send(b"N")
+    session.wait_for(b"Fancy")
+    session.settle()
+    session.mark()
+    session.send(b"%d\r" % PLAYS)
+    session.wait_for(b"OUTPUT CONTROL")
+    session.settle()
+
+    session.mark()
+    bytes_before, cpu_before = session.total, session.cpu_seconds()
+    started = session.send(b"B")
+    ended = session.wait_for(b"MAIN MENU", timeout=PLAYS * BALLS_PER_PLAY * TONE_SECONDS * 3 + 30)
+    session.settle()
+    wall = ended - started
+    cpu = session.cpu_seconds() - cpu_before
+    run_bytes = session.total - bytes_before
+    peak = session.peak_resident_bytes()
+    session.finish(b"X")
+    if peak is None:
+        peak = session.rusage.ru_maxrss * 1024
+
+    printer = "no print service (run as root with cupsd for the capture queue)"
+    if capture_jobs:
+        deadline = time.monotonic() + 5
+        new_jobs = []
+        while time.monotonic() < deadline:
+            new_jobs = [job for job in job_files(capture_jobs) if job not in jobs_before]
+            if new_jobs:
+                break
+            time.sleep(0.1)
+        if new_jobs:
+            size = os.path.getsize(os.path.join(capture_jobs, new_jobs[-1]))
+            printer = f"printed to the capture queue: one job of {size} bytes"
+        else:
+            printer = "no job reached the capture queue: the binary's printer is not the print service"
+    return {
+        "pacing": wall / (PLAYS * BALLS_PER_PLAY * TONE_SECONDS),
+        "wall": wall,
+        "cpu": cpu / wall,
+        "bytes": run_bytes / PLAYS,
+        "peak": peak,
+        "printer": printer,
+    }
+
+
+def line(name, value, unit, goal, detail=""):
+    verdict = "ok" if value <= goal else "MISS"
+    shown = f"{value:.3f} {unit}".ljust(13)
+    goal_text = f"(goal <= {goal:g} {unit})".ljust(22)
+    print(f"{name:<22}{shown}{goal_text}{verdict:<6}{detail}".rstrip(), flush=True)
+
+
+def main():
+    args = sys.argv[1:]
+    capture_jobs = None
+    if "--capture-jobs" in args:
+        at = args.index("--capture-jobs")
+        capture_jobs = args[at + 1]
+        del args[at : at + 2]
+    if len(args) != 2:
+        sys.exit(__doc__)
+    orvello, baseline = (os.path.abspath(path) for path in args)
+
+    work = tempfile.mkdtemp(prefix="orvello-bench-")
+    try:
+        start_dir, keys_dir, run_dir = (os.path.join(work, name) for name in ("start", "keys", "run"))
+        for directory in (start_dir, keys_dir, run_dir):
+            os.mkdir(directory)
+            write_setup(directory)
+
+        own, base = measure_start_up(orvello, baseline, start_dir)
+        line("start-up", own / base, "x", 1.5,
+             f"orvello {own * 1e3:.1f} ms, baseline {base * 1e3:.1f} ms, medians of {STARTS}")
+
+        keys = measure_interactive(orvello, baseline, keys_dir)
+        line("idle CPU", keys["idle"], "s", 0.01, f"over {IDLE_SECONDS:g} s at the main menu")
+        for name, label in (("menu", "key menu->databases"), ("page", "key PgDn in browser"),
+                            ("question", "key B at main menu")):
+            own, base = keys[name]
+            line(label, own / base, "x", 3,
+                 f"orvello {own * 1e3:.2f} ms, baseline {base * 1e3:.2f} ms, medians of {SAMPLES}")
+
+        run = measure_generation(orvello, run_dir, capture_jobs)
+        line("pacing", run["pacing"], "x", 1.03,
+             f"{run['wall']:.2f} s for {PLAYS} plays; {run['printer']}")
+        line("run CPU", run["cpu"], "x", 0.02, "CPU seconds / wall seconds of the run")
+        line("terminal bytes", run["bytes"], "B", 150, f"per play, {run['bytes'] * PLAYS:.0f} bytes in all")
+        line("memory", run["peak"] / 2**20, "MiB", 16, "peak resident (VmHWM) after the run")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
