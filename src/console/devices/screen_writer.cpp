@@ -1,0 +1,154 @@
+#include "console/devices/screen_writer.h"
+
+#include <utility>
+
+namespace orvello {
+
+namespace {
+
+// A CUF costs at least three bytes: only a short run of unchanged cells can
+// be cheaper to write again.
+constexpr int kLongestRewrittenGap = 4;
+
+// The attributes right after an SGR reset: the terminal's own colours.
+constexpr CellStyle kResetPen{-1, -1, false, false, false};
+
+std::string csi(int number, char final) { return "\x1b[" + std::to_string(number) + final; }
+
+std::string shortAbsoluteMove(TerminalPosition to) {
+  if (to.column == 0) return to.row == 0 ? "\x1b[H" : csi(to.row + 1, 'H');
+  return "\x1b[" + std::to_string(to.row + 1) + ';' + std::to_string(to.column + 1) + 'H';
+}
+
+void addParameter(std::string& parameters, int number) {
+  if (!parameters.empty()) parameters += ';';
+  parameters += std::to_string(number);
+}
+
+}  // namespace
+
+ScreenWriter::ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
+
+void ScreenWriter::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  wanted_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), TerminalCell{});
+  shown_ = wanted_;
+  forget();
+}
+
+void ScreenWriter::forget() {
+  shownKnown_ = false;
+  pen_.reset();
+  cursor_.reset();
+}
+
+void ScreenWriter::put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style) {
+  if (at.row < 0 || at.row >= rows_ || at.column < 0 || at.column >= columns_) return;
+  const bool fits = wide && at.column + 1 < columns_;
+  wantedAt(at.row, at.column) = TerminalCell{fits || !wide ? glyph : U' ', fits, style};
+  if (fits) wantedAt(at.row, at.column + 1) = TerminalCell{0, false, style};
+}
+
+bool ScreenWriter::unchanged(int row, int column) {
+  const TerminalCell& want = wantedAt(row, column);
+  if (shownAt(row, column) != want) return false;
+  return !want.wide || shownAt(row, column + 1) == wantedAt(row, column + 1);
+}
+
+std::string ScreenWriter::update(std::optional<TerminalPosition> cursor) {
+  std::string out;
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      const TerminalCell want = wantedAt(row, column);
+      const bool rightHalf = want.glyph == 0 && column > 0 && wantedAt(row, column - 1).wide;
+      if (rightHalf || (shownKnown_ && unchanged(row, column))) continue;
+      const int width = want.wide ? 2 : 1;
+      if (controls_.lastCellScrolls && row == rows_ - 1 && column + width == columns_) continue;
+
+      moveTo(out, {row, column});
+      setStyle(out, want.style);
+      // A right half without its wide glyph can only be a blank.
+      appendUtf8(out, want.glyph == 0 ? U' ' : want.glyph);
+      shownAt(row, column) = want;
+      if (want.wide) shownAt(row, column + 1) = wantedAt(row, column + 1);
+      // Past the last column the terminal may be waiting to wrap: its
+      // cursor is then nowhere a move can start from.
+      const int next = column + width;
+      if (next < columns_) {
+        cursor_ = TerminalPosition{row, next};
+      } else {
+        cursor_.reset();
+      }
+      column = next - 1;
+    }
+  }
+  shownKnown_ = true;
+  if (cursor) moveTo(out, *cursor);
+  return out;
+}
+
+std::string ScreenWriter::resetAttributes() {
+  pen_ = kResetPen;
+  return "\x1b[0m";
+}
+
+// The cells between the cursor and `to` written again as they are, when
+// that is all they need: unchanged, narrow and in the current attributes.
+std::string ScreenWriter::gapText(TerminalPosition to) {
+  const int gap = to.column - cursor_->column;
+  if (!pen_ || !shownKnown_ || gap > kLongestRewrittenGap) return {};
+  std::string text;
+  for (int column = cursor_->column; column < to.column; ++column) {
+    const TerminalCell& cell = shownAt(to.row, column);
+    if (cell.glyph == 0 || cell.wide || cell.style != *pen_ || cell != wantedAt(to.row, column)) return {};
+    appendUtf8(text, cell.glyph);
+  }
+  return text;
+}
+
+void ScreenWriter::moveTo(std::string& out, TerminalPosition to) {
+  if (cursor_ == to) return;
+  std::string best = controls_.shortMoves ? shortAbsoluteMove(to) : controls_.moveTo(to);
+  const auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (cursor_ && cursor_->row == to.row) {
+    const int from = cursor_->column;
+    if (to.column > from) {
+      consider(gapText(to));
+      if (controls_.shortMoves) consider(to.column - from == 1 ? "\x1b[C" : csi(to.column - from, 'C'));
+    } else if (to.column == 0) {
+      consider("\r");
+    } else if (to.column == from - 1) {
+      consider("\b");
+    } else if (controls_.shortMoves) {
+      consider(csi(to.column + 1, 'G'));
+    }
+  } else if (cursor_ && controls_.shortMoves && cursor_->column == to.column) {
+    consider(csi(to.row + 1, 'd'));
+  }
+  out += best;
+  cursor_ = to;
+}
+
+void ScreenWriter::setStyle(std::string& out, const CellStyle& style) {
+  if (pen_ == style) return;
+  const bool turnsOff = !pen_ || (pen_->bold && !style.bold) || (pen_->blink && !style.blink) ||
+                        (pen_->reverse && !style.reverse);
+  const CellStyle from = turnsOff ? kResetPen : *pen_;
+  std::string parameters = turnsOff ? "0" : "";
+  if (style.bold && !from.bold) addParameter(parameters, 1);
+  if (style.blink && !from.blink) addParameter(parameters, 5);
+  if (style.reverse && !from.reverse) addParameter(parameters, 7);
+  if (controls_.colours) {
+    const int foreground = style.foreground;
+    const int background = style.background;
+    if (foreground != from.foreground) addParameter(parameters, foreground < 8 ? 30 + foreground : 82 + foreground);
+    if (background != from.background) addParameter(parameters, background < 8 ? 40 + background : 92 + background);
+  }
+  if (!parameters.empty()) out += "\x1b[" + parameters + 'm';
+  pen_ = style;
+}
+
+}  // namespace orvello

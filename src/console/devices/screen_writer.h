@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/devices/terminal_cells.h"
+
+namespace orvello {
+
+// One column of the terminal as the program wants it.
+struct TerminalCell {
+  char32_t glyph = U' ';  // 0 in the right column of a wide glyph
+  bool wide = false;
+  CellStyle style;        // the background may be 0-15 here (the border)
+  bool operator==(const TerminalCell&) const = default;
+};
+
+struct TerminalPosition {
+  int row = 0;  // from 0
+  int column = 0;
+  bool operator==(const TerminalPosition&) const = default;
+};
+
+// What the terminal can be sent, beyond glyphs and SGR attributes.
+struct TerminalControls {
+  // Absolute cursor placement (the terminal's cup).
+  std::function<std::string(TerminalPosition)> moveTo;
+  // The terminal takes the ECMA-48 short moves (CUF, CHA, VPA, CUP with its
+  // defaults); without them every move is moveTo.
+  bool shortMoves = true;
+  bool colours = true;
+  // Writing the bottom right cell scrolls the screen (automatic margins
+  // without the deferred wrap): that cell is then never written.
+  bool lastCellScrolls = false;
+};
+
+// Keeps what the terminal shows and sends only the cells that changed, with
+// the shortest cursor moves and only the attribute codes that change. The
+// terminal's attributes and cursor are left as they are between updates, so
+// a small change costs a few bytes: a terminal over a slow line keeps up.
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(TerminalControls controls);
+
+  // A new size: everything shown is unknown.
+  void resize(int rows, int columns);
+  // Something else wrote to the terminal: the next update sends every cell
+  // and sets the attributes and the cursor afresh.
+  void forget();
+
+  // Sets a column of the wanted screen; a wide glyph takes the column on
+  // its right as well.
+  void put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style);
+
+  // The bytes that bring the terminal to the wanted screen, with the
+  // cursor at `cursor` when given (else wherever the last write left it).
+  std::string update(std::optional<TerminalPosition> cursor);
+
+  // The bytes that reset the attributes, for handing the terminal to
+  // someone else.
+  std::string resetAttributes();
+
+ private:
+  TerminalCell& wantedAt(int row, int column) { return wanted_[index(row, column)]; }
+  TerminalCell& shownAt(int row, int column) { return shown_[index(row, column)]; }
+  std::size_t index(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  }
+  bool unchanged(int row, int column);
+  void moveTo(std::string& out, TerminalPosition to);
+  std::string gapText(TerminalPosition to);
+  void setStyle(std::string& out, const CellStyle& style);
+
+  TerminalControls controls_;
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<TerminalCell> wanted_;
+  std::vector<TerminalCell> shown_;
+  bool shownKnown_ = false;
+  std::optional<CellStyle> pen_;            // nothing: unknown
+  std::optional<TerminalPosition> cursor_;  // nothing: unknown (or pending a wrap)
+};
+
+}  // namespace orvello

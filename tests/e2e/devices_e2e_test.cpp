@@ -1,0 +1,190 @@
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <regex>
+
+#include "e2e/e2e_support.h"
+
+namespace orvello::e2e {
+namespace {
+
+const std::string kPrintService = std::string(E2E_SOURCE_DIR) + "/print_service.sh";
+
+std::string quoteArg(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// The listing as a printer receives it, built from its layout rules.
+std::string expectedListing(const std::vector<std::vector<int>>& plays) {
+  auto heading = [] {
+    return std::string(5, '\0') + std::string(33, ' ') + "LOTTO SELECTIONS\r\n" +
+           std::string(39, ' ') + "LOTTO\r\n" + std::string(5, '\0');
+  };
+  auto blankLines = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '\0' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  auto field = [](int value) {
+    std::string text = std::to_string(value);
+    return std::string(text.size() < 2 ? 2 - text.size() : 0, ' ') + text;
+  };
+  std::string listing = blankLines(heading());
+  for (std::size_t p = 1; p <= plays.size(); ++p) {
+    if (p > 1 && p % 20 == 1) listing += blankLines(heading());
+    listing += "\r\n       " + (p < 100 ? field(static_cast<int>(p)) : "%" + std::to_string(p)) +
+               ")       " + field(plays[p - 1][0]);
+    for (std::size_t i = 1; i < 6; ++i) listing += std::string(i == 1 ? 5 : 4, ' ') + field(plays[p - 1][i]);
+    listing += "\r\n";
+    if (p % 20 == 0 && p != plays.size()) listing += "\f\r\n";
+  }
+  listing += "\r\n" + std::string(19, ' ') + "GOOD LUCK!  MAY THE JACKPOT BE YOURS!\r\n";
+  return listing;
+}
+
+class PrintingE2e : public E2eTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "the print service's capture queue needs root";
+    E2eTest::SetUp();
+    service = directory.parent_path() / (directory.filename().string() + "-cups");
+    ASSERT_EQ(std::system(("bash " + kPrintService + " start " + quoteArg(service) +
+                           " >/dev/null && bash " + kPrintService + " queue " +
+                           quoteArg(service) + " capture >/dev/null")
+                              .c_str()),
+              0);
+  }
+  void TearDown() override {
+    E2eTest::TearDown();
+    if (!service.empty()) {
+      std::system(("bash " + kPrintService + " stop " + quoteArg(service) + " >/dev/null 2>&1").c_str());
+      std::error_code ignored;
+      std::filesystem::remove_all(service, ignored);
+    }
+  }
+
+  std::optional<std::string> printedJob() {
+    for (int tries = 0; tries < 200; ++tries) {
+      if (std::filesystem::exists(service / "jobs")) {
+        for (const auto& entry : std::filesystem::directory_iterator(service / "jobs")) {
+          std::ifstream in(entry.path(), std::ios::binary);
+          std::ostringstream content;
+          content << in.rdbuf();
+          return content.str();
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+  std::filesystem::path service;
+};
+
+TEST_F(PrintingE2e, ARunOfTwentyFivePlaysIsPrintedAsItsListing) {
+  write("SETUP", "LOTTO, 6  49  0  0 \r\n");
+  start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  session->type("an");
+  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
+  session->type("25");
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  // Printing with a pause after each play, so every play can be read off
+  // its balls: six balls from (5, 40), three rows down and seven right.
+  session->type("c");
+  std::vector<std::vector<int>> plays;
+  for (int play = 1; play <= 25; ++play) {
+    const std::string left = std::to_string(25 - play);
+    ASSERT_TRUE(session->waitFor(std::string(3 - left.size(), ' ') + left +
+                                 (left == "1" ? " PLAY  LEFT" : " PLAYS LEFT")))
+        << screenText();
+    ASSERT_TRUE(session->waitFor("PRESS ANY KEY TO CONTINUE")) << screenText();
+    const auto rows = session->rows();
+    std::vector<int> picks;
+    for (int ball = 0; ball < 6; ++ball) {
+      picks.push_back(std::stoi(rows[5 + 3 * ball].substr(40 + 7 * ball, 4)));
+    }
+    plays.push_back(picks);
+    session->send({"Space"});
+  }
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  const auto job = printedJob();
+  ASSERT_TRUE(job.has_value()) << "no job reached the capture queue";
+  EXPECT_EQ(*job, expectedListing(plays));
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+TEST_F(PrintingE2e, AFastDumpPrintsTwoPages) {
+  write("SETUP", "LOTTO, 6  49  0  0 \r\n");
+  start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  session->type("an");
+  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
+  session->type("25");
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  session->type("b");
+  ASSERT_TRUE(session->waitFor("MAIN MENU", std::chrono::seconds(30))) << screenText();
+  const auto job = printedJob();
+  ASSERT_TRUE(job.has_value());
+  // The plays cannot be read off a fast dump; the rest of the listing can.
+  const std::regex row("\r\n       ( \\d|\\d\\d)\\)       ( \\d|\\d\\d)(     ( \\d|\\d\\d))(    ( \\d|\\d\\d)){4}\r\n");
+  std::vector<std::vector<int>> plays;
+  for (auto it = std::sregex_iterator(job->begin(), job->end(), row); it != std::sregex_iterator(); ++it) {
+    std::istringstream numbers(it->str().substr(it->str().find(')') + 1));
+    std::vector<int> picks(6);
+    for (int& pick : picks) numbers >> pick;
+    EXPECT_TRUE(std::is_sorted(picks.begin(), picks.end()));
+    EXPECT_EQ(std::adjacent_find(picks.begin(), picks.end()), picks.end());
+    plays.push_back(picks);
+  }
+  ASSERT_EQ(plays.size(), 25u) << *job;
+  EXPECT_EQ(*job, expectedListing(plays));
+}
+
+// The tones of a 3-digit play through SDL's disk driver: three of 560 Hz,
+// each 0.4 clock ticks (about 22 ms), measured by counting zero crossings.
+TEST_F(E2eTest, TheBallsOfAPlaySoundAtTheirPitch) {
+  write("SETUP", "3-DIGIT, 3  10  1  0 \r\n");
+  const auto audio = directory / ".audio";
+  start({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio.string()}});
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  session->type("an");
+  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
+  session->type("1");
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  session->type("a");
+  ASSERT_TRUE(session->waitFor("PRESS ANY KEY TO CONTINUE")) << screenText();
+  session->send({"Space"});
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  session->type("x");
+  ASSERT_EQ(exitStatus(), 0);
+
+  const std::string bytes = read(".audio").value_or("");
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  constexpr double kRate = 48000;
+  // Tones may follow each other with or without a gap, so the sound is
+  // measured as a whole: the samples that sound, and their zero crossings.
+  std::size_t sounding = 0;
+  std::size_t crossings = 0;
+  std::int16_t previous = 0;
+  for (std::int16_t sample : samples) {
+    if (sample == 0) continue;
+    ++sounding;
+    if (previous != 0 && (sample > 0) != (previous > 0)) ++crossings;
+    previous = sample;
+  }
+  const double seconds = sounding / kRate;
+  ASSERT_GT(seconds, 0) << bytes.size() << " bytes of sound";
+  std::cout << "heard " << crossings / 2.0 / seconds << " Hz for " << seconds * 1000 << " ms\n";
+  EXPECT_NEAR(seconds * 1000, 3 * 0.4 / 18.2 * 1000, 3.0);
+  EXPECT_NEAR(crossings / 2.0 / seconds, 560, 560 * 0.03);
+}
+
+}  // namespace
+}  // namespace orvello::e2e

@@ -1,0 +1,270 @@
+// SETUP files and datafiles made to hurt: read through every screen that
+// reads them. The program must not crash or hang, must keep no more of a
+// file than its limits, must not change a file it only reads, and must not
+// reach outside its directory. The committed corpus is in tests/hostile;
+// the huge and the special files are made here.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/flow_runner.h"
+
+namespace orvello {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::runFrom;
+using testing::TestProgram;
+using testing::valueLines;
+
+enum class Kind { Setup, Datafile };
+
+struct Hostile {
+  std::string name;
+  Kind kind;
+  std::function<void(const fs::path&)> make;
+  bool huge = false;
+};
+
+void PrintTo(const Hostile& hostile, std::ostream* out) { *out << hostile.name; }
+
+// Writes count copies of a piece, a block at a time.
+void writeRepeated(const fs::path& path, const std::string& head, const std::string& piece, int count) {
+  std::ofstream out(path, std::ios::binary);
+  out << head;
+  std::string block;
+  for (int i = 0; i < 4096; ++i) block += piece;
+  for (; count >= 4096; count -= 4096) out << block;
+  for (; count > 0; --count) out << piece;
+}
+
+constexpr int kHugeField = 16 << 20;
+
+std::vector<Hostile> corpus() {
+  std::vector<Hostile> files;
+  for (const auto& [folder, kind] : {std::pair{"setup", Kind::Setup}, std::pair{"datafile", Kind::Datafile}}) {
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(fs::path(ORVELLO_HOSTILE_FILES) / folder)) {
+      paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& source : paths) {
+      files.push_back({std::string(folder) + "_" + source.filename().string(), kind,
+                       [source](const fs::path& at) { fs::copy_file(source, at); }});
+    }
+  }
+  const std::string lotto = "LOTTO, 6  49  0  1 \r\n";
+  auto special = [](const fs::path& at, const char* what) {
+    if (std::string_view(what) == "directory") {
+      fs::create_directory(at);
+    } else if (std::string_view(what) == "fifo") {
+      ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink(what, at);
+    }
+  };
+  for (auto [kind, prefix] : {std::pair{Kind::Setup, "setup_"}, std::pair{Kind::Datafile, "datafile_"}}) {
+    const std::string p = prefix;
+    for (const char* what : {"directory", "fifo", "/dev/zero", "/dev/urandom"}) {
+      std::string name = p + what;
+      std::replace(name.begin(), name.end(), '/', '_');
+      files.push_back({name, kind, [=](const fs::path& at) { special(at, what); }});
+    }
+    files.push_back({p + "link_to_itself", kind, [](const fs::path& at) { fs::create_symlink(at.filename(), at); }});
+  }
+  files.push_back({"setup_million_lines", Kind::Setup,
+                   [=](const fs::path& at) { writeRepeated(at, lotto, "\x1b[2J,\r\n", 1'000'000); }, true});
+  files.push_back({"setup_ten_thousand_character_name", Kind::Setup,
+                   [](const fs::path& at) { writeRepeated(at, "", "N", 10'000); std::ofstream(at, std::ios::app) << ", 6  49  0  1 \r\n"; }});
+  files.push_back({"setup_huge_name_without_line_end", Kind::Setup,
+                   [](const fs::path& at) { writeRepeated(at, "", "\x1b", kHugeField); }, true});
+  files.push_back({"datafile_million_lines", Kind::Datafile,
+                   [](const fs::path& at) { writeRepeated(at, "", " 7 \r\n", 1'000'000); }, true});
+  files.push_back({"datafile_huge_field_without_line_end", Kind::Datafile,
+                   [](const fs::path& at) { writeRepeated(at, "", "7", kHugeField); }, true});
+  files.push_back({"datafile_thousand_records", Kind::Datafile,
+                   [](const fs::path& at) { writeRepeated(at, "", valueLines({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 99}), 1000); }});
+  return files;
+}
+
+// A walk through the screens that read a file, from the main menu. The
+// rest of the keys are typed only when the game question shows: a SETUP
+// the program refuses leaves it on the choose-game screen, where every
+// further key would choose a game.
+struct Walk {
+  const char* name;
+  std::string first;
+  std::string rest;
+  bool saves = false;
+};
+
+std::string repeated(const std::string& key, int times) {
+  std::string keys;
+  for (int i = 0; i < times; ++i) keys += key;
+  return keys;
+}
+
+std::vector<Walk> walks() {
+  const std::string browse = keys::kPgDn + keys::kEnd + keys::kHome + keys::kPgUp + keys::kPgDn + keys::kEsc;
+  return {
+      {"generate_hot", "A", "\r3\rBA   "},      // three plays, a key after each
+      {"generate_cool", "A", "\r3\rCB"},        // printed, no pause
+      {"browse", "B", "\rC" + browse},
+      {"edit", "B", "\rCY" + repeated("\r", 11) + keys::kEsc, true},
+      {"draw_entry", "B", "\rA" + keys::kEsc},
+      {"directory", "C", "N"},
+  };
+}
+
+struct Game {
+  const char* setup;
+  const char* datafile;
+  int recordLength;
+};
+
+const Game kLotto{"LOTTO, 6  49  0  1 \r\n", "LOTTO.DAT", 8};
+const Game kThreeDigit{"3-DIGIT, 3  10  1  0 \r\n", "3-DIGI.DAT", 4};
+const Game kKeno{"KENO, 11  99  0  0 \r\n", "KENO.DAT", 12};
+
+// What a file is before and after: its bytes, or its type for the rest.
+std::string fingerprint(const fs::path& path) {
+  const auto status = fs::symlink_status(path);
+  if (fs::is_regular_file(status)) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return "type " + std::to_string(static_cast<int>(status.type()));
+}
+
+bool temporaryFileLeft(const fs::path& directory) {
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.path().filename().string().starts_with(".orvello-")) return true;
+  }
+  return false;
+}
+
+long peakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Every line the record editor writes is a plain number and a line end,
+// in whole records.
+void expectWellFormedDatafile(const std::string& bytes, int recordLength) {
+  static const std::regex line(R"([ -][0-9.E+-]+ \r)");
+  std::istringstream in(bytes);
+  int lines = 0;
+  for (std::string text; std::getline(in, text); ++lines) {
+    EXPECT_TRUE(std::regex_match(text, line)) << "line " << lines + 1 << ": " << text;
+  }
+  EXPECT_EQ(lines % recordLength, 0) << lines << " lines";
+}
+
+class HostileFile : public ::testing::TestWithParam<Hostile> {
+ protected:
+  void read(const Game& game, const Walk& walk) {
+    const Hostile& hostile = GetParam();
+    SCOPED_TRACE(std::string(walk.name) + " with " + game.datafile);
+    TestProgram t;
+    // The program works one directory down, so that a reach outside its
+    // directory shows.
+    const fs::path work = t.directory.path() / "work";
+    fs::create_directory(work);
+    t.console.changeDirectory("work");
+    const fs::path target = work / (hostile.kind == Kind::Setup ? "SETUP" : game.datafile);
+    if (hostile.kind == Kind::Setup) {
+      std::ofstream(work / game.datafile, std::ios::binary) << valueLines({3, 7, 12, 25, 31, 44, 5, 99});
+    } else {
+      std::ofstream(work / "SETUP", std::ios::binary) << game.setup;
+    }
+    hostile.make(target);
+    const std::string before = fingerprint(target);
+    const std::string setupBefore = fingerprint(work / "SETUP");
+
+    const long memoryBefore = peakMemoryKb();
+    t.type(walk.first).later(1s).then([&] {
+      EXPECT_LE(t.state().game.gameName.size(), 255u);
+      if (walk.first == "C" || t.rowText(17, 26, 53) == " Select Another Game? (Y/N) ") t.type(walk.rest);
+    });
+    runFrom(t, Next::MainMenu);
+    if (hostile.huge) {
+      EXPECT_LT(peakMemoryKb() - memoryBefore, 8 * 1024) << "kB more at the peak";
+    }
+
+    EXPECT_FALSE(temporaryFileLeft(work));
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.directory.path()), {}), 1)
+        << "a file was made outside the working directory";
+    EXPECT_EQ(fingerprint(work / "SETUP"), setupBefore) << "no walk chooses a game";
+    const std::string after = fingerprint(target);
+    if (walk.saves && after != before) {
+      expectWellFormedDatafile(after, game.recordLength);
+    } else {
+      EXPECT_TRUE(after == before) << "a file only read was changed";
+    }
+  }
+};
+
+TEST_P(HostileFile, IsReadThroughEveryScreen) {
+  const std::vector<Game> games = GetParam().kind == Kind::Setup
+                                      ? std::vector<Game>{kLotto}
+                                      : std::vector<Game>{kLotto, kThreeDigit, kKeno};
+  for (const Game& game : games) {
+    for (const Walk& walk : walks()) {
+      // The huge files are read the same by every game.
+      if (GetParam().huge && game.datafile != kLotto.datafile) continue;
+      read(game, walk);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileFile, ::testing::ValuesIn(corpus()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(HostileFiles, TheCorpusHoldsAtLeastThirtyFiles) { EXPECT_GE(corpus().size(), 30u); }
+
+// Names that a directory listing shows: control bytes, escape sequences,
+// line ends, bytes that are no UTF-8, the longest name there can be, and
+// enough of them to scroll the screen.
+TEST(HostileFiles, NamesAreListedByTheDirectoryScreen) {
+  TestProgram t;
+  const std::vector<std::string> names = {
+      "\x1b]2;PWNED\x07.DAT", "\x1b[2J\x1b[H.DAT", std::string("\x01\x02\x7f\x9b", 4) + ".DAT",
+      "A\nB.DAT",             "\r.DAT",             "\xff\xfe.DAT",
+      std::string(251, 'L') + ".DAT", ".DAT",        "..DAT",
+      "A.B.C.DAT",            " .DAT",              "X.DAT.DAT"};
+  for (const std::string& name : names) t.writeFile(name, valueLines({1}));
+  for (int i = 0; i < 150; ++i) t.writeFile("F" + std::to_string(i) + ".DAT", "");
+  fs::create_directory(t.directory.path() / "DIR.DAT");
+  ASSERT_EQ(mkfifo((t.directory.path() / "PIPE.DAT").c_str(), 0600), 0);
+  fs::create_symlink("nowhere", t.directory.path() / "GONE.DAT");
+  fs::create_symlink("LOOP.DAT", t.directory.path() / "LOOP.DAT");
+
+  bool asked = false;
+  t.type("C").later(1s).then([&] {
+    asked = true;
+    // The listing scrolled its directory line away; the screen still
+    // names the directory it shows.
+    EXPECT_NE(t.screenText().find(" CURRENT DIRECTORY IS " + t.directory.path().string().substr(0, 20)),
+              std::string::npos)
+        << t.screenText();
+    EXPECT_NE(t.screenText().find(" CHANGE? (Y/N) "), std::string::npos) << t.screenText();
+  });
+  t.type("N");
+  EXPECT_EQ(runFrom(t, Next::MainMenu), Next::ShowMainMenu);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(t.rowText(5, 35, 43), "MAIN MENU") << t.screenText();
+}
+
+}  // namespace
+}  // namespace orvello
