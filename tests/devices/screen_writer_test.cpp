@@ -77,7 +77,7 @@ TEST(ScreenWriter, SendsOnlyTheAttributesThatChangeAndKeepsThemAcrossUpdates) {
   EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[H\x1b[91;44ma\x1b[97mb");
   // The terminal keeps the last attributes: nothing to send for them.
   terminal.text({2, 2}, U"c", kWhiteOnBlue);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[3;3Hc");
+  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[3dc");
   // Turning blink on adds it; turning it off needs a reset.
   terminal.text({2, 3}, U"d", kBlinkingRedOnBlue);
   terminal.text({2, 4}, U"e", kRedOnBlue);

@@ -169,21 +169,42 @@ TEST_F(E2eTest, TheBallsOfAPlaySoundAtTheirPitch) {
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   constexpr double kRate = 48000;
   // Tones may follow each other with or without a gap, so the sound is
-  // measured as a whole: the samples that sound, and their zero crossings.
+  // measured as a whole: the samples that sound give the length; within each
+  // run of sound, the half periods between its first and last zero crossing
+  // give the pitch.
   std::size_t sounding = 0;
-  std::size_t crossings = 0;
-  std::int16_t previous = 0;
-  for (std::int16_t sample : samples) {
-    if (sample == 0) continue;
+  double halfPeriods = 0;
+  double crossingSpan = 0;
+  std::optional<std::size_t> firstCrossing;
+  std::optional<std::size_t> lastCrossing;
+  std::size_t crossingsInRun = 0;
+  auto endRun = [&] {
+    if (firstCrossing && crossingsInRun > 1) {
+      halfPeriods += static_cast<double>(crossingsInRun - 1);
+      crossingSpan += static_cast<double>(*lastCrossing - *firstCrossing);
+    }
+    firstCrossing.reset();
+    crossingsInRun = 0;
+  };
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    if (samples[i] == 0) {
+      endRun();
+      continue;
+    }
     ++sounding;
-    if (previous != 0 && (sample > 0) != (previous > 0)) ++crossings;
-    previous = sample;
+    if (samples[i - 1] != 0 && (samples[i] > 0) != (samples[i - 1] > 0)) {
+      if (!firstCrossing) firstCrossing = i;
+      lastCrossing = i;
+      ++crossingsInRun;
+    }
   }
+  endRun();
+  const double hertz = halfPeriods / 2.0 / (crossingSpan / kRate);
   const double seconds = sounding / kRate;
   ASSERT_GT(seconds, 0) << bytes.size() << " bytes of sound";
-  std::cout << "heard " << crossings / 2.0 / seconds << " Hz for " << seconds * 1000 << " ms\n";
+  std::cout << "heard " << hertz << " Hz for " << seconds * 1000 << " ms\n";
   EXPECT_NEAR(seconds * 1000, 3 * 0.4 / 18.2 * 1000, 3.0);
-  EXPECT_NEAR(crossings / 2.0 / seconds, 560, 560 * 0.03);
+  EXPECT_NEAR(hertz, 560, 560 * 0.02);
 }
 
 }  // namespace
