@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "console/devices/key_decoder.h"
+#include "console/devices/screen_writer.h"
 #include "console/devices/signals.h"
 #include "console/devices/terminal_cells.h"
 #include "console/screen.h"
@@ -126,7 +127,10 @@ struct NcursesTerminal::Impl {
   bool stopWanted = false;  // Ctrl+Z was typed
 
   Frame wanted;
-  Frame drawn;
+  // The cells go out through our own writer: ncurses ends every update by
+  // resetting the attributes, which would cost each tone's frame some thirty
+  // bytes. ncurses still sets the terminal up and shows the size notice.
+  ScreenWriter writer{screenControls()};
   bool drawnValid = false;
   bool noticeShown = false;
   std::uint64_t wantedVersion = ~std::uint64_t{0};
@@ -143,11 +147,9 @@ struct NcursesTerminal::Impl {
   void setUpCursorShapes(std::string_view term);
   void armRescue();
 
-  short pairFor(const CellStyle& style) const;
-  short borderPair() const;
-  void putGlyph(int y, int x, char32_t glyph, attr_t attributes, short pair);
-  void putCell(int y, int x, const Cell& cell, bool doubleWidth);
-  void paintBorder(int top, int left);
+  static TerminalControls screenControls();
+  CellStyle borderStyle() const;
+  void handOverToNcurses();
   void showNotice();
   void setCursorShown(bool shown);
   void draw();
@@ -292,64 +294,40 @@ void NcursesTerminal::Impl::armRescue() {
   signals::arm(signals::Rescue{inputFd, outputFd, shellInput, shellOutput, rescueBytes});
 }
 
-short NcursesTerminal::Impl::pairFor(const CellStyle& style) const {
-  switch (depth) {
-    case ColourDepth::Sixteen:
-      return static_cast<short>(1 + style.foreground * 8 + style.background);
-    case ColourDepth::Eight: {
-      const int index = style.foreground * 8 + style.background;
-      if (index == kWhiteOnBlack) return 0;
-      return static_cast<short>(index == 0 ? kWhiteOnBlack : index);
-    }
-    case ColourDepth::None: break;
-  }
-  return 0;
+// Called once ncurses has set the terminal up.
+TerminalControls NcursesTerminal::Impl::screenControls() {
+  TerminalControls controls;
+  const std::string cup = capability("cup");
+  controls.moveTo = [cup](TerminalPosition at) {
+    const char* move = tiparm(cup.c_str(), at.row, at.column);
+    return std::string(move ? move : "");
+  };
+  controls.shortMoves = cup == "\x1b[%i%p1%d;%p2%dH";
+  controls.colours = has_colors();
+  controls.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  return controls;
 }
 
-short NcursesTerminal::Impl::borderPair() const {
+CellStyle NcursesTerminal::Impl::borderStyle() const {
   const int colour = ansiColour(wanted.border & 15);
-  if (depth == ColourDepth::Sixteen && colour >= 8) {
-    return static_cast<short>(kBrightBorderPairs + colour - 8);
-  }
   CellStyle style;
-  style.foreground = 7;
-  style.background = colour & 7;
-  return pairFor(style);
+  if (depth == ColourDepth::Sixteen) style.background = colour;
+  if (depth == ColourDepth::Eight) style.background = colour & 7;
+  return style;
 }
 
-void NcursesTerminal::Impl::putGlyph(int y, int x, char32_t glyph, attr_t attributes, short pair) {
-  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, attributes, pair, nullptr);
-  mvwadd_wch(stdscr, y, x, &cell);
-}
-
-void NcursesTerminal::Impl::putCell(int y, int x, const Cell& cell, bool doubleWidth) {
-  const CellStyle style = cellStyle(cell, depth);
-  attr_t attributes = A_NORMAL;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.blink) attributes |= A_BLINK;
-  if (style.reverse) attributes |= A_REVERSE;
-  const short pair = pairFor(style);
-  const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth);
-  putGlyph(y, x, glyphs.first, attributes, pair);
-  if (glyphs.second != 0) putGlyph(y, x + 1, glyphs.second, attributes, pair);
-}
-
-void NcursesTerminal::Impl::paintBorder(int top, int left) {
-  const short pair = borderPair();
-  for (int y = 0; y < LINES; ++y) {
-    const bool besideTheScreen = y >= top && y < top + kRows;
-    for (int x = 0; x < COLS; ++x) {
-      if (besideTheScreen && x == left) x += kColumns;
-      if (x < COLS) putGlyph(y, x, U' ', A_NORMAL, pair);
-    }
-  }
+// Before ncurses draws: the attributes as it believes them, and the whole
+// screen repainted by it, as what it last drew is long gone.
+void NcursesTerminal::Impl::handOverToNcurses() {
+  writeAll(outputFd, writer.resetAttributes());
+  writer.forget();
+  werase(stdscr);
+  clearok(curscr, TRUE);
 }
 
 void NcursesTerminal::Impl::showNotice() {
   if (noticeShown) return;
-  werase(stdscr);
+  handOverToNcurses();
   const std::string lines[] = {
       "Please make the terminal at least 80 x 25.",
       "(It is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".)",
@@ -381,33 +359,50 @@ void NcursesTerminal::Impl::draw() {
     showNotice();
     return;
   }
-  if (noticeShown) {
+  if (!drawnValid) {
+    // Cleared through ncurses, which also sends what it still holds of
+    // its set-up.
+    handOverToNcurses();
+    wnoutrefresh(stdscr);
+    doupdate();
     noticeShown = false;
-    werase(stdscr);
+    writer.resize(LINES, COLS);
   }
   const int top = (LINES - kRows) / 2;
   const int left = (COLS - kColumns) / 2;
-  if (!drawnValid || drawn.border != wanted.border) paintBorder(top, left);
+  const CellStyle border = borderStyle();
+  for (int y = 0; y < LINES; ++y) {
+    const bool besideTheScreen = y >= top && y < top + kRows;
+    for (int x = 0; x < COLS; ++x) {
+      if (besideTheScreen && x == left) x += kColumns;
+      if (x < COLS) writer.put({y, x}, U' ', false, border);
+    }
+  }
 
-  const bool everything = !drawnValid || drawn.width != wanted.width;
   const bool doubleWidth = wanted.width == kColumns / 2;
   const int step = doubleWidth ? 2 : 1;
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < wanted.width; ++c) {
       const Cell& cell = wanted.cells[r][c];
-      if (everything || drawn.cells[r][c] != cell) putCell(top + r, left + c * step, cell, doubleWidth);
+      const CellStyle style = cellStyle(cell, depth);
+      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth);
+      const TerminalPosition at{top + r, left + c * step};
+      writer.put(at, glyphs.first, glyphs.wide, style);
+      if (glyphs.second != 0) writer.put({at.row, at.column + 1}, glyphs.second, false, style);
     }
   }
-  wmove(stdscr, top + wanted.row - 1, left + (wanted.column - 1) * step);
-  wnoutrefresh(stdscr);
-  doupdate();
+  // Hidden before the cells go out, shown once they are there: it never
+  // flickers across the screen.
+  if (!wanted.cursorVisible) setCursorShown(false);
+  std::optional<TerminalPosition> cursor;
+  if (wanted.cursorVisible) cursor = TerminalPosition{top + wanted.row - 1, left + (wanted.column - 1) * step};
+  writeAll(outputFd, writer.update(cursor));
 
   setCursorShown(wanted.cursorVisible);
   if (wanted.cursorVisible && styleSent != wanted.cursorStyle) {
     writeAll(outputFd, wanted.cursorStyle == CursorStyle::Block ? blockCursor : underlineCursor);
     styleSent = wanted.cursorStyle;
   }
-  drawn = wanted;
   drawnValid = true;
 }
 
@@ -484,6 +479,10 @@ void NcursesTerminal::Impl::release(const Screen* last) {
   released = true;
   signals::disarm();
   const int columns = COLS;
+  // ncurses believes the attributes reset and cannot know where our writes
+  // left the cursor: both made true before it leaves.
+  writeAll(outputFd, writer.resetAttributes());
+  mvcur(-1, -1, LINES - 1, 0);
   endwin();
   ::tcsetattr(inputFd, TCSANOW, &shellInput);
   std::string text;
