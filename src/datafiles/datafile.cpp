@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/failure.h"
+#include "shell/bottom_prompt.h"
 
 namespace orvello {
 
@@ -51,19 +52,8 @@ Next showFileNotice(ConsoleServices& console, std::string_view text) {
 
 // "A" gives false (the save is abandoned), "R" true (start it again).
 bool askRetryAfterFailedSave(ConsoleServices& console) {
-  console.placeCursor({.row = 23, .column = 1});
-  console.setColours(1);
-  console.printText("   ", true);
-  console.printText(std::string(78, ' '));
-  console.placeCursor({.row = 24, .column = 22, .visible = false});
-  console.setColours(12);
-  console.beep();
-  console.printText("DISK DRIVE NOT READY.   A=ABORT  R=RETRY");
-  for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "A") return false;
-    if (key == "R") return true;
-  }
+  showBottomMessage(console, 22, "DISK DRIVE NOT READY.   A=ABORT  R=RETRY");
+  return abortOrRetry(console);
 }
 
 // The whole file is written anew on every try. The files layer replaces

@@ -8,6 +8,7 @@
 #include "console/failure.h"
 #include "datafiles/datafile.h"
 #include "games/game.h"
+#include "shell/bottom_prompt.h"
 
 namespace orvello {
 
@@ -131,14 +132,7 @@ bool anotherWanted(ConsoleServices& console) {
 }  // namespace
 
 void showNewDatabaseNotice(ConsoleServices& console) {
-  console.placeCursor({.row = 23, .column = 1});
-  console.setColours(1);
-  console.printText("   ", true);
-  console.printText(std::string(78, ' '));
-  console.placeCursor({.row = 24, .column = 34, .visible = false});
-  console.setColours(12);
-  console.beep();
-  console.printText("NEW DATABASE");
+  showBottomMessage(console, 34, "NEW DATABASE");
   console.pause(std::chrono::milliseconds(1000));
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/failure.h"
 #include "picks/generator.h"
+#include "shell/bottom_prompt.h"
 
 namespace orvello {
 
@@ -32,19 +33,8 @@ PlayLayout playLayout(int pickCount) {
 
 // Shown like the disk's save-failure prompt; true for "R".
 bool askPrinterRetry(ConsoleServices& console) {
-  console.placeCursor({.row = 23, .column = 1});
-  console.setColours(1);
-  console.printText("   ", true);
-  console.printText(std::string(78, ' '));
-  console.placeCursor({.row = 24, .column = 22, .visible = false});
-  console.setColours(12);
-  console.beep();
-  console.printText("PRINTER NOT READY.   A=ABORT  R=RETRY");
-  for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "A") return false;
-    if (key == "R") break;
-  }
+  showBottomMessage(console, 22, "PRINTER NOT READY.   A=ABORT  R=RETRY");
+  if (!abortOrRetry(console)) return false;
   // The run goes on under the prompt's rows: take the prompt away.
   console.placeCursor({.row = 24, .column = 1});
   console.printText(std::string(78, ' '));

@@ -1,0 +1,26 @@
+#include "shell/bottom_prompt.h"
+
+#include <string>
+
+namespace orvello {
+
+void showBottomMessage(ConsoleServices& console, int column, std::string_view text) {
+  console.placeCursor({.row = 23, .column = 1});
+  console.setColours(1);
+  console.printText("   ", true);
+  console.printText(std::string(78, ' '));
+  console.placeCursor({.row = 24, .column = column, .visible = false});
+  console.setColours(12);
+  console.beep();
+  console.printText(text);
+}
+
+bool abortOrRetry(ConsoleServices& console) {
+  for (;;) {
+    const std::string key = console.waitKey();
+    if (key == "A") return false;
+    if (key == "R") return true;
+  }
+}
+
+}  // namespace orvello
