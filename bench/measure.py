@@ -4,12 +4,17 @@ with scripted keys, and prints one line per figure with its goal.
 
 Usage: measure.py ORVELLO BASELINE [--capture-jobs DIR]
 With --capture-jobs, CUPS_SERVER names a private print service whose default
-queue lands its jobs in DIR.
+queue lands its jobs in DIR, and the 200-play run is a fast dump printed
+there; without it the run is on the screen only, a key typed ahead for each
+pause. Its tones go through SDL's disk driver into a file.
 
 Rules used throughout:
 - A burst of output has ended when no byte has come for QUIET seconds; its end
   is the arrival of its last byte, so the quiet gap itself is never counted.
 - Start-up is exec to the end of the burst holding the title's wide "TM".
+- A key's latency is from writing it to the end of the burst it caused.
+- The run is from writing its last key to the arrival of "MAIN MENU" after it;
+  its bytes are all those read in that time, set-up and menu frames included.
 - CPU is utime + stime from /proc/PID/stat; the idle figure uses the per-thread
   run times in /proc/PID/task/*/schedstat (nanoseconds) where the kernel has
   them, as ticks of 10 ms are too coarse for a goal of 0.01 s.
@@ -201,14 +206,8 @@ def measure_start_up(orvello, baseline, directory):
     return statistics.median(times["orvello"]), statistics.median(times["baseline"])
 
 
-def measure_interactive(orvello, baseline_program, directory):
-    write_datafile(directory)
-    session = Session([orvello], directory, child_environment())
-    baseline = Session([baseline_program], directory, child_environment())
-    baseline.wait_for(TITLE_MARK)
-    to_main_menu(session)
-
-    # Idle: the main menu waiting, nothing typed.
+def idle_cpu(session):
+    """CPU seconds over IDLE_SECONDS of waiting, the output drained."""
     session.settle(0.5)
     stat_before, threads_before = session.cpu_seconds(), session.thread_cpu_seconds()
     idle_end = time.monotonic() + IDLE_SECONDS
@@ -216,9 +215,22 @@ def measure_interactive(orvello, baseline_program, directory):
         session.read_some(idle_end - time.monotonic())
     stat_used = session.cpu_seconds() - stat_before
     threads_after = session.thread_cpu_seconds()
-    idle = threads_after - threads_before if threads_before is not None and threads_after is not None else stat_used
+    if threads_before is None or threads_after is None:
+        return stat_used
+    return threads_after - threads_before
 
-    # Main menu -> game question -> DATABASES menu, and back with R.
+
+def measure_interactive(orvello, baseline_program, directory):
+    write_datafile(directory)
+    session = Session([orvello], directory, child_environment())
+    baseline = Session([baseline_program], directory, child_environment())
+    baseline.wait_for(TITLE_MARK)
+    to_main_menu(session)
+
+    idle = idle_cpu(session)  # the main menu waiting, nothing typed
+
+    # B at the main menu asks for another game, N shows the DATABASES menu,
+    # R goes back.
     menu, question, baseline_menu = [], [], []
     for _ in range(SAMPLES):
         session.mark()
@@ -270,7 +282,12 @@ def job_files(jobs):
 
 
 def measure_generation(orvello, directory, capture_jobs):
-    extra = {"CUPS_SERVER": os.environ["CUPS_SERVER"]} if capture_jobs else {}
+    # The tones go through SDL to its disk driver: the real speaker, heard
+    # by no one, the same on every machine.
+    tones = os.path.join(directory, "tones.raw")
+    extra = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": tones}
+    if capture_jobs:
+        extra["CUPS_SERVER"] = os.environ["CUPS_SERVER"]
     jobs_before = job_files(capture_jobs)
     session = Session([orvello], directory, child_environment(extra))
     to_main_menu(session)
@@ -289,18 +306,22 @@ def measure_generation(orvello, directory, capture_jobs):
 
     session.mark()
     bytes_before, cpu_before = session.total, session.cpu_seconds()
-    started = session.send(b"B")
+    # Without a print service of our own, nothing is printed (a real printer
+    # must not get the pages): the run is on the screen only, with a key
+    # typed ahead for each pause and each check for Esc.
+    started = session.send(b"B" if capture_jobs else b"A" + b" " * (2 * PLAYS))
     ended = session.wait_for(b"MAIN MENU", timeout=PLAYS * BALLS_PER_PLAY * TONE_SECONDS * 3 + 30)
     session.settle()
     wall = ended - started
     cpu = session.cpu_seconds() - cpu_before
     run_bytes = session.total - bytes_before
     peak = session.peak_resident_bytes()
+    idle_after = idle_cpu(session)
     session.finish(b"X")
     if peak is None:
         peak = session.rusage.ru_maxrss * 1024
 
-    printer = "no print service (run as root with cupsd for the capture queue)"
+    printer = "on the screen only, keys typed ahead: a private print service needs root and cupsd"
     if capture_jobs:
         deadline = time.monotonic() + 5
         new_jobs = []
@@ -311,9 +332,9 @@ def measure_generation(orvello, directory, capture_jobs):
             time.sleep(0.1)
         if new_jobs:
             size = os.path.getsize(os.path.join(capture_jobs, new_jobs[-1]))
-            printer = f"printed to the capture queue: one job of {size} bytes"
+            printer = f"fast dump printed to a capture queue: one job of {size} bytes"
         else:
-            printer = "no job reached the capture queue: the binary's printer is not the print service"
+            printer = "fast dump, but no job reached the capture queue"
     return {
         "pacing": wall / (PLAYS * BALLS_PER_PLAY * TONE_SECONDS),
         "wall": wall,
@@ -321,6 +342,7 @@ def measure_generation(orvello, directory, capture_jobs):
         "bytes": run_bytes / PLAYS,
         "peak": peak,
         "printer": printer,
+        "idle after": idle_after,
     }
 
 
@@ -355,7 +377,7 @@ def main():
 
         keys = measure_interactive(orvello, baseline, keys_dir)
         line("idle CPU", keys["idle"], "s", 0.01, f"over {IDLE_SECONDS:g} s at the main menu")
-        for name, label in (("menu", "key menu->databases"), ("page", "key PgDn in browser"),
+        for name, label in (("menu", "key to DATABASES menu"), ("page", "key PgDn in browser"),
                             ("question", "key B at main menu")):
             own, base = keys[name]
             line(label, own / base, "x", 3,
@@ -363,10 +385,12 @@ def main():
 
         run = measure_generation(orvello, run_dir, capture_jobs)
         line("pacing", run["pacing"], "x", 1.03,
-             f"{run['wall']:.2f} s for {PLAYS} plays; {run['printer']}")
+             f"{run['wall']:.2f} s for {PLAYS} plays, tones through SDL's disk driver")
+        print(f"{'':22}{run['printer']}")
         line("run CPU", run["cpu"], "x", 0.02, "CPU seconds / wall seconds of the run")
         line("terminal bytes", run["bytes"], "B", 150, f"per play, {run['bytes'] * PLAYS:.0f} bytes in all")
         line("memory", run["peak"] / 2**20, "MiB", 16, "peak resident (VmHWM) after the run")
+        line("idle CPU after run", run["idle after"], "s", 0.01, f"over {IDLE_SECONDS:g} s at the main menu")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

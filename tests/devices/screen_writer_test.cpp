@@ -120,18 +120,20 @@ TEST(ScreenWriter, CursorIsPlacedOnlyWhenAskedWithTheShortestMove) {
   EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 3}), "\x1b[4G");
   // Not asked: the cursor stays where the last cell left it.
   terminal.text({2, 0}, U"y", kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[3Hy");
+  EXPECT_EQ(terminal.writer.update(std::nullopt), "\r\ny");
   terminal.text({2, 1}, U"z", kGrey);
   EXPECT_EQ(terminal.writer.update(std::nullopt), "z");
+  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 0}), "\x1b[2H");
+  EXPECT_EQ(terminal.writer.update(TerminalPosition{2, 0}), "\r\n");
 }
 
 TEST(ScreenWriter, ForgetSendsEverythingAgainWithFreshAttributes) {
   Terminal terminal(1, 3);
   terminal.writer.forget();
   EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[H\x1b[0;37;40m...");
-  EXPECT_EQ(terminal.writer.resetAttributes(), "\x1b[0m");
-  terminal.text({0, 0}, U"x", kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[H\x1b[37;40mx");
+  EXPECT_EQ(terminal.writer.reset({0, 1}), "\x1b[0m\x1b[1;2H");
+  terminal.text({0, 1}, U"x", kGrey);
+  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[37;40mx");
 }
 
 TEST(ScreenWriter, TerminalsWithoutShortMovesOrThatScrollAtTheLastCell) {

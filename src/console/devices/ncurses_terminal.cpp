@@ -62,6 +62,16 @@ std::string capability(const char* name) {
   return value;
 }
 
+// Without its padding ("$<5>"), which is a delay for tputs, not text.
+std::string withoutPadding(std::string sequence) {
+  for (std::size_t at; (at = sequence.find("$<")) != std::string::npos;) {
+    const std::size_t end = sequence.find('>', at);
+    if (end == std::string::npos) break;
+    sequence.erase(at, end - at + 1);
+  }
+  return sequence;
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -127,10 +137,11 @@ struct NcursesTerminal::Impl {
   bool stopWanted = false;  // Ctrl+Z was typed
 
   Frame wanted;
+  Frame drawn;  // as last handed to the writer
   // The cells go out through our own writer: ncurses ends every update by
   // resetting the attributes, which would cost each tone's frame some thirty
   // bytes. ncurses still sets the terminal up and shows the size notice.
-  ScreenWriter writer{screenControls()};
+  ScreenWriter writer{{}};  // made in setUp, once the terminal is known
   bool drawnValid = false;
   bool noticeShown = false;
   std::uint64_t wantedVersion = ~std::uint64_t{0};
@@ -147,7 +158,7 @@ struct NcursesTerminal::Impl {
   void setUpCursorShapes(std::string_view term);
   void armRescue();
 
-  static TerminalControls screenControls();
+  TerminalControls screenControls() const;
   CellStyle borderStyle() const;
   void handOverToNcurses();
   void showNotice();
@@ -229,6 +240,7 @@ void NcursesTerminal::Impl::setUp() {
   ::tcgetattr(outputFd, &programOutput);
 
   setUpColours();
+  writer = ScreenWriter(screenControls());
   const char* term = std::getenv("TERM");
   setUpCursorShapes(term ? term : "");
 
@@ -294,16 +306,15 @@ void NcursesTerminal::Impl::armRescue() {
   signals::arm(signals::Rescue{inputFd, outputFd, shellInput, shellOutput, rescueBytes});
 }
 
-// Called once ncurses has set the terminal up.
-TerminalControls NcursesTerminal::Impl::screenControls() {
+TerminalControls NcursesTerminal::Impl::screenControls() const {
   TerminalControls controls;
   const std::string cup = capability("cup");
   controls.moveTo = [cup](TerminalPosition at) {
     const char* move = tiparm(cup.c_str(), at.row, at.column);
-    return std::string(move ? move : "");
+    return withoutPadding(move ? move : "");
   };
   controls.shortMoves = cup == "\x1b[%i%p1%d;%p2%dH";
-  controls.colours = has_colors();
+  controls.colours = depth != ColourDepth::None;
   controls.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   return controls;
 }
@@ -316,10 +327,11 @@ CellStyle NcursesTerminal::Impl::borderStyle() const {
   return style;
 }
 
-// Before ncurses draws: the attributes as it believes them, and the whole
-// screen repainted by it, as what it last drew is long gone.
+// Before ncurses draws: the whole screen repainted by it, as what it last
+// drew is long gone. Its updates leave the cursor at the top left, where
+// it believes it until it draws again (see release).
 void NcursesTerminal::Impl::handOverToNcurses() {
-  writeAll(outputFd, writer.resetAttributes());
+  writeAll(outputFd, writer.reset({0, 0}));
   writer.forget();
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -338,6 +350,7 @@ void NcursesTerminal::Impl::showNotice() {
     const int x = std::max(0, (COLS - length) / 2);
     mvwaddnstr(stdscr, first + i, x, lines[i].c_str(), COLS - x);
   }
+  wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();
   setCursorShown(false);
@@ -370,20 +383,24 @@ void NcursesTerminal::Impl::draw() {
   }
   const int top = (LINES - kRows) / 2;
   const int left = (COLS - kColumns) / 2;
-  const CellStyle border = borderStyle();
-  for (int y = 0; y < LINES; ++y) {
-    const bool besideTheScreen = y >= top && y < top + kRows;
-    for (int x = 0; x < COLS; ++x) {
-      if (besideTheScreen && x == left) x += kColumns;
-      if (x < COLS) writer.put({y, x}, U' ', false, border);
+  if (!drawnValid || drawn.border != wanted.border) {
+    const CellStyle border = borderStyle();
+    for (int y = 0; y < LINES; ++y) {
+      const bool besideTheScreen = y >= top && y < top + kRows;
+      for (int x = 0; x < COLS; ++x) {
+        if (besideTheScreen && x == left) x += kColumns;
+        if (x < COLS) writer.put({y, x}, U' ', false, border);
+      }
     }
   }
 
+  const bool everything = !drawnValid || drawn.width != wanted.width;
   const bool doubleWidth = wanted.width == kColumns / 2;
   const int step = doubleWidth ? 2 : 1;
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < wanted.width; ++c) {
       const Cell& cell = wanted.cells[r][c];
+      if (!everything && drawn.cells[r][c] == cell) continue;
       const CellStyle style = cellStyle(cell, depth);
       const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth);
       const TerminalPosition at{top + r, left + c * step};
@@ -394,8 +411,9 @@ void NcursesTerminal::Impl::draw() {
   // Hidden before the cells go out, shown once they are there: it never
   // flickers across the screen.
   if (!wanted.cursorVisible) setCursorShown(false);
-  std::optional<TerminalPosition> cursor;
-  if (wanted.cursorVisible) cursor = TerminalPosition{top + wanted.row - 1, left + (wanted.column - 1) * step};
+  // A hidden cursor is still placed: tools that read the screen (and
+  // screen readers) follow it.
+  const TerminalPosition cursor{top + wanted.row - 1, left + (wanted.column - 1) * step};
   writeAll(outputFd, writer.update(cursor));
 
   setCursorShown(wanted.cursorVisible);
@@ -403,6 +421,7 @@ void NcursesTerminal::Impl::draw() {
     writeAll(outputFd, wanted.cursorStyle == CursorStyle::Block ? blockCursor : underlineCursor);
     styleSent = wanted.cursorStyle;
   }
+  drawn = wanted;
   drawnValid = true;
 }
 
@@ -479,10 +498,9 @@ void NcursesTerminal::Impl::release(const Screen* last) {
   released = true;
   signals::disarm();
   const int columns = COLS;
-  // ncurses believes the attributes reset and cannot know where our writes
-  // left the cursor: both made true before it leaves.
-  writeAll(outputFd, writer.resetAttributes());
-  mvcur(-1, -1, LINES - 1, 0);
+  // On leaving, ncurses moves from where it believes the cursor to be, with
+  // the attributes it believes set: both made true first.
+  writeAll(outputFd, writer.reset({0, 0}));
   endwin();
   ::tcsetattr(inputFd, TCSANOW, &shellInput);
   std::string text;

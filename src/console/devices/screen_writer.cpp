@@ -88,9 +88,10 @@ std::string ScreenWriter::update(std::optional<TerminalPosition> cursor) {
   return out;
 }
 
-std::string ScreenWriter::resetAttributes() {
+std::string ScreenWriter::reset(TerminalPosition cursor) {
   pen_ = kResetPen;
-  return "\x1b[0m";
+  cursor_ = cursor;
+  return "\x1b[0m" + (controls_.shortMoves ? shortAbsoluteMove(cursor) : controls_.moveTo(cursor));
 }
 
 // The cells between the cursor and `to` written again as they are, when
@@ -125,6 +126,9 @@ void ScreenWriter::moveTo(std::string& out, TerminalPosition to) {
     } else if (controls_.shortMoves) {
       consider(csi(to.column + 1, 'G'));
     }
+  } else if (cursor_ && to.row == cursor_->row + 1 && to.column == 0) {
+    // A line feed below the bottom row would scroll; here it cannot be.
+    consider("\r\n");
   } else if (cursor_ && controls_.shortMoves && cursor_->column == to.column) {
     consider(csi(to.row + 1, 'd'));
   }

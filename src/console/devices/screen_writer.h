@@ -58,9 +58,9 @@ class ScreenWriter {
   // cursor at `cursor` when given (else wherever the last write left it).
   std::string update(std::optional<TerminalPosition> cursor);
 
-  // The bytes that reset the attributes, for handing the terminal to
-  // someone else.
-  std::string resetAttributes();
+  // The bytes that reset the attributes and place the cursor without
+  // relying on where it was: for handing the terminal to someone else.
+  std::string reset(TerminalPosition cursor);
 
  private:
   TerminalCell& wantedAt(int row, int column) { return wanted_[index(row, column)]; }
