@@ -151,7 +151,9 @@ void askBonusCount(Program& program) {
     game.bonusCount = numberOf(ask(console, 14, " HOW MANY BONUS NUMBERS ARE DRAWN "));
     if (std::isfinite(game.bonusCount) && game.pickCount + game.bonusCount > 11) {
       showMessage(console, kTooManyColumn, kTooMany);
-    } else if (!isCount(game.bonusCount)) {
+    } else if (!isCount(game.bonusCount) || game.pickCount + game.bonusCount > game.highestNumber) {
+      // A draw's numbers are all different, bonus numbers too: they must
+      // fit in the game's range, or no draw could ever be typed in.
       showMessage(console, kTryAgainColumn, kTryAgain);
     } else {
       return;

@@ -28,9 +28,12 @@ bool isPlayableGame(const GameDefinition& game) {
     const bool fourDigit = game.gameName == "4-DIGIT" && game.pickCount == 4;
     return (threeDigit || fourDigit) && game.highestNumber == 10 && game.bonusCount == 0;
   }
+  // The numbers of a draw, bonus numbers too, are all different: a game
+  // with fewer numbers than a draw takes would hold the draw entry forever.
   return game.kind == static_cast<float>(GameKind::LottoOrKeno) && game.pickCount >= 1 &&
          game.pickCount <= 11 && game.highestNumber >= game.pickCount && game.highestNumber <= 99 &&
-         game.bonusCount >= 0 && game.pickCount + game.bonusCount <= 11;
+         game.bonusCount >= 0 && game.pickCount + game.bonusCount <= 11 &&
+         game.pickCount + game.bonusCount <= game.highestNumber;
 }
 
 void showQuestion(ConsoleServices& console) {

@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,7 +107,12 @@ struct Walk {
   const char* name;
   std::string first;
   std::string rest;
-  bool saves = false;
+  // What it may write: the datafile's records (the editor), or its values
+  // with a new draw in front (the draw entry).
+  enum class Saves { Nothing, Records, Values } saves = Saves::Nothing;
+  // The walks that between them run every reader, which is enough for the
+  // huge files.
+  bool forHugeFiles = false;
 };
 
 std::string repeated(const std::string& key, int times) {
@@ -116,12 +123,19 @@ std::string repeated(const std::string& key, int times) {
 
 std::vector<Walk> walks() {
   const std::string browse = keys::kPgDn + keys::kEnd + keys::kHome + keys::kPgUp + keys::kPgDn + keys::kEsc;
+  // Enough numbers for the largest draw; a smaller one ignores the rest
+  // at its confirmation.
+  std::string draw;
+  for (int number = 1; number <= 11; ++number) draw += std::to_string(number) + "\r";
+  using enum Walk::Saves;
   return {
-      {"generate_hot", "A", "\r3\rBA   "},      // three plays, a key after each
-      {"generate_cool", "A", "\r3\rCB"},        // printed, no pause
-      {"browse", "B", "\rC" + browse},
-      {"edit", "B", "\rCY" + repeated("\r", 11) + keys::kEsc, true},
-      {"draw_entry", "B", "\rA" + keys::kEsc},
+      // Three plays, a key after each; then three printed, without pauses.
+      {"generate_hot", "A", "\r3\rBA   ", Nothing, true},
+      {"generate_cool", "A", "\r3\rCB"},
+      {"browse", "B", "\rC" + browse, Nothing, true},
+      {"edit", "B", "\rCY" + repeated("\r", 11) + keys::kEsc, Records},
+      {"draw_entry", "B", "\rA" + keys::kEsc, Nothing, true},
+      {"draw_entry_save", "B", "\rA" + draw + "YN", Values},
       {"directory", "C", "N"},
   };
 }
@@ -136,14 +150,23 @@ const Game kLotto{"LOTTO, 6  49  0  1 \r\n", "LOTTO.DAT", 8};
 const Game kThreeDigit{"3-DIGIT, 3  10  1  0 \r\n", "3-DIGI.DAT", 4};
 const Game kKeno{"KENO, 11  99  0  0 \r\n", "KENO.DAT", 12};
 
-// What a file is before and after: its bytes, or its type for the rest.
+// What a file is before and after: its size and a hash of its bytes, read
+// a block at a time so that the test itself holds no huge file; the type
+// for the rest.
 std::string fingerprint(const fs::path& path) {
   const auto status = fs::symlink_status(path);
-  if (fs::is_regular_file(status)) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  if (!fs::is_regular_file(status)) return "type " + std::to_string(static_cast<int>(status.type()));
+  std::ifstream in(path, std::ios::binary);
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  std::uint64_t size = 0;
+  std::array<char, 65536> block;
+  while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      hash = (hash ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) * 1099511628211ULL;
+    }
+    size += static_cast<std::uint64_t>(in.gcount());
   }
-  return "type " + std::to_string(static_cast<int>(status.type()));
+  return std::to_string(size) + " bytes, hash " + std::to_string(hash);
 }
 
 bool temporaryFileLeft(const fs::path& directory) {
@@ -159,16 +182,18 @@ long peakMemoryKb() {
   return usage.ru_maxrss;
 }
 
-// Every line the record editor writes is a plain number and a line end,
-// in whole records.
-void expectWellFormedDatafile(const std::string& bytes, int recordLength) {
+// Every line the program writes is a plain number and a line end; the
+// record editor writes whole records.
+void expectWellFormedDatafile(const fs::path& path, Walk::Saves saves, int recordLength) {
   static const std::regex line(R"([ -][0-9.E+-]+ \r)");
-  std::istringstream in(bytes);
+  std::ifstream in(path, std::ios::binary);
   int lines = 0;
   for (std::string text; std::getline(in, text); ++lines) {
     EXPECT_TRUE(std::regex_match(text, line)) << "line " << lines + 1 << ": " << text;
   }
-  EXPECT_EQ(lines % recordLength, 0) << lines << " lines";
+  if (saves == Walk::Saves::Records) {
+    EXPECT_EQ(lines % recordLength, 0) << lines << " lines";
+  }
 }
 
 class HostileFile : public ::testing::TestWithParam<Hostile> {
@@ -206,11 +231,10 @@ class HostileFile : public ::testing::TestWithParam<Hostile> {
     EXPECT_EQ(std::distance(fs::directory_iterator(t.directory.path()), {}), 1)
         << "a file was made outside the working directory";
     EXPECT_EQ(fingerprint(work / "SETUP"), setupBefore) << "no walk chooses a game";
-    const std::string after = fingerprint(target);
-    if (walk.saves && after != before) {
-      expectWellFormedDatafile(after, game.recordLength);
+    if (walk.saves != Walk::Saves::Nothing && fingerprint(target) != before) {
+      expectWellFormedDatafile(target, walk.saves, game.recordLength);
     } else {
-      EXPECT_TRUE(after == before) << "a file only read was changed";
+      EXPECT_EQ(fingerprint(target), before) << "a file only read was changed";
     }
   }
 };
@@ -222,7 +246,7 @@ TEST_P(HostileFile, IsReadThroughEveryScreen) {
   for (const Game& game : games) {
     for (const Walk& walk : walks()) {
       // The huge files are read the same by every game.
-      if (GetParam().huge && game.datafile != kLotto.datafile) continue;
+      if (GetParam().huge && (game.datafile != kLotto.datafile || !walk.forHugeFiles)) continue;
       read(game, walk);
     }
   }

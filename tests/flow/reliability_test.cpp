@@ -130,6 +130,8 @@ struct DatafileSave {
   std::string after;
 };
 
+void PrintTo(const DatafileSave& save, std::ostream* out) { *out << save.name; }
+
 const std::string kPickThree = "PICK3, 3  30  0  0 \r\n";
 
 std::vector<DatafileSave> datafileSaves() {

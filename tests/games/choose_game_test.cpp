@@ -234,6 +234,19 @@ TEST(NewGame, RefusedNumbersGetTheirMessageAndAreAskedAgain) {
   }
 }
 
+// Every number of a draw is a different one, bonus numbers too: a game
+// whose draw takes more numbers than it has could never have one typed in.
+TEST(NewGame, ADrawMustFitInTheGamesNumbers) {
+  TestProgram t;
+  typeAnswers(t, {"TRIO", "2", "3", "2"});
+  EXPECT_FALSE(runDialog(t));
+  EXPECT_EQ(t.rowText(18, 22, 56), kTryAgain);
+  EXPECT_EQ(t.console.screen().row(), 14);
+  typeAnswers(t, {"TRIO", "2", "3", "2", "1"});
+  EXPECT_TRUE(runDialog(t));
+  EXPECT_EQ(t.readFile("SETUP"), "TRIO, 2  3  0  1 \r\n");
+}
+
 TEST(NewGame, RefusedNamesAreAskedAgain) {
   struct Case {
     const char* what;

@@ -103,6 +103,7 @@ TEST(ConfirmCurrentGame, WithoutAUsableSetupChoosesAGameAndIgnoresEsc) {
       "LOTTO, 6  100  0  0 \r\n",        // highest above 99
       "LOTTO, 6  49  0 -1 \r\n",         // negative bonus
       "LOTTO, 6  49  0  6 \r\n",         // picks and bonus above 11
+      "LOTTO, 2  3  0  2 \r\n",          // a draw of more numbers than the game has
       "LOTTO, 5.5  49  0  0 \r\n",       // not whole
       "LOTTO, 6  49.5  0  0 \r\n",       // not whole
       "LOTTO, 6  49  0  .5 \r\n",        // not whole
