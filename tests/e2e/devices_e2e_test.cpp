@@ -79,18 +79,23 @@ class PrintingE2e : public E2eTest {
     return std::nullopt;
   }
 
+  // A 6/49 game kept, 25 plays asked, no datafile: at OUTPUT CONTROL.
+  void askForTwentyFivePlays() {
+    write("SETUP", "LOTTO, 6  49  0  0 \r\n");
+    start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+    session->type("an");
+    ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
+    session->type("25");
+    session->send({"Enter"});
+    ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  }
+
   std::filesystem::path service;
 };
 
 TEST_F(PrintingE2e, ARunOfTwentyFivePlaysIsPrintedAsItsListing) {
-  write("SETUP", "LOTTO, 6  49  0  0 \r\n");
-  start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
-  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
-  session->type("an");
-  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
-  session->type("25");
-  session->send({"Enter"});
-  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  ASSERT_NO_FATAL_FAILURE(askForTwentyFivePlays());
   // Printing with a pause after each play, so every play can be read off
   // its balls: six balls from (5, 40), three rows down and seven right.
   session->type("c");
@@ -118,14 +123,7 @@ TEST_F(PrintingE2e, ARunOfTwentyFivePlaysIsPrintedAsItsListing) {
 }
 
 TEST_F(PrintingE2e, AFastDumpPrintsTwoPages) {
-  write("SETUP", "LOTTO, 6  49  0  0 \r\n");
-  start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
-  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
-  session->type("an");
-  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
-  session->type("25");
-  session->send({"Enter"});
-  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  ASSERT_NO_FATAL_FAILURE(askForTwentyFivePlays());
   session->type("b");
   ASSERT_TRUE(session->waitFor("MAIN MENU", std::chrono::seconds(30))) << screenText();
   const auto job = printedJob();
