@@ -130,8 +130,8 @@ bool acceptableName(std::string_view name) {
 bool isTemporaryName(std::string_view name) { return name.starts_with(kTemporaryPrefix); }
 
 // Every entry of the current directory but "." and "..".
-std::vector<std::string> directoryEntries() {
-  DIR* directory = ::opendir(".");
+std::vector<std::string> directoryEntries(const char* path = ".") {
+  DIR* directory = ::opendir(path);
   if (directory == nullptr) fail(errno, "Path not found");
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(directory)) {
@@ -485,9 +485,47 @@ std::uint64_t FileChannels::freeBytes() const {
   return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
 }
 
+namespace {
+
+// The path with each part that does not exist as typed replaced by an
+// entry whose name differs only in letter case (answers arrive in upper
+// case while Caps Lock is on); the path as typed when none is found.
+std::string pathIgnoringCase(std::string_view path) {
+  std::string resolved = path.front() == '/' ? "/" : "";
+  std::size_t at = 0;
+  while (at < path.size()) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    std::string part(path.substr(at, end - at));
+    at = end + 1;
+    if (part.empty()) continue;
+    const std::string parent = resolved.empty() ? "." : resolved;
+    struct stat status;
+    if (part != "." && part != ".." && ::stat((parent + "/" + part).c_str(), &status) != 0) {
+      try {
+        for (const std::string& entry : directoryEntries(parent.c_str())) {
+          if (sameIgnoringCase(entry, part)) {
+            part = entry;
+            break;
+          }
+        }
+      } catch (const Failure&) {
+        return std::string(path);
+      }
+    }
+    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+    resolved += part;
+  }
+  return resolved.empty() ? std::string(path) : resolved;
+}
+
+}  // namespace
+
 void FileChannels::changeDirectory(std::string_view path) {
   if (path.empty() || path.find('\0') != std::string_view::npos) throw Failure("Path not found");
-  if (::chdir(std::string(path).c_str()) != 0) fail(errno, "Path not found");
+  if (::chdir(std::string(path).c_str()) == 0) return;
+  const int error = errno;
+  if (error == ENOENT && ::chdir(pathIgnoringCase(path).c_str()) == 0) return;
+  fail(error, "Path not found");
 }
 
 void FileChannels::removeTemporaryFilesNow() noexcept {

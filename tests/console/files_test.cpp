@@ -379,6 +379,21 @@ TEST_F(FilesTest, ChangeDirectoryFailsWithoutMoving) {
   EXPECT_EQ(files.currentDirectory(), (start / "GAMES").string());
 }
 
+// Answers arrive in upper case while Caps Lock is on, so a directory is
+// found whatever the case of its name, part by part.
+TEST_F(FilesTest, ChangeDirectoryIgnoresLetterCase) {
+  fs::create_directories("games/Old draws");
+  const fs::path start = fs::current_path();
+  files.changeDirectory("GAMES/OLD DRAWS");
+  EXPECT_EQ(files.currentDirectory(), (start / "games" / "Old draws").string());
+  files.changeDirectory((start / "GAMES").string());
+  EXPECT_EQ(files.currentDirectory(), (start / "games").string());
+  files.changeDirectory("../GAMES/../games/./OLD DRAWS/..");
+  EXPECT_EQ(files.currentDirectory(), (start / "games").string());
+  EXPECT_EQ(failureOf([&] { files.changeDirectory("OLD DRAWS/NOWHERE"); }), "Path not found");
+  EXPECT_EQ(files.currentDirectory(), (start / "games").string());
+}
+
 // A save keeps its place when the directory changes while it is open.
 TEST_F(FilesTest, SaveLandsWhereItWasOpened) {
   fs::create_directory("GAMES");
