@@ -19,27 +19,16 @@ bool deletionConfirmed(ConsoleServices& console) {
   }
 }
 
-void drawMenu(Program& program) {
-  ConsoleServices& console = program.console;
-  drawFramedPanel(program, 4, 18, 20, 41);
-  console.placeCursor({.row = 5, .column = 35});
-  console.printText("DATABASES", true);
-  console.setColours(15);
-  struct Option {
-    int row;
-    const char* text;
-  };
-  for (const Option& option : {Option{8, "   (A)   Create/Append To This Database"},
-                               Option{11, "   (B)   Delete This Database"},
-                               Option{14, "   (C)   Edit This Database "},
-                               Option{17, "   (R)   Return To Main Menu "}}) {
-    console.placeCursor({.row = option.row, .column = 20});
-    console.printText(option.text, true);
-  }
-  console.placeCursor({.row = 20, .column = 20});
-  console.setColours(10);
-  console.printText("   CHOOSE ONE OPTION....                 ", true);
-  console.setColours(12, 1);
+void drawDatabasesMenu(Program& program) {
+  drawMenu(program, {.top = 4, .bottom = 18, .left = 20, .width = 41,
+                     .titleColumn = 35, .title = "DATABASES",
+                     .optionColumn = 20,
+                     .options = {{8, "   (A)   Create/Append To This Database"},
+                                 {11, "   (B)   Delete This Database"},
+                                 {14, "   (C)   Edit This Database "},
+                                 {17, "   (R)   Return To Main Menu "}},
+                     .promptRow = 20, .promptColumn = 20,
+                     .prompt = "   CHOOSE ONE OPTION....                 "});
 }
 
 }  // namespace
@@ -49,7 +38,7 @@ Next databasesMenu(Program& program) {
   for (;;) {
     program.state.methodLabel.clear();
     confirmCurrentGame(program, true);
-    drawMenu(program);
+    drawDatabasesMenu(program);
 
     std::string key;
     do {

@@ -11,11 +11,6 @@ namespace orvello {
 
 namespace {
 
-struct MenuLine {
-  int row;
-  const char* text;
-};
-
 void setMethod(ProgramState& state, PickMethod method) {
   state.method = method;
   switch (method) {
@@ -33,27 +28,18 @@ Next datafileFallback(Program& program) {
 }
 
 void drawMethodScreen(Program& program) {
-  ConsoleServices& console = program.console;
-  const ProgramState& state = program.state;
-
-  console.clearScreen();
-  drawFramedPanel(program, 4, 18, 5, 71);
-  console.setColours(state.panelTitleColour, state.panelColour);
-  console.placeCursor({.row = 5, .column = 26});
-  console.printText("HOW DO YOU LIKE YOUR NUMBERS?", true);
-  console.setColours(state.optionColour, state.panelColour);
-  for (const MenuLine& line :
-       {MenuLine{8, "(A)  SCRAMBLED - We use Monte Carlo's random best."},
-        MenuLine{11, "(B)  SUNNY SIDE UP - These hot numbers are sure to be to your liking."},
-        MenuLine{14, "(C)  HARD BOILED - Real cool but due to give pleasure."},
-        MenuLine{17, "(R)  Return to Main Menu"}}) {
-    console.placeCursor({.row = line.row, .column = 6});
-    console.printText(line.text, true);
-  }
-  console.setColours(state.promptColour, state.panelColour);
-  console.placeCursor({.row = 20, .column = 5});
-  console.printText("   CHOOSE ONE OPTION...." + std::string(47, ' '));
-  console.setColours(12, 1);
+  program.console.clearScreen();
+  // Row 20 lies below the panel: its 71 characters paint a band under it.
+  const std::string prompt = "   CHOOSE ONE OPTION...." + std::string(47, ' ');
+  drawMenu(program, {.top = 4, .bottom = 18, .left = 5, .width = 71,
+                     .titleColumn = 26, .title = "HOW DO YOU LIKE YOUR NUMBERS?",
+                     .optionColumn = 6,
+                     .options = {{8, "(A)  SCRAMBLED - We use Monte Carlo's random best."},
+                                 {11, "(B)  SUNNY SIDE UP - These hot numbers are sure to be to your liking."},
+                                 {14, "(C)  HARD BOILED - Real cool but due to give pleasure."},
+                                 {17, "(R)  Return to Main Menu"}},
+                     .promptRow = 20, .promptColumn = 5, .prompt = prompt,
+                     .promptEndsLine = false});
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ namespace {
 constexpr float kFewestPlays = 1;
 constexpr float kMostPlays = 200;
 
-struct MenuLine {
-  int row;
-  const char* text;
-};
-
 }  // namespace
 
 Next generateNumbers(Program& program) {
@@ -67,24 +62,17 @@ Next chooseOutputMode(Program& program) {
   state.random.seed(static_cast<std::uint32_t>(console.timeOfDay().seconds));
   console.clearScreen();
   showGameHeader(program);
-  drawFramedPanel(program, 4, 18, 7, 66);
-
-  console.setColours(state.panelTitleColour, state.panelColour);
-  console.placeCursor({.row = 5, .column = 33});
-  console.printText("OUTPUT CONTROL", true);
-  console.setColours(state.optionColour, state.panelColour);
-  for (const MenuLine& line :
-       {MenuLine{8, "   (A)   Keyboard Control Only - No Printing"},
-        MenuLine{11, "   (B)   Printer Output Only - Fast Dump"},
-        MenuLine{14, "   (C)   Printer and Keyboard Control- Manual Control with Print"},
-        MenuLine{17, "   (R)   Return to Main Menu"}}) {
-    console.placeCursor({.row = line.row, .column = 7});
-    console.printText(line.text, true);
-  }
-  console.setColours(state.promptColour, state.panelColour);
-  console.placeCursor({.row = 20, .column = 7});
-  console.printText("   CHOOSE ONE OPTION...." + std::string(42, ' '));
-  console.setColours(12, 1);
+  // Row 20 lies below the panel: its 66 characters paint a band under it.
+  const std::string prompt = "   CHOOSE ONE OPTION...." + std::string(42, ' ');
+  drawMenu(program, {.top = 4, .bottom = 18, .left = 7, .width = 66,
+                     .titleColumn = 33, .title = "OUTPUT CONTROL",
+                     .optionColumn = 7,
+                     .options = {{8, "   (A)   Keyboard Control Only - No Printing"},
+                                 {11, "   (B)   Printer Output Only - Fast Dump"},
+                                 {14, "   (C)   Printer and Keyboard Control- Manual Control with Print"},
+                                 {17, "   (R)   Return to Main Menu"}},
+                     .promptRow = 20, .promptColumn = 7, .prompt = prompt,
+                     .promptEndsLine = false});
 
   for (;;) {
     const std::string key = console.waitKey();

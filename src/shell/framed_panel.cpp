@@ -24,3 +24,26 @@ void drawFramedPanel(Program& program, int top, int bottom, int left, int width)
 }
 
 }  // namespace orvello
+
+namespace orvello {
+
+void drawMenu(Program& program, const Menu& menu) {
+  ConsoleServices& console = program.console;
+  const ProgramState& state = program.state;
+  drawFramedPanel(program, menu.top, menu.bottom, menu.left, menu.width);
+  CursorPlacement title{.row = 5, .column = menu.titleColumn};
+  if (menu.hidesCursor) title.visible = false;
+  console.placeCursor(title);
+  console.printText(menu.title, true);
+  console.setColours(state.optionColour, state.panelColour);
+  for (const MenuOption& option : menu.options) {
+    console.placeCursor({.row = option.row, .column = menu.optionColumn});
+    console.printText(option.text, true);
+  }
+  console.setColours(state.promptColour, state.panelColour);
+  console.placeCursor({.row = menu.promptRow, .column = menu.promptColumn});
+  console.printText(menu.prompt, menu.promptEndsLine);
+  console.setColours(12, 1);
+}
+
+}  // namespace orvello

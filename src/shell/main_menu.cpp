@@ -20,28 +20,16 @@ Next mainMenu(Program& program) {
 
 Next showMainMenu(Program& program) {
   ConsoleServices& console = program.console;
-  const ProgramState& state = program.state;
-
   console.clearScreen();
-  drawFramedPanel(program, 4, 23, 20, 40);
-  console.placeCursor({.row = 5, .column = 35, .visible = false});
-  console.printText("MAIN MENU", true);
-  console.setColours(state.optionColour, state.panelColour);
-  struct Option {
-    int row;
-    const char* text;
-  };
-  for (const Option& option : {Option{8, "   (A)   Generate Numbers "},
-                               Option{11, "   (B)   Update Databases   "},
-                               Option{14, "   (C)   Change Default Drive"},
-                               Option{20, "   (X)   Quit"}}) {
-    console.placeCursor({.row = option.row, .column = 20});
-    console.printText(option.text, true);
-  }
-  console.placeCursor({.row = 22, .column = 20});
-  console.setColours(state.promptColour);
-  console.printText("   CHOOSE ONE OPTION....                ", true);
-  console.setColours(12, 1);
+  drawMenu(program, {.top = 4, .bottom = 23, .left = 20, .width = 40,
+                     .titleColumn = 35, .title = "MAIN MENU", .hidesCursor = true,
+                     .optionColumn = 20,
+                     .options = {{8, "   (A)   Generate Numbers "},
+                                 {11, "   (B)   Update Databases   "},
+                                 {14, "   (C)   Change Default Drive"},
+                                 {20, "   (X)   Quit"}},
+                     .promptRow = 22, .promptColumn = 20,
+                     .prompt = "   CHOOSE ONE OPTION....                "});
 
   for (;;) {
     const std::string key = console.waitKey();
