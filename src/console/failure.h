@@ -12,6 +12,12 @@ class Failure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file is being changed by another instance of the program.
+class FileInUse : public Failure {
+ public:
+  FileInUse() : Failure("File in use elsewhere") {}
+};
+
 // Thrown by endProgram so that the stack unwinds to main, which restores
 // the terminal before the process ends.
 struct ProgramEnd {

@@ -13,7 +13,7 @@ enum class FileMode { Reading, Writing, Appending };
 
 // Where a save can be made to fail, for tests of what a failed save leaves.
 // Each countdown fails the n-th such operation from now (1 = the next one);
-// 0 leaves it alone.
+// 0 leaves it alone. The temporary file fails as on a disk without room.
 struct FileFaults {
   int createTemporary = 0;
   int write = 0;
@@ -21,13 +21,39 @@ struct FileFaults {
   int rename = 0;
 };
 
-// The open file channels and the file system operations behind them.
+// Held by one instance of the program while it changes a file, from loading
+// it to saving it; another instance that asks for it is refused. An advisory
+// lock of the kernel, so it goes with the process, however that ends.
+class ChangeLock {
+ public:
+  ChangeLock() = default;
+  ~ChangeLock();
+  ChangeLock(ChangeLock&& other) noexcept;
+  ChangeLock& operator=(ChangeLock&& other) noexcept;
+  // False where the file system keeps no locks or the file cannot be
+  // opened at all: the change goes on, and its own reading reports.
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  friend class FileChannels;
+  explicit ChangeLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// The open file channels and the file system operations behind them, all
+// relative to the current directory, however long its path.
 // Names are matched without regard to case. A file opened for writing is
-// written to a temporary file beside it and renamed over it only when it is
-// closed whole, so a failed or abandoned save leaves the old file as it was.
-// Every failure throws Failure with the text the user is shown.
+// saved when it is closed whole, from its complete content in memory: to a
+// temporary file beside the file (beside the file a symbolic link leads
+// to), then renamed over it, so a failed or abandoned save leaves the old
+// file as it was. A file with more than one name, or in a directory that
+// takes no new file, is rewritten in place instead (see save in files.cpp).
+// A save keeps the file's owner, group and permissions, set-id bits aside,
+// and refuses a file the user may not write. Every failure throws Failure
+// with the text the user is shown.
 class FileChannels {
  public:
+  // Clears away what saves of ended processes left in the current directory.
   FileChannels();
   ~FileChannels();
   FileChannels(const FileChannels&) = delete;
@@ -50,6 +76,10 @@ class FileChannels {
   std::string readNumberField(int channel);  // the raw text of a number field
   bool atEnd(int channel) const;
 
+  // The lock for a change of the file of that name, or of its creation when
+  // there is none. Throws FileInUse when another holder has it.
+  ChangeLock lockForChange(std::string_view name);
+
   void remove(std::string_view name);
   // The actual name of a file in the current directory, found without
   // regard to case; empty when there is none.
@@ -66,6 +96,8 @@ class FileChannels {
 
   // Temporary files of saves under way, removed by the signal handlers.
   static void removeTemporaryFilesNow() noexcept;
+  // Whether a directory entry is a save's temporary file (of any process).
+  static bool isTemporaryName(std::string_view name);
 
  private:
   struct Channel;
