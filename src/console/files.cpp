@@ -779,41 +779,45 @@ bool FileChannels::atEnd(int channel) const {
 }
 
 ChangeLock FileChannels::lockForChange(std::string_view name) {
-  if (!acceptableName(name)) throw Failure("Bad file name");
-  // A save renames a new file over the name: the lock taken must be the
-  // one on the file the name has once it is held, so look again.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    const std::string existing = findName(name);
-    if (existing.empty()) {
-      // Nothing to lock yet: the creation is locked through the directory,
-      // so two instances make new files here one at a time.
-      Descriptor directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (!directory || !takeLock(directory.get())) return {};
-      if (findName(name).empty()) return ChangeLock(directory.release());
-      continue;
+  // A name that names no file here gets no lock: the change's own opening
+  // reports it.
+  if (!acceptableName(name)) return {};
+  try {
+    // A save renames a new file over the name: the lock taken must be the
+    // one on the file the name has once it is held, so look again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const std::string existing = findName(name);
+      if (existing.empty()) {
+        // Nothing to lock yet: the creation is locked through the
+        // directory, so two instances make new files here one at a time.
+        Descriptor directory(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!directory || !takeLock(directory.get())) return {};
+        if (findName(name).empty()) return ChangeLock(directory.release());
+        continue;
+      }
+      const SaveTarget target = findSaveTarget(existing);
+      if (!target.exists) continue;
+      Descriptor file(
+          ::openat(target.directory.get(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (!file) {
+        if (errno == ENOENT) continue;
+        return {};
+      }
+      if (!takeLock(file.get())) return {};
+      struct stat locked, named;
+      if (::fstat(file.get(), &locked) == 0 &&
+          ::fstatat(target.directory.get(), target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          sameFile(locked, named)) {
+        // A rewrite cut short is finished before the change reads the file.
+        sweepTemporaries(target.directory.get());
+        return ChangeLock(file.release());
+      }
     }
-    std::optional<SaveTarget> target;
-    try {
-      target = findSaveTarget(existing);
-    } catch (const Failure&) {
-      return {};
-    }
-    if (!target->exists) continue;
-    Descriptor file(
-        ::openat(target->directory.get(), target->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file) {
-      if (errno == ENOENT) continue;
-      return {};
-    }
-    if (!takeLock(file.get())) return {};
-    struct stat locked, named;
-    if (::fstat(file.get(), &locked) == 0 &&
-        ::fstatat(target->directory.get(), target->name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        sameFile(locked, named)) {
-      // A rewrite cut short is finished before the change reads the file.
-      sweepTemporaries(target->directory.get());
-      return ChangeLock(file.release());
-    }
+  } catch (const FileInUse&) {
+    throw;
+  } catch (const Failure&) {
+    // A directory that cannot be read, a link that leads nowhere: the
+    // change's own opening reports it.
   }
   return {};
 }

@@ -76,8 +76,10 @@ class FileChannels {
   std::string readNumberField(int channel);  // the raw text of a number field
   bool atEnd(int channel) const;
 
-  // The lock for a change of the file of that name, or of its creation when
-  // there is none. Throws FileInUse when another holder has it.
+  // The lock for a change of the file of that name (through a link, of the
+  // file it leads to), or of its creation when there is none. Throws
+  // FileInUse when another holder has it, and nothing else: a lock that
+  // cannot be taken otherwise is not held.
   ChangeLock lockForChange(std::string_view name);
 
   void remove(std::string_view name);

@@ -1,5 +1,6 @@
 #include "datafiles/databases_menu.h"
 
+#include "console/failure.h"
 #include "datafiles/datafile.h"
 #include "games/game.h"
 #include "shell/framed_panel.h"
@@ -49,7 +50,15 @@ Next databasesMenu(Program& program) {
     if (key == "C") return Next::RecordBrowser;
 
     console.beep();
-    if (deletionConfirmed(console)) return deleteDatafile(program);
+    if (deletionConfirmed(console)) {
+      ChangeLock lock;
+      try {
+        lock = lockDatafileForChange(program);
+      } catch (const FileInUse&) {
+        return showInUseNotice(console);
+      }
+      return deleteDatafile(program);
+    }
     // "N" starts the menu again, game question included.
   }
 }

@@ -98,6 +98,10 @@ void clearWaitMarker(ConsoleServices& console) {
   console.printText("    ");
 }
 
+ChangeLock lockDatafileForChange(Program& program) {
+  return program.console.files().lockForChange(datafileName(program.state.game));
+}
+
 bool openAllValues(Program& program) { return openForReading(program); }
 
 int readAllValues(Program& program) {
@@ -206,6 +210,10 @@ Next showMissingFileNotice(ConsoleServices& console) {
 
 Next showUnreadableFileNotice(ConsoleServices& console) {
   return showFileNotice(console, "   FILE CANNOT BE READ        ");
+}
+
+Next showInUseNotice(ConsoleServices& console) {
+  return showFileNotice(console, "   FILE IN USE ELSEWHERE      ");
 }
 
 }  // namespace orvello

@@ -13,6 +13,12 @@ namespace orvello {
 // The first six characters of the game name and ".DAT".
 std::string datafileName(const GameDefinition& game);
 
+// The lock for a change of the current game's datafile, to be held from
+// its loading to its save (the draw entry, the record browser, a deletion).
+// Throws FileInUse when another instance of the program holds it; reading
+// the datafile for picks takes none.
+ChangeLock lockDatafileForChange(Program& program);
+
 // The opening step of loadAllValues: closes every file and opens the
 // datafile on channel 1. False when it cannot be opened.
 bool openAllValues(Program& program);
@@ -65,5 +71,8 @@ Next showMissingFileNotice(ConsoleServices& console);
 
 // The same notice for a datafile that is there but cannot be read.
 Next showUnreadableFileNotice(ConsoleServices& console);
+
+// The same notice for a datafile that another instance is changing.
+Next showInUseNotice(ConsoleServices& console);
 
 }  // namespace orvello

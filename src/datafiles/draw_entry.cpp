@@ -142,6 +142,15 @@ Next drawEntry(Program& program) {
   const int drawSize = state.game.drawSize();
   const int recordLength = drawSize + 1;
 
+  // Held until this visit ends, so that no other instance changes the
+  // datafile between this one's loading and its save.
+  ChangeLock lock;
+  try {
+    lock = lockDatafileForChange(program);
+  } catch (const FileInUse&) {
+    return showInUseNotice(console);
+  }
+
   bool drawAccepted = false;
   std::optional<int> loaded;
   try {

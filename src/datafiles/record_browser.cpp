@@ -21,6 +21,14 @@ class RecordBrowser {
   // Everything up to the save runs under one handler: any failure there
   // loses the unsaved changes and shows the missing-file notice.
   Next run() {
+    // Held until the browser ends, so that no other instance changes the
+    // datafile between this one's loading and its save.
+    ChangeLock lock;
+    try {
+      lock = lockDatafileForChange(program_);
+    } catch (const FileInUse&) {
+      return showInUseNotice(console_);
+    }
     try {
       if (!openRecords(program_)) return showMissingFileNotice(console_);
       showLegend();

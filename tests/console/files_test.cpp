@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,14 +13,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "support/deep_directory.h"
 #include "support/harness.h"
+#include "support/ordinary_user.h"
 
 namespace orvello {
 namespace {
@@ -57,7 +64,7 @@ class FilesTest : public ::testing::Test {
   }
   bool temporaryFileLeft() const {
     for (const std::string& name : entries()) {
-      if (name.starts_with(".orvello-")) return true;
+      if (name.starts_with('.') && name.find(".orvello-") != std::string::npos) return true;
     }
     return false;
   }
@@ -124,7 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"empty line is an empty field", "\r\n 5 \r\n\r\nZ\r\n", "NNTT", {"", "5", "", "Z"}},
         FieldCase{"comma right away is an empty number", ",5\r\n", "NN", {"", "5"}},
         FieldCase{"lone LF and lone CR end lines", " 1 \n 2 \r 3 ", "NNN", {"1", "2", "3"}},
-        FieldCase{"last line without line end", "AB,12", "TN", {"AB", "12"}}),
+        FieldCase{"last line without line end", "AB,12", "TN", {"AB", "12"}},
+        FieldCase{"byte order mark at the start skipped", "\xEF\xBB\xBF 6 \r\n 49 \r\n", "NN", {"6", "49"}},
+        FieldCase{"byte order mark in a setup line", "\xEF\xBB\xBFLOTTO, 6 \r\n", "TN", {"LOTTO", "6"}},
+        FieldCase{"Ctrl Z after the last line ends the file", " 6 \r\n 7 \r\n\x1A", "NN", {"6", "7"}},
+        FieldCase{"Ctrl Z ends the file wherever it is", " 6 \r\n\x1A 7 \r\n 8 \r\n", "N", {"6"}},
+        FieldCase{"Ctrl Z ends the field it is in", " 6\x1A" "7 \r\n", "N", {"6"}}),
     [](const auto& info) {
       std::string name;
       for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -150,13 +162,46 @@ TEST_F(FilesTest, AtEndOnlyOnceTheLastLineIsRead) {
   EXPECT_TRUE(files.atEnd(1));
 }
 
-TEST_F(FilesTest, OverlongFieldIsCutAndTheRestSkipped) {
-  put("data", std::string(100000, 'A') + ",B\r\n" + std::string(300, '7') + "\r\n");
+// A field, or a run of blanks, longer than any name or number the program
+// writes is no field of a file of ours: the read fails there, without
+// going through the rest of the file.
+TEST_F(FilesTest, OverlongFieldFailsTheRead) {
+  put("data", std::string(255, 'A') + "," + std::string(255, '7') + "\r\n");
   files.open("data", FileMode::Reading, 1);
   EXPECT_EQ(files.readTextField(1), std::string(255, 'A'));
-  EXPECT_EQ(files.readTextField(1), "B");
   EXPECT_EQ(files.readNumberField(1), std::string(255, '7'));
   EXPECT_TRUE(files.atEnd(1));
+  files.close(1);
+
+  struct Overlong {
+    const char* what;
+    std::string bytes;
+    char kind;
+  };
+  for (const Overlong& c : {Overlong{"text", std::string(256, 'B') + "\r\n", 'T'},
+                            Overlong{"quoted text", "\"" + std::string(256, 'Q') + "\"\r\n", 'T'},
+                            Overlong{"number", std::string(256, '7') + "\r\n", 'N'},
+                            Overlong{"blanks before a number", std::string(256, ' ') + "7\r\n", 'N'},
+                            Overlong{"NUL bytes", std::string(300, '\0'), 'N'}}) {
+    SCOPED_TRACE(c.what);
+    put("data", c.bytes);
+    files.open("data", FileMode::Reading, 1);
+    EXPECT_EQ(failureOf([&] { c.kind == 'T' ? files.readTextField(1) : files.readNumberField(1); }),
+              "Field too long");
+    files.close(1);
+  }
+}
+
+// A gigabyte of NUL bytes (made sparse, so it costs no disk) fails its
+// first field at once, as a text or as a number.
+TEST_F(FilesTest, AGigabyteOfNulBytesFailsItsFirstField) {
+  put("LOTTO.DAT", "");
+  fs::resize_file("LOTTO.DAT", std::uintmax_t{1} << 30);
+  for (bool text : {true, false}) {
+    files.open("LOTTO.DAT", FileMode::Reading, 1);
+    EXPECT_EQ(failureOf([&] { text ? files.readTextField(1) : files.readNumberField(1); }), "Field too long");
+    files.close(1);
+  }
 }
 
 TEST_F(FilesTest, OpeningForReadingNeedsAnOrdinaryFile) {
@@ -266,7 +311,7 @@ TEST_P(FailedSave, LeavesTheOldFileWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, FailedSave,
-                         ::testing::Values(SaveFault{"create", {.createTemporary = 1}, "Permission denied"},
+                         ::testing::Values(SaveFault{"create", {.createTemporary = 1}, "Disk full"},
                                            SaveFault{"first_write", {.write = 1}, "Disk full"},
                                            SaveFault{"last_write", {.write = 4}, "Disk full"},
                                            SaveFault{"flush", {.flush = 1}, "Disk full"},
@@ -302,20 +347,37 @@ TEST_F(FilesTest, AbandonedSaveIsDropped) {
   EXPECT_FALSE(temporaryFileLeft());
 }
 
-TEST_F(FilesTest, ReadOnlyDirectoryRefusesTheSave) {
-  put("SETUP", "OLD\r\n");
-  fs::permissions(directory_, fs::perms(0555));
-  struct Writable {
-    const fs::path& path;
-    ~Writable() { fs::permissions(path, fs::perms::owner_all, fs::perm_options::add); }
-  } restoreAfterwards{directory_};
-  if (std::ofstream("probe")) {
-    ::unlink("probe");
-    GTEST_SKIP() << "permissions are not enforced for this user (root), so a read-only directory refuses nothing";
-  }
-  EXPECT_EQ(save("SETUP", {"NEW"}), "Permission denied");
-  EXPECT_EQ(contents("SETUP"), "OLD\r\n");
-  EXPECT_FALSE(temporaryFileLeft());
+// A directory that takes no new file: a file there that the user may
+// write is rewritten in place, the same file with the new content; a new
+// file cannot be made.
+TEST_F(FilesTest, ReadOnlyDirectoryTakesNoNewFileButRewritesAWritableOne) {
+  put("SETUP", "OLD SETUP\r\n");
+  struct stat before;
+  ASSERT_EQ(::stat("SETUP", &before), 0);
+  testing::asOrdinaryUser(directory_, [&] {
+    fs::permissions(directory_, fs::perms(0555));
+    EXPECT_EQ(save("SETUP", {"NEW"}), "");
+    EXPECT_EQ(save("LOTTO.DAT", {" 1 "}), "Permission denied");
+    fs::permissions(directory_, fs::perms(0755));
+  });
+  EXPECT_EQ(contents("SETUP"), "NEW\r\n");
+  struct stat after;
+  ASSERT_EQ(::stat("SETUP", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+  EXPECT_EQ(entries(), std::vector<std::string>{"SETUP"});
+}
+
+// A file the user may not write is not saved, though its directory would
+// take a new file in its place.
+TEST_F(FilesTest, AFileTheUserMayNotWriteIsNotSaved) {
+  put("LOTTO.DAT", " 1 \r\n");
+  fs::permissions("LOTTO.DAT", fs::perms(0444));
+  testing::asOrdinaryUser(directory_, [&] {
+    EXPECT_EQ(save("LOTTO.DAT", {" 2 "}), "Permission denied");
+    EXPECT_FALSE(temporaryFileLeft());
+  });
+  EXPECT_EQ(contents("LOTTO.DAT"), " 1 \r\n");
+  EXPECT_EQ(fs::status("LOTTO.DAT").permissions(), fs::perms(0444));
 }
 
 // A file size limit is a real refusal of the writes that holds for root too.
@@ -359,7 +421,10 @@ TEST_F(FilesTest, SignalHandlerRemovesTemporaryFiles) {
 }
 
 TEST_F(FilesTest, MatchIsCaseBlindInNameOrderWithoutTemporaryFiles) {
-  for (const char* name : {"b.DAT", "A.dat", "c.txt", ".orvello-abc123", "LOTTO.DATA"}) put(name, "");
+  for (const char* name : {"b.DAT", "A.dat", "c.txt", ".A.dat.orvello-1-abc123", ".b.DAT.orvello-1-abc123.whole",
+                           "LOTTO.DATA"}) {
+    put(name, "");
+  }
   fs::create_directory("D.DAT");
   EXPECT_EQ(files.match("*.DAT"), (std::vector<std::string>{"A.dat", "b.DAT", "D.DAT"}));
   EXPECT_EQ(files.match("?.TXT"), std::vector<std::string>{"c.txt"});
@@ -403,6 +468,274 @@ TEST_F(FilesTest, SaveLandsWhereItWasOpened) {
   files.close(1);
   EXPECT_EQ(contents("../SETUP"), "X\r\n");
   EXPECT_FALSE(contents("SETUP").has_value());
+}
+
+// A save through a symbolic link lands on the file the link leads to,
+// with its temporary file beside that one; the link stays a link.
+TEST_F(FilesTest, ASaveThroughALinkReplacesTheFileItLeadsTo) {
+  fs::create_directories("shared/deeper");
+  put("shared/deeper/LOTTO.DAT", " 1 \r\n");
+  fs::create_symlink("deeper/LOTTO.DAT", "shared/HOP");
+  fs::create_symlink("shared/HOP", "lotto.dat");
+  EXPECT_EQ(save("LOTTO.DAT", {" 2 "}), "");
+  EXPECT_TRUE(fs::is_symlink("lotto.dat"));
+  EXPECT_TRUE(fs::is_symlink("shared/HOP"));
+  EXPECT_EQ(contents("shared/deeper/LOTTO.DAT"), " 2 \r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("shared/deeper"), {}), 1);
+
+  // A link that leads nowhere makes no file where it leads.
+  fs::create_symlink("shared/NOWHERE", "SETUP");
+  EXPECT_EQ(save("SETUP", {"X"}), "File not found");
+  EXPECT_FALSE(fs::exists("shared/NOWHERE"));
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
+// A file with a second name stays one file: both names show the save.
+TEST_F(FilesTest, ASaveOfAFileWithTwoNamesKeepsThemOneFile) {
+  put("LOTTO.DAT", " 1 \r\n 2 \r\n 3 \r\n");
+  ASSERT_EQ(::link("LOTTO.DAT", "BACKUP.DAT"), 0);
+  EXPECT_EQ(save("LOTTO.DAT", {" 4 "}), "");
+  EXPECT_EQ(contents("LOTTO.DAT"), " 4 \r\n");
+  EXPECT_EQ(contents("BACKUP.DAT"), " 4 \r\n");
+  EXPECT_EQ(fs::hard_link_count("LOTTO.DAT"), 2u);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"BACKUP.DAT", "LOTTO.DAT"}));
+}
+
+// Saved by root, a file keeps its owner and group; set-id bits are not
+// carried over.
+TEST_F(FilesTest, ASaveKeepsOwnerAndGroupButNoSetIdBits) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  put("LOTTO.DAT", " 1 \r\n");
+  ASSERT_EQ(::chown("LOTTO.DAT", testing::kOrdinaryUser, testing::kOrdinaryGroup), 0);
+  ASSERT_EQ(::chmod("LOTTO.DAT", 06664), 0);
+  put("SETUP", "OLD\r\n");
+  ASSERT_EQ(::chown("SETUP", testing::kOrdinaryUser, testing::kOrdinaryGroup), 0);
+  ASSERT_EQ(::chmod("SETUP", 02640), 0);
+  ASSERT_EQ(::link("SETUP", "SETUP.BAK"), 0);  // rewritten in place
+  for (const char* name : {"LOTTO.DAT", "SETUP"}) {
+    SCOPED_TRACE(name);
+    struct stat before;
+    ASSERT_EQ(::stat(name, &before), 0);
+    EXPECT_EQ(save(name, {"NEW"}), "");
+    struct stat after;
+    ASSERT_EQ(::stat(name, &after), 0);
+    EXPECT_EQ(after.st_uid, testing::kOrdinaryUser);
+    EXPECT_EQ(after.st_gid, testing::kOrdinaryGroup);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 0777);
+    EXPECT_EQ(contents(name), "NEW\r\n");
+  }
+}
+
+// Appending (the new-game name test) opens the name itself: a link, even
+// one that leads nowhere, is refused, and no file is made where it leads.
+TEST_F(FilesTest, AppendingNeverGoesThroughALink) {
+  fs::create_directory("outside");
+  fs::create_directory("work");
+  fs::create_symlink("../outside/created-by-orvello", "work/EVIL");
+  fs::create_symlink("../outside", "work/AWAY");
+  put("outside/THERE", "KEEP");
+  fs::create_symlink("../outside/THERE", "work/THERE");
+  files.changeDirectory("work");
+  for (const char* name : {"EVIL", "evil", "THERE", "AWAY"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(failureOf([&] { files.open(name, FileMode::Appending, 1); }), "");
+  }
+  files.changeDirectory("..");
+  EXPECT_EQ(std::distance(fs::directory_iterator("outside"), {}), 1);
+  EXPECT_EQ(contents("outside/THERE"), "KEEP");
+}
+
+// A temporary file is named after its file and this process, so one that
+// a killed process leaves can be told apart and cleared away.
+TEST_F(FilesTest, TemporaryFilesAreNamedAfterTheirFileAndProcess) {
+  files.open("LOTTO.DAT", FileMode::Writing, 1);
+  const std::vector<std::string> names = entries();
+  ASSERT_EQ(names.size(), 1u);
+  const std::regex named("\\.LOTTO\\.DAT\\.orvello-" + std::to_string(::getpid()) + "-[A-Za-z0-9]{6}");
+  EXPECT_TRUE(std::regex_match(names[0], named)) << names[0];
+  EXPECT_TRUE(FileChannels::isTemporaryName(names[0]));
+  files.closeAll();
+  EXPECT_TRUE(entries().empty());
+}
+
+// A process that has ended, its number free again.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+std::string temporaryOf(const std::string& target, pid_t process, const std::string& end = "") {
+  return "." + target + ".orvello-" + std::to_string(process) + "-abc123" + end;
+}
+
+// At start-up and before each save, temporaries of processes that have
+// ended go; those of a process that runs, and other hidden files, stay.
+TEST_F(FilesTest, TemporariesOfEndedProcessesAreClearedAtStartAndBeforeASave) {
+  const pid_t ended = endedProcess();
+  const std::string running = temporaryOf("SETUP", ::getppid());
+  put(temporaryOf("LOTTO.DAT", ended), "HALF");
+  put(running, "THEIRS");
+  put(".orvello-notes", "MINE");
+  { FileChannels starting; }
+  EXPECT_EQ(entries(), (std::vector<std::string>{running, ".orvello-notes"}));
+
+  put(temporaryOf("PICK3.DAT", ended), "HALF");
+  EXPECT_EQ(save("LOTTO.DAT", {" 1 "}), "");
+  EXPECT_EQ(entries(), (std::vector<std::string>{running, ".orvello-notes", "LOTTO.DAT"}));
+}
+
+// A process killed while it rewrote a file in place leaves the complete
+// copy it wrote first: the rewrite is finished from it, at start-up or when
+// a change of the file begins, and the copy goes.
+TEST_F(FilesTest, ARewriteCutShortIsFinishedFromItsCompleteCopy) {
+  const std::string whole = " 1 \r\n 2 \r\n 99 \r\n";
+  put("LOTTO.DAT", " 1 \r\n 9");
+  ASSERT_EQ(::link("LOTTO.DAT", "ALSO.DAT"), 0);
+  put(temporaryOf("LOTTO.DAT", endedProcess(), ".whole"), whole);
+  { FileChannels starting; }
+  EXPECT_EQ(contents("LOTTO.DAT"), whole);
+  EXPECT_EQ(contents("ALSO.DAT"), whole);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"ALSO.DAT", "LOTTO.DAT"}));
+
+  put(temporaryOf("LOTTO.DAT", endedProcess(), ".whole"), " 7 \r\n");
+  const ChangeLock lock = files.lockForChange("LOTTO.DAT");
+  EXPECT_EQ(contents("ALSO.DAT"), " 7 \r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"ALSO.DAT", "LOTTO.DAT"}));
+}
+
+// One holder at a time, whoever asks; a missing file's creation alike.
+TEST_F(FilesTest, AChangeLockHasOneHolderAtATime) {
+  put("LOTTO.DAT", " 1 \r\n");
+  fs::create_symlink("LOTTO.DAT", "LINK.DAT");
+  FileChannels other;
+  {
+    const ChangeLock lock = files.lockForChange("lotto.dat");
+    EXPECT_TRUE(lock.held());
+    EXPECT_THROW(other.lockForChange("LOTTO.DAT"), FileInUse);
+    EXPECT_THROW(other.lockForChange("LINK.DAT"), FileInUse);
+    EXPECT_EQ(save("LOTTO.DAT", {" 2 "}), "") << "the holder saves";
+    const ChangeLock missing = other.lockForChange("NEW.DAT");
+    EXPECT_TRUE(missing.held());
+    EXPECT_THROW(files.lockForChange("new.dat"), FileInUse);
+  }
+  EXPECT_TRUE(other.lockForChange("LOTTO.DAT").held());
+  EXPECT_TRUE(other.lockForChange("NEW.DAT").held());
+  EXPECT_EQ(contents("LOTTO.DAT"), " 2 \r\n");
+}
+
+// The kernel drops the lock with the process, however it ends.
+TEST_F(FilesTest, AChangeLockGoesWithAKilledProcess) {
+  put("LOTTO.DAT", " 1 \r\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    FileChannels theirs;
+    const ChangeLock lock = theirs.lockForChange("LOTTO.DAT");
+    if (::write(ready[1], lock.held() ? "1" : "0", 1) != 1) ::_exit(2);
+    ::pause();
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, '1');
+  EXPECT_THROW(files.lockForChange("LOTTO.DAT"), FileInUse);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(files.lockForChange("LOTTO.DAT").held());
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+// In a directory whose absolute path is longer than any path the system
+// takes, files are found, read, saved and locked all the same.
+TEST_F(FilesTest, ADirectoryOfAnyDepthWorks) {
+  testing::DeepDirectory deep(5000);
+  put("setup", "LOTTO, 6  49  0  1 \r\n");
+  files.open("SETUP", FileMode::Reading, 1);
+  EXPECT_EQ(files.readTextField(1), "LOTTO");
+  files.close(1);
+  EXPECT_EQ(save("SETUP", {"NEW"}), "");
+  EXPECT_EQ(save("LOTTO.DAT", {" 1 "}), "");
+  EXPECT_EQ(contents("setup"), "NEW\r\n");
+  EXPECT_EQ(contents("LOTTO.DAT"), " 1 \r\n");
+  EXPECT_TRUE(files.lockForChange("LOTTO.DAT").held());
+  EXPECT_EQ(files.match("*.DAT"), std::vector<std::string>{"LOTTO.DAT"});
+  files.remove("LOTTO.DAT");
+  EXPECT_FALSE(contents("LOTTO.DAT").has_value());
+}
+
+// Saves killed at random moments, again and again, for a file, a file
+// with two names and a link: after the next start-up the file is always
+// one whole version and no temporary file is left.
+TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
+  struct Arrangement {
+    const char* what;
+    std::string saved;    // the name saved
+    std::string checked;  // where the content lies
+    std::string aside;    // the directory of the temporary files
+  };
+  fs::create_directory("shared");
+  put("LOTTO.DAT", "");
+  put("PAIR.DAT", "");
+  ASSERT_EQ(::link("PAIR.DAT", "PAIR2.DAT"), 0);
+  put("shared/LINKED.DAT", "");
+  fs::create_symlink("shared/LINKED.DAT", "LINK.DAT");
+  std::vector<std::string> versions(2);
+  for (int line = 0; line < 333; ++line) {
+    versions[0] += " " + std::to_string(line % 50) + " \r\n";
+    versions[1] += " " + std::to_string(line % 7 + 10) + " \r\n";
+  }
+  versions[1].resize(versions[1].size() / 2);
+  std::mt19937 random(13);
+  for (const Arrangement& a : {Arrangement{"file", "LOTTO.DAT", "LOTTO.DAT", "."},
+                               Arrangement{"file with two names", "PAIR.DAT", "PAIR2.DAT", "."},
+                               Arrangement{"link", "LINK.DAT", "shared/LINKED.DAT", "shared"}}) {
+    SCOPED_TRACE(a.what);
+    const int kills = 100;
+    int partial = 0;
+    int temporariesLeft = 0;
+    int rewritesFinished = 0;  // complete copies left by a rewrite in place
+    for (int kill = 0; kill < kills; ++kill) {
+      const pid_t saver = ::fork();
+      if (saver == 0) {
+        try {
+          FileChannels theirs;
+          for (int round = 0;; ++round) {
+            theirs.open(a.saved, FileMode::Writing, 1);
+            theirs.write(1, versions[round % 2]);
+            theirs.close(1);
+          }
+        } catch (...) {
+          ::_exit(3);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+      ::kill(saver, SIGKILL);
+      ::waitpid(saver, nullptr, 0);
+      for (const auto& entry : fs::directory_iterator(a.aside)) {
+        const std::string name = entry.path().filename().string();
+        if (FileChannels::isTemporaryName(name)) ++temporariesLeft;
+        if (FileChannels::isTemporaryName(name) && name.ends_with(".whole")) ++rewritesFinished;
+      }
+      // Start-up, and the start of a change, which also clears the
+      // directory the link leads to.
+      FileChannels starting;
+      { const ChangeLock lock = starting.lockForChange(a.saved); }
+      const auto content = contents(a.checked);
+      if (content != "" && content != versions[0] && content != versions[1]) ++partial;
+      for (const auto& entry : fs::directory_iterator(a.aside)) {
+        EXPECT_FALSE(FileChannels::isTemporaryName(entry.path().filename().string())) << entry.path();
+      }
+    }
+    EXPECT_EQ(partial, 0);
+    EXPECT_EQ(fs::hard_link_count("PAIR.DAT"), 2u);
+    std::cout << a.what << ": " << kills << " saves killed, " << temporariesLeft
+              << " temporary files left by them and cleared (" << rewritesFinished
+              << " of them complete copies that finished a rewrite), " << partial << " files not whole\n";
+  }
 }
 
 TEST(ConsoleFiles, NumberFieldsBecomeSinglePrecisionValues) {

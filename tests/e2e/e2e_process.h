@@ -90,7 +90,9 @@ inline std::map<std::string, std::string> isolatedDevices(const std::filesystem:
 
 inline bool temporaryFileLeft(const std::filesystem::path& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    if (entry.path().filename().string().starts_with(".orvello-")) return true;
+    // ".LOTTO.DAT.orvello-PID-XXXXXX", or the older ".orvello-XXXXXX".
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with('.') && name.find(".orvello-") != std::string::npos) return true;
   }
   return false;
 }

@@ -171,7 +171,9 @@ std::string fingerprint(const fs::path& path) {
 
 bool temporaryFileLeft(const fs::path& directory) {
   for (const auto& entry : fs::directory_iterator(directory)) {
-    if (entry.path().filename().string().starts_with(".orvello-")) return true;
+    // ".LOTTO.DAT.orvello-PID-XXXXXX", or the older ".orvello-XXXXXX".
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with('.') && name.find(".orvello-") != std::string::npos) return true;
   }
   return false;
 }
