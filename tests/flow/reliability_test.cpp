@@ -1,6 +1,8 @@
 // Saves that fail at every point where they can, through the screens that
 // make them: the old file stays byte for byte, no temporary file is left,
-// and the screen goes on where it should.
+// and the screen goes on where it should. Saves that must not divert or
+// split a file: links, owners, permissions, another instance's change, a
+// directory of any depth.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,18 +11,30 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "datafiles/databases_menu.h"
+#include "datafiles/datafile.h"
+#include "datafiles/draw_entry.h"
+#include "datafiles/record_browser.h"
+#include "games/game.h"
+#include "support/deep_directory.h"
 #include "support/flow_runner.h"
+#include "support/ordinary_user.h"
 
 namespace orvello {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::asOrdinaryUser;
 using testing::runFrom;
 using testing::TestProgram;
+using testing::untilScriptEnds;
 using testing::valueLines;
 
 bool temporaryFileLeft(const std::filesystem::path& directory) {
@@ -118,12 +132,6 @@ class InjectedFault {
   std::optional<FullDisk> disk_;
 };
 
-bool skippedAsRoot(const Fault& fault) {
-  return fault.point == Point::ReadOnlyDirectory && geteuid() == 0;
-}
-
-constexpr const char* kRootSkip = "root writes into a read-only directory all the same";
-
 // The screens that save a datafile, each from the main menu to its save.
 struct DatafileSave {
   const char* name;
@@ -187,11 +195,125 @@ TEST_P(FailedDatafileSave, AtEachWrite) {
   }
 }
 
-TEST_P(FailedDatafileSave, InAReadOnlyDirectory) {
-  const Fault fault{Point::ReadOnlyDirectory};
-  if (skippedAsRoot(fault)) GTEST_SKIP() << kRootSkip;
-  expectSaveFailsThenRetrySucceeds(GetParam(), fault);
+// A directory that takes no new file: a datafile there that the user may
+// write is rewritten in place, without a prompt.
+TEST_P(FailedDatafileSave, InAReadOnlyDirectoryIsRewrittenInPlace) {
+  const DatafileSave& save = GetParam();
+  TestProgram t;
+  t.writeFile("SETUP", kPickThree);
+  t.writeFile("PICK3.DAT", save.before);
+  struct stat before;
+  ASSERT_EQ(stat((t.directory.path() / "PICK3.DAT").c_str(), &before), 0);
+  asOrdinaryUser(t.directory.path(), [&] {
+    InjectedFault injected(t, {Point::ReadOnlyDirectory});
+    t.type(save.keys);
+    // The script ends at the main menu: no prompt stood in the way.
+    EXPECT_EQ(runFrom(t, Next::MainMenu), Next::MainMenu) << t.screenText();
+    EXPECT_EQ(t.rowText(5, 35, 43), "MAIN MENU") << t.screenText();
+  });
+  EXPECT_EQ(t.readFile("PICK3.DAT"), save.after);
+  struct stat after;
+  ASSERT_EQ(stat((t.directory.path() / "PICK3.DAT").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(temporaryFileLeft(t.directory.path()));
 }
+
+// A datafile the user may not write is not saved, though its directory
+// would take a new file: the prompt, and the file as it was.
+TEST_P(FailedDatafileSave, OfAFileTheUserMayNotWritePrompts) {
+  const DatafileSave& save = GetParam();
+  TestProgram t;
+  t.writeFile("SETUP", kPickThree);
+  t.writeFile("PICK3.DAT", save.before);
+  std::filesystem::permissions(t.directory.path() / "PICK3.DAT", std::filesystem::perms(0444));
+  asOrdinaryUser(t.directory.path(), [&] {
+    bool prompted = false;
+    t.type(save.keys).later(1s).then([&] {
+      prompted = true;
+      EXPECT_EQ(t.rowText(24, 22, 61), "DISK DRIVE NOT READY.   A=ABORT  R=RETRY") << t.screenText();
+    });
+    t.type("RA");
+    EXPECT_EQ(runFrom(t, Next::MainMenu), Next::MainMenu);
+    EXPECT_TRUE(prompted) << t.screenText();
+    EXPECT_EQ(t.rowText(5, 35, 43), "MAIN MENU") << t.screenText();
+  });
+  EXPECT_EQ(t.readFile("PICK3.DAT"), save.before);
+  EXPECT_EQ(std::filesystem::status(t.directory.path() / "PICK3.DAT").permissions(), std::filesystem::perms(0444));
+  EXPECT_FALSE(temporaryFileLeft(t.directory.path()));
+}
+
+// How a datafile stands on disk, and where its draws then are.
+struct Standing {
+  const char* name;
+  std::function<void(const std::filesystem::path&, const std::string&)> make;
+  const char* holder;  // the file that holds the draws
+  bool needsRoot = false;
+};
+
+void PrintTo(const Standing& standing, std::ostream* out) { *out << standing.name; }
+
+std::vector<Standing> standings() {
+  namespace fs = std::filesystem;
+  auto put = [](const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+  return {
+      {"symbolic_link",
+       [=](const fs::path& at, const std::string& bytes) {
+         fs::create_directory(at / "shared");
+         put(at / "shared" / "PICK3.DAT", bytes);
+         fs::create_symlink("shared/PICK3.DAT", at / "PICK3.DAT");
+       },
+       "shared/PICK3.DAT"},
+      {"second_name",
+       [=](const fs::path& at, const std::string& bytes) {
+         put(at / "PICK3.DAT", bytes);
+         fs::create_hard_link(at / "PICK3.DAT", at / "COPY.DAT");
+       },
+       "COPY.DAT"},
+      {"another_owner_with_set_id_bits",
+       [=](const fs::path& at, const std::string& bytes) {
+         put(at / "PICK3.DAT", bytes);
+         ASSERT_EQ(lchown((at / "PICK3.DAT").c_str(), testing::kOrdinaryUser, testing::kOrdinaryGroup), 0);
+         ASSERT_EQ(chmod((at / "PICK3.DAT").c_str(), 06664), 0);
+       },
+       "PICK3.DAT", true},
+  };
+}
+
+class DatafileStanding : public ::testing::TestWithParam<Standing> {};
+
+// Each screen's save keeps the datafile as it stands: through a link to
+// the file it leads to, one file under two names, its owner and group.
+TEST_P(DatafileStanding, IsKeptBySaves) {
+  const Standing& standing = GetParam();
+  if (standing.needsRoot && geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  for (const DatafileSave& save : datafileSaves()) {
+    SCOPED_TRACE(save.name);
+    TestProgram t;
+    t.writeFile("SETUP", kPickThree);
+    standing.make(t.directory.path(), save.before);
+    t.type(save.keys);
+    EXPECT_EQ(runFrom(t, Next::MainMenu), Next::MainMenu) << t.screenText();
+    EXPECT_EQ(t.readFile(standing.holder), save.after);
+    EXPECT_EQ(t.readFile("PICK3.DAT"), save.after);
+    EXPECT_FALSE(temporaryFileLeft(t.directory.path()));
+    struct stat status;
+    ASSERT_EQ(lstat((t.directory.path() / "PICK3.DAT").c_str(), &status), 0);
+    if (std::string_view(standing.name) == "symbolic_link") {
+      EXPECT_TRUE(S_ISLNK(status.st_mode));
+    }
+    if (std::string_view(standing.name) == "second_name") {
+      EXPECT_EQ(status.st_nlink, 2u);
+    }
+    if (standing.needsRoot) {
+      EXPECT_EQ(status.st_uid, testing::kOrdinaryUser);
+      EXPECT_EQ(status.st_gid, testing::kOrdinaryGroup);
+      EXPECT_EQ(status.st_mode & 07777, 0664u);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DatafileStanding, ::testing::ValuesIn(standings()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, FailedDatafileSave, ::testing::ValuesIn(datafileSaves()),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -231,10 +353,113 @@ TEST(FailedSetupSave, IsPassedOverAtEveryPoint) {
   for (int write = 1; write <= 5; ++write) expectSetupSaveIsPassedOver({Point::Write, write});
 }
 
+// A SETUP in a directory that takes no new file is rewritten in place; one
+// that is not there cannot be made, and that is passed over.
 TEST(FailedSetupSave, InAReadOnlyDirectory) {
-  const Fault fault{Point::ReadOnlyDirectory};
-  if (skippedAsRoot(fault)) GTEST_SKIP() << kRootSkip;
-  expectSetupSaveIsPassedOver(fault);
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "SETUP there" : "no SETUP");
+    TestProgram t;
+    if (present) t.writeFile("SETUP", "LOTTO, 6  49  0  1 \r\n");
+    asOrdinaryUser(t.directory.path(), [&] {
+      InjectedFault injected(t, {Point::ReadOnlyDirectory});
+      // Generate, another game (or the choice at once): the three-digit one.
+      t.type(present ? "AYB" : "AB").later(1s).then([&] {
+        EXPECT_EQ(t.rowText(17, 23, 52), " How Many Plays Do You Fancy ?") << t.screenText();
+      });
+      EXPECT_EQ(runFrom(t, Next::MainMenu), Next::GenerateNumbers);
+    });
+    EXPECT_EQ(t.readFile("SETUP"), present ? std::optional<std::string>("3-DIGIT, 3  10  1  0 \r\n") : std::nullopt);
+    EXPECT_FALSE(temporaryFileLeft(t.directory.path()));
+  }
+}
+
+// A SETUP the user may not write is passed over, and stays as it was.
+TEST(FailedSetupSave, OfAFileTheUserMayNotWrite) {
+  const std::string before = "LOTTO, 6  49  0  1 \r\n";
+  TestProgram t;
+  t.writeFile("SETUP", before);
+  std::filesystem::permissions(t.directory.path() / "SETUP", std::filesystem::perms(0444));
+  asOrdinaryUser(t.directory.path(), [&] {
+    t.type("AYB").later(1s).then([&] {
+      EXPECT_EQ(t.rowText(1, 33, 39), "3-DIGIT") << t.screenText();
+      EXPECT_EQ(t.rowText(17, 23, 52), " How Many Plays Do You Fancy ?") << t.screenText();
+    });
+    EXPECT_EQ(runFrom(t, Next::MainMenu), Next::GenerateNumbers);
+  });
+  EXPECT_EQ(t.readFile("SETUP"), before);
+  EXPECT_FALSE(temporaryFileLeft(t.directory.path()));
+}
+
+// A SETUP that is a link is saved to the file it leads to.
+TEST(SetupSave, ThroughALinkReachesTheFileItLeadsTo) {
+  TestProgram t;
+  std::filesystem::create_directory(t.directory.path() / "games");
+  t.writeFile("games/SETUP", "LOTTO, 6  49  0  1 \r\n");
+  std::filesystem::create_symlink("games/SETUP", t.directory.path() / "SETUP");
+  t.type("AYC");
+  EXPECT_EQ(runFrom(t, Next::MainMenu), Next::GenerateNumbers);
+  EXPECT_TRUE(std::filesystem::is_symlink(t.directory.path() / "SETUP"));
+  EXPECT_EQ(t.readFile("games/SETUP"), "4-DIGIT, 4  10  1  0 \r\n");
+}
+
+// Another instance (here another holder of the lock, as another process
+// would be) changing the datafile: a screen that would change it too tells
+// so where the missing-file notice stands, and goes back to the main menu
+// with the file untouched. Reading it for picks goes on.
+TEST(AnotherInstance, ChangingTheDatafileKeepsEveryOtherChangeOut) {
+  struct Change {
+    const char* what;
+    std::string keys;
+    std::function<Next(Program&)> screen;
+  };
+  const std::string before = valueLines({1, 2, 3, 99});
+  for (const Change& change : {Change{"draw entry", "", drawEntry}, Change{"record browser", "", recordBrowser},
+                               Change{"deletion", "\rBY", databasesMenu}}) {
+    SCOPED_TRACE(change.what);
+    TestProgram t;
+    t.writeFile("SETUP", kPickThree);
+    t.writeFile("PICK3.DAT", before);
+    loadCurrentGame(t.program);
+    FileChannels elsewhere;
+    const ChangeLock theirs = elsewhere.lockForChange("PICK3.DAT");
+    ASSERT_TRUE(theirs.held());
+    t.console.setColours(12, 1);
+    t.type(change.keys);
+    const int bellsBefore = t.terminal.bells;
+    const auto since = t.clock.now();
+    EXPECT_EQ(untilScriptEnds([&] { return change.screen(t.program); }), Next::MainMenu);
+    EXPECT_EQ(t.rowText(24, 30, 59), "   FILE IN USE ELSEWHERE      ") << t.screenText();
+    EXPECT_EQ(t.cell(24, 30).foreground, 12);
+    EXPECT_EQ(t.terminal.bells - bellsBefore, change.keys.empty() ? 1 : 2);  // the deletion's own bell first
+    EXPECT_GE(t.clock.now() - since, 1500ms);
+    EXPECT_EQ(t.readFile("PICK3.DAT"), before);
+  }
+  // Hot numbers from the same datafile, one play, on the screen.
+  TestProgram t;
+  t.writeFile("SETUP", kPickThree);
+  t.writeFile("PICK3.DAT", before);
+  FileChannels elsewhere;
+  const ChangeLock theirs = elsewhere.lockForChange("PICK3.DAT");
+  t.type("A\r1\rB").later(1s).then([&] {
+    EXPECT_NE(t.screenText().find("OUTPUT CONTROL"), std::string::npos) << t.screenText();
+  });
+  runFrom(t, Next::MainMenu);
+  EXPECT_EQ(t.state().method, PickMethod::HotNumbers);
+}
+
+// In a directory whose absolute path is longer than any path the system
+// takes, SETUP is read and a draw is saved.
+TEST(DeepDirectory, ReadsSetupAndSavesDraws) {
+  TestProgram t;
+  const std::filesystem::path start = std::filesystem::current_path();
+  testing::DeepDirectory deep(4500);
+  std::ofstream("SETUP", std::ios::binary) << kPickThree;
+  t.type("B\rA4\r5\r6\rYN");
+  EXPECT_EQ(runFrom(t, Next::MainMenu), Next::MainMenu) << t.screenText();
+  std::ifstream saved("PICK3.DAT", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << saved.rdbuf();
+  EXPECT_EQ(bytes.str(), valueLines({4, 5, 6, 99}));
 }
 
 }  // namespace
