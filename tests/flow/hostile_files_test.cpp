@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/draw_entry.h"
+#include "datafiles/record_browser.h"
+#include "games/game.h"
 #include "support/flow_runner.h"
 
 namespace orvello {
@@ -258,6 +261,96 @@ INSTANTIATE_TEST_SUITE_P(Corpus, HostileFile, ::testing::ValuesIn(corpus()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(HostileFiles, TheCorpusHoldsAtLeastThirtyFiles) { EXPECT_GE(corpus().size(), 30u); }
+
+// Files carried over from a PC: a Ctrl+Z at the end, as the console's own
+// file writes could leave it, ends the file; a byte-order mark at the start
+// is skipped. Neither reads as a value: no ghost record, and a draw entry
+// stores none.
+TEST(HostileFiles, FilesFromAPcReadAsTheValuesTheyHold) {
+  const std::string setup = "PICK3, 3  30  0  0 \r\n";
+  const std::string draw = valueLines({1, 2, 3, 99});
+  for (const auto& [what, bytes] : {std::pair<std::string, std::string>{"Ctrl+Z at the end", draw + "\x1A"},
+                                    {"Ctrl+Z and what follows it", draw + "\x1A 7 \r\n"},
+                                    {"byte-order mark", "\xEF\xBB\xBF" + draw}}) {
+    SCOPED_TRACE(what);
+    {
+      TestProgram t;
+      t.writeFile("SETUP", setup);
+      t.writeFile("PICK3.DAT", bytes);
+      bool shown = false;
+      t.type("B\rC").later(1s).then([&] {
+        shown = true;
+        EXPECT_EQ(t.rowText(12, 40, 61), "NUMBER OF RECORDS:  1 ") << t.screenText();
+        EXPECT_EQ(t.rowText(13, 5, 12), " 1)    1") << t.screenText();
+        EXPECT_EQ(t.rowText(15, 5, 12), " 3)    3") << t.screenText();
+      });
+      runFrom(t, Next::MainMenu);
+      EXPECT_TRUE(shown);
+    }
+    TestProgram t;
+    t.writeFile("SETUP", setup);
+    t.writeFile("PICK3.DAT", bytes);
+    t.type("B\rA4\r5\r6\rYN");
+    EXPECT_EQ(runFrom(t, Next::MainMenu), Next::MainMenu) << t.screenText();
+    EXPECT_EQ(t.readFile("PICK3.DAT"), valueLines({4, 5, 6, 99, 1, 2, 3, 99}));
+  }
+}
+
+// A gigabyte of NUL bytes (sparse, so it costs no disk) as a datafile: its
+// first field is longer than any number, so every reader gives up there,
+// at once, rather than go through the gigabyte for one value of 0.
+TEST(HostileFiles, AGigabyteOfNulBytesFailsAtItsFirstField) {
+  struct Reader {
+    const char* what;
+    std::function<Next(Program&)> screen;
+    std::string notice;
+  };
+  for (const Reader& reader : {Reader{"browser", recordBrowser, "   FILE NOT FOUND             "},
+                               Reader{"draw entry", drawEntry, "   FILE CANNOT BE READ        "}}) {
+    SCOPED_TRACE(reader.what);
+    TestProgram t;
+    t.writeFile("SETUP", "LOTTO, 6  49  0  1 \r\n");
+    t.writeFile("LOTTO.DAT", "");
+    fs::resize_file(t.directory.path() / "LOTTO.DAT", std::uintmax_t{1} << 30);
+    loadCurrentGame(t.program);
+    EXPECT_EQ(testing::untilScriptEnds([&] { return reader.screen(t.program); }), Next::MainMenu);
+    EXPECT_EQ(t.rowText(24, 30, 59), reader.notice) << t.screenText();
+    EXPECT_EQ(fs::file_size(t.directory.path() / "LOTTO.DAT"), std::uintmax_t{1} << 30);
+  }
+  // Hot numbers: the file cannot be counted, so the run is at random.
+  TestProgram t;
+  t.writeFile("SETUP", "LOTTO, 6  49  0  1 \r\n");
+  t.writeFile("LOTTO.DAT", "");
+  fs::resize_file(t.directory.path() / "LOTTO.DAT", std::uintmax_t{1} << 30);
+  bool reached = false;
+  t.type("A\r1\rB").later(1s).then([&] {
+    reached = true;
+    EXPECT_NE(t.screenText().find("OUTPUT CONTROL"), std::string::npos) << t.screenText();
+  });
+  runFrom(t, Next::MainMenu);
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(t.state().method, PickMethod::MonteCarlo);
+}
+
+// The new-game name test opens the name itself: a link by that name, even
+// one that leads nowhere, is refused, and no file is made where it leads.
+TEST(HostileFiles, TheNameTestNeverFollowsALinkOutOfTheDirectory) {
+  TestProgram t;
+  fs::create_directory(t.directory.path() / "outside");
+  fs::create_directory(t.directory.path() / "work");
+  fs::create_symlink("../outside/created-by-orvello", t.directory.path() / "work" / "EVIL");
+  t.console.changeDirectory("work");
+  bool refused = false;
+  // No SETUP: the choice of a game at once; a lotto game; its name.
+  t.type("AAEVIL\r").later(1s).then([&] {
+    refused = true;
+    EXPECT_EQ(t.rowText(18, 32, 46), " INVALID NAME! ") << t.screenText();
+  });
+  runFrom(t, Next::MainMenu);
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(fs::is_empty(t.directory.path() / "outside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.directory.path() / "work"), {}), 1);
+}
 
 // Names that a directory listing shows: control bytes, escape sequences,
 // line ends, bytes that are no UTF-8, the longest name there can be, and
