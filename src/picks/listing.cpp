@@ -35,9 +35,11 @@ PlayLayout playLayout(int pickCount) {
 bool askPrinterRetry(ConsoleServices& console) {
   showBottomMessage(console, 22, "PRINTER NOT READY.   A=ABORT  R=RETRY");
   if (!abortOrRetry(console)) return false;
-  // The run goes on under the prompt's rows: take the prompt away.
+  // The run goes on under the prompt's rows: take the prompt away, at once,
+  // so that the printer's next try (which may take seconds) shows.
   console.placeCursor({.row = 24, .column = 1});
   console.printText(std::string(78, ' '));
+  console.flush();
   return true;
 }
 

@@ -2,6 +2,13 @@
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 
 #include <functional>
 #include <memory>
@@ -38,6 +45,53 @@ TEST(PrinterWithoutService, WritingFailsAndEndingAJobDoesNothing) {
   EXPECT_EQ(failureText([&] { printer.write("LINE\r\n"); }), "Printer not ready");
   EXPECT_EQ(failureText([&] { printer.write("LINE\r\n"); }), "Printer not ready");
   EXPECT_NO_THROW(printer.endJob());
+  forgetServer();
+}
+
+// A print service that takes connections and never answers: a socket
+// that listens, with no one to accept or reply.
+class SilentService {
+ public:
+  SilentService() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvello-silent-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    directory_ = pattern;
+    path_ = (directory_ / "cups.sock").string();
+    socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(socket_, 16) != 0) {
+      throw std::runtime_error("cannot listen on " + path_);
+    }
+  }
+  ~SilentService() {
+    ::close(socket_);
+    std::filesystem::remove_all(directory_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::filesystem::path directory_;
+  std::string path_;
+  int socket_ = -1;
+};
+
+// The library alone would wait a minute for the default destination, and
+// then tell of no default destination. Each call is cut short instead, and
+// the printer is not ready; "R" at the printer prompt writes again, with
+// the same limit.
+TEST(PrinterWithSilentService, EveryCallEndsWithItsLimit) {
+  SilentService silent;
+  ScopedEnvironment server("CUPS_SERVER", silent.path());
+  ScopedEnvironment printer("PRINTER", std::nullopt);
+  ScopedEnvironment lpdest("LPDEST", std::nullopt);
+  forgetServer();
+  CupsPrinter cups;
+  EXPECT_EQ(failureText([&] { cups.write("LINE\r\n"); }), "Printer not ready");
+  EXPECT_EQ(failureText([&] { cups.write("LINE\r\n"); }), "Printer not ready");
+  EXPECT_NO_THROW(cups.endJob());
   forgetServer();
 }
 

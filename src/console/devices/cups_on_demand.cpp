@@ -99,6 +99,11 @@ http_t* httpConnect2(const char* host, int port, http_addrlist_t* addrlist, int 
   return real ? real(host, port, addrlist, family, encryption, blocking, msec, cancel) : nullptr;
 }
 
+void httpSetTimeout(http_t* http, double timeout, http_timeout_cb_t cb, void* user_data) {
+  static const auto real = cups().find<decltype(httpSetTimeout)>("httpSetTimeout");
+  if (real) real(http, timeout, cb, user_data);
+}
+
 void httpClose(http_t* http) {
   static const auto real = cups().find<decltype(httpClose)>("httpClose");
   if (real) real(http);

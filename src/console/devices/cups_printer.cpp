@@ -10,8 +10,8 @@
 namespace orvello {
 namespace {
 
-constexpr int kConnectTimeoutMs = 30'000;
-constexpr int kProbeTimeoutMs = 5'000;
+// How often the library asks whether to go on waiting.
+constexpr double kWaitSliceSeconds = 0.25;
 constexpr std::size_t kLongestText = 60;
 constexpr const char* kNotReady = "Printer not ready";
 
@@ -32,14 +32,30 @@ std::string lastError() {
 
 bool refused(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
-// The job goes over a connection of its own to the scheduler the client
-// library uses (cupsConnectDest would go to the host in the queue's address,
-// which need not be that scheduler).
-http_t* connectToScheduler(int timeoutMs = kConnectTimeoutMs) {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
+}  // namespace
+
+// Every request goes over a connection of the printer's own to the
+// scheduler the client library uses (cupsConnectDest would go to the host
+// in the queue's address, which need not be that scheduler), so that each
+// of its waits can be bounded.
+http_t* CupsPrinter::connect() {
+  startCall();
+  const int limitMs = static_cast<int>(kCallLimit.count());
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, limitMs, nullptr);
+  if (!http) return nullptr;
+  httpSetTimeout(
+      http, kWaitSliceSeconds,
+      [](http_t*, void* data) {
+        auto& deadline = *static_cast<Deadline*>(data);
+        if (std::chrono::steady_clock::now() < deadline.until) return 1;
+        deadline.passed = true;
+        return 0;
+      },
+      &deadline_);
+  return http;
 }
 
-}  // namespace
+void CupsPrinter::startCall() { deadline_.until = std::chrono::steady_clock::now() + kCallLimit; }
 
 CupsPrinter::~CupsPrinter() { endJob(); }
 
@@ -60,6 +76,7 @@ void CupsPrinter::write(std::string_view bytes) {
 void CupsPrinter::endJob() {
   document_.clear();
   if (jobId_ == 0) return;
+  startCall();
   if (refused(cupsFinishDestDocument(connection_, destination_, info_))) {
     abandonJob();
     return;
@@ -69,47 +86,54 @@ void CupsPrinter::endJob() {
 
 // Writing nothing would end the document, so nothing is not written.
 bool CupsPrinter::send(std::string_view bytes) {
-  return bytes.empty() || cupsWriteRequestData(connection_, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+  if (bytes.empty()) return true;
+  startCall();
+  return cupsWriteRequestData(connection_, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
 }
 
 void CupsPrinter::startJob() {
-  destination_ = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-  if (!destination_) {
-    // The library says "No default destination" also when there is no
-    // scheduler to ask.
-    const std::string reason = lastError();
-    http_t* probe = connectToScheduler(kProbeTimeoutMs);
-    if (!probe) fail(kNotReady);
-    httpClose(probe);
-    fail(reason.c_str());
-  }
-  connection_ = connectToScheduler();
+  deadline_.passed = false;
+  connection_ = connect();
   if (!connection_) fail(kNotReady);
+  startCall();
+  destination_ = cupsGetNamedDest(connection_, nullptr, nullptr);
+  if (!destination_) fail(deadline_.passed ? kNotReady : nullptr);
+  startCall();
   info_ = cupsCopyDestInfo(connection_, destination_);
   if (!info_) fail(nullptr);
+  startCall();
   if (refused(cupsCreateDestJob(connection_, destination_, info_, &jobId_, "orvello", 0, nullptr))) {
     fail(nullptr);
   }
+  startCall();
   if (cupsStartDestDocument(connection_, destination_, info_, jobId_, "selections", CUPS_FORMAT_RAW, 0, nullptr,
                             1) != HTTP_STATUS_CONTINUE) {
     fail(nullptr);
   }
 }
 
+// A call cut short by its limit says nothing the user can read: the
+// printer is not ready.
 void CupsPrinter::fail(const char* text) {
-  const std::string reason = text ? text : lastError();
+  const std::string reason = text ? text : deadline_.passed ? kNotReady : lastError();
   abandonJob();
   throw Failure(reason);
 }
 
 // The job's connection may be stuck in the middle of a request, so the
-// cancel goes over the library's own.
+// cancel goes over a new one.
 void CupsPrinter::abandonJob() {
   if (connection_) {
     httpClose(connection_);
     connection_ = nullptr;
   }
-  if (jobId_ > 0) cupsCancelDestJob(CUPS_HTTP_DEFAULT, destination_, jobId_);
+  if (jobId_ > 0) {
+    if (http_t* cancel = connect()) {
+      startCall();
+      cupsCancelDestJob(cancel, destination_, jobId_);
+      httpClose(cancel);
+    }
+  }
   release();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,14 @@ namespace orvello {
 // LF line ends and form feeds reach the printer as written, as they reached
 // a line printer on its port. Sent as text, a filter would set the text out
 // on pages of its own.
+//
+// Every call to the print service gives up after the call limit, so that a
+// service that never answers costs a few seconds and the printer prompt,
+// not the library's own minute-long waits.
 class CupsPrinter : public Printer {
  public:
+  static constexpr std::chrono::milliseconds kCallLimit{5000};
+
   CupsPrinter() = default;
   // Finishes a job still open, so that what was written gets printed.
   ~CupsPrinter() override;
@@ -42,6 +49,19 @@ class CupsPrinter : public Printer {
   [[noreturn]] void fail(const char* text);
   void abandonJob();
   void release();
+  // A connection to the scheduler whose every wait ends with the call's
+  // time; nullptr when it cannot be reached within the limit.
+  http_t* connect();
+  // Starts the time of the next call.
+  void startCall();
+
+  // When the call under way must end, and whether one ended for it, read
+  // by the library's timeout callback.
+  struct Deadline {
+    std::chrono::steady_clock::time_point until;
+    bool passed = false;
+  };
+  Deadline deadline_;
 
   cups_dest_t* destination_ = nullptr;
   http_t* connection_ = nullptr;
