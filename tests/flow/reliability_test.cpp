@@ -451,7 +451,6 @@ TEST(AnotherInstance, ChangingTheDatafileKeepsEveryOtherChangeOut) {
 // takes, SETUP is read and a draw is saved.
 TEST(DeepDirectory, ReadsSetupAndSavesDraws) {
   TestProgram t;
-  const std::filesystem::path start = std::filesystem::current_path();
   testing::DeepDirectory deep(4500);
   std::ofstream("SETUP", std::ios::binary) << kPickThree;
   t.type("B\rA4\r5\r6\rYN");
@@ -460,6 +459,17 @@ TEST(DeepDirectory, ReadsSetupAndSavesDraws) {
   std::ostringstream bytes;
   bytes << saved.rdbuf();
   EXPECT_EQ(bytes.str(), valueLines({4, 5, 6, 99}));
+
+  // The directory screen lists it.
+  bool listed = false;
+  t.type("C").later(1s).then([&] {
+    listed = true;
+    EXPECT_NE(t.screenText().find("PICK3   .DAT"), std::string::npos) << t.screenText();
+    EXPECT_NE(t.screenText().find(" CHANGE? (Y/N) "), std::string::npos) << t.screenText();
+  });
+  t.type("N");
+  EXPECT_EQ(runFrom(t, Next::MainMenu), Next::ShowMainMenu);
+  EXPECT_TRUE(listed);
 }
 
 }  // namespace
