@@ -5,6 +5,7 @@
 // the huge and the special files are made here.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -185,10 +186,12 @@ long statusKb(const std::string& field) {
   return 0;
 }
 
-// How far the resident size rises above today's while body runs: the peak
-// is reset first, so a peak left by an earlier walk cannot hide growth.
+// How far the resident size rises while body runs. Free memory goes back
+// to the system and the peak is reset first, so neither memory an earlier
+// walk left resident nor its peak can hide growth.
 template <typename Body>
 long memoryGrowthKb(Body body) {
+  malloc_trim(0);
   const long before = statusKb("VmRSS");
   std::ofstream("/proc/self/clear_refs") << "5";
   body();
