@@ -6,18 +6,10 @@
 
 #include "picks/generator.h"
 #include "shell/program.h"
+#include "support/games.h"
 #include "support/harness.h"
 
 namespace orvello::testing {
-
-inline GameDefinition lottoGame(const std::string& name, float picks, float highest, float bonus = 0) {
-  return {name, picks, highest, static_cast<float>(GameKind::LottoOrKeno), bonus};
-}
-
-inline GameDefinition digitGame(int digits) {
-  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10,
-          static_cast<float>(GameKind::DigitNumber), 0};
-}
 
 using Play = std::vector<int>;
 
