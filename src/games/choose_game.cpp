@@ -27,7 +27,7 @@ struct HelpLine {
 };
 
 void clearMessageRow(ConsoleServices& console) {
-  console.setColours(1, 1);
+  console.setColours(colours::kBlue, colours::kBlue);
   console.placeCursor({.row = kMessageRow, .column = 1});
   console.printText(std::string(79, ' '));
 }
@@ -43,16 +43,16 @@ void showHelp(Program& program, std::initializer_list<HelpLine> lines) {
 // Only the foreground changes, so a prompt asked again after a message
 // stands on the message's background.
 std::string ask(ConsoleServices& console, int row, std::string_view prompt) {
-  console.setColours(14);
+  console.setColours(colours::kYellow);
   console.placeCursor({.row = row, .column = 10});
   console.printText(prompt);
-  console.setColours(4, 15);
+  console.setColours(colours::kRed, colours::kWhite);
   return console.lineInputText("");
 }
 
 void showMessage(ConsoleServices& console, int column, std::string_view text) {
   clearMessageRow(console);
-  console.setColours(4, 15);
+  console.setColours(colours::kRed, colours::kWhite);
   console.placeCursor({.row = kMessageRow, .column = column});
   console.beep();
   console.printText(text);
@@ -181,7 +181,7 @@ ChooseResult chooseGame(Program& program) {
   console.placeCursor({.row = 5, .column = 34});
   console.printText("CHOOSE GAME", true);
   console.endLine();
-  console.setColours(15);
+  console.setColours(colours::kWhite);
   struct GameType {
     const char* letter;
     const char* label;
@@ -194,9 +194,9 @@ ChooseResult chooseGame(Program& program) {
     row += 2;
   }
   console.placeCursor({.row = 16, .column = 19});
-  console.setColours(10);
+  console.setColours(colours::kLightGreen);
   console.printText(" CHOOSE A GAME.... Press ESCape to Go Back ", true);
-  console.setColours(12, 1);
+  console.setColours(colours::kLightRed, colours::kBlue);
 
   for (;;) {
     const std::string key = console.waitKey();
@@ -230,7 +230,7 @@ void defineNewGame(Program& program) {
   askBonusCount(program);
 
   program.state.game.kind = static_cast<float>(GameKind::LottoOrKeno);
-  console.setColours(1, 1);
+  console.setColours(colours::kBlue, colours::kBlue);
   saveCurrentGame(program);
 }
 
