@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/devices/clock.h"
-#include "console/devices/printer.h"
-#include "console/devices/speaker.h"
-#include "console/devices/terminal.h"
+#include "console/clock.h"
+#include "console/printer.h"
+#include "console/speaker.h"
+#include "console/terminal.h"
 #include "console/files.h"
 #include "console/numbers.h"
 #include "console/screen.h"

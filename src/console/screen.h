@@ -7,6 +7,28 @@
 
 namespace orvello {
 
+// The sixteen PC text colours. A foreground of blinking(c) is c blinking; a
+// background of 8 to 15 shows as its colour less 8.
+namespace colours {
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kDarkGrey = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+inline constexpr int blinking(int colour) { return colour + 16; }
+}  // namespace colours
+
 // One character cell: a code page 437 code and its attribute.
 struct Cell {
   std::uint8_t code = ' ';

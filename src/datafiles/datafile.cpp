@@ -88,9 +88,9 @@ std::string datafileName(const GameDefinition& game) { return game.gameName.subs
 
 void showWaitMarker(ConsoleServices& console) {
   console.placeCursor({.row = 1, .column = 75});
-  console.setColours(16, 4);
+  console.setColours(colours::blinking(colours::kBlack), colours::kRed);
   console.printText("WAIT");
-  console.setColours(12, 1);
+  console.setColours(colours::kLightRed, colours::kBlue);
 }
 
 void clearWaitMarker(ConsoleServices& console) {

@@ -20,7 +20,7 @@ void showEntryScreen(Program& program) {
   ConsoleServices& console = program.console;
   console.clearScreen();
   showGameHeader(program);
-  console.setColours(14);
+  console.setColours(colours::kYellow);
   console.placeCursor({.row = 4, .column = 33});
   console.printText("DATABASE UPDATE", true);
 }
@@ -47,7 +47,7 @@ bool acceptValue(Program& program, int position, float value) {
 }
 
 void showOoops(ConsoleServices& console) {
-  console.setColours(11);
+  console.setColours(colours::kLightCyan);
   console.beep();
   console.placeCursor({.row = 18, .column = 23});
   console.printText("OOOPS!  Let's Try This One Again!", true);
@@ -59,11 +59,11 @@ void askValue(Program& program, int position) {
   for (;;) {
     console.placeCursor({.row = 15, .column = 49});
     console.printText(std::string(15, ' '));
-    console.setColours(14, 1);
+    console.setColours(colours::kYellow, colours::kBlue);
     console.placeCursor({.row = 16, .column = 17});
     console.printText("ONE AT A TIME (PRESS ENTER AFTER EACH NUMBER)");
     console.placeCursor({.row = 15, .column = 23});
-    console.setColours(15, 4);
+    console.setColours(colours::kWhite, colours::kRed);
     std::optional<float> value;
     try {
       value = console.lineInputNumber("INPUT ONE GAMES WINNING NUMBERS...");
@@ -71,7 +71,7 @@ void askValue(Program& program, int position) {
       // An answer that cannot be read (too large a number) counts as refused.
     }
     if (value) program.state.entryBuffer[position] = *value;
-    console.setColours(12, 1);
+    console.setColours(colours::kLightRed, colours::kBlue);
     console.placeCursor({.row = 18, .column = 23});
     console.printText(std::string(39, ' '), true);
     if (!value || !acceptValue(program, position, *value)) {
@@ -79,7 +79,7 @@ void askValue(Program& program, int position) {
       continue;
     }
     console.placeCursor({.row = 23, .column = 36 - 2 * drawSize + 4 * position});
-    console.setColours(14, 1);
+    console.setColours(colours::kYellow, colours::kBlue);
     console.printNumber(*value);
     return;
   }
@@ -96,7 +96,7 @@ Confirmation confirmDraw(ConsoleServices& console, bool drawAccepted) {
   blankRow24(console);
   console.placeCursor({.row = 24, .column = 26});
   console.beep();
-  console.setColours(15);
+  console.setColours(colours::kWhite);
   console.printText("IS THE ABOVE CORRECT? (Y/N)");
   for (;;) {
     const std::string key = console.waitKey();
@@ -104,11 +104,11 @@ Confirmation confirmDraw(ConsoleServices& console, bool drawAccepted) {
     if (key == keys::kEsc) return drawAccepted ? Confirmation::Accepted : Confirmation::Abandoned;
     if (key == "N") {
       console.placeCursor({.row = 22, .column = 1});
-      console.setColours(1);
+      console.setColours(colours::kBlue);
       console.printText("   ", true);
       console.printText(std::string(70, ' '));
       console.placeCursor({.row = 24, .column = 1});
-      console.setColours(1);
+      console.setColours(colours::kBlue);
       console.printText(std::string(70, ' '));
       return Confirmation::Again;
     }
@@ -120,7 +120,7 @@ bool anotherWanted(ConsoleServices& console) {
   blankRow24(console);
   console.placeCursor({.row = 24, .column = 30});
   console.beep();
-  console.setColours(13);
+  console.setColours(colours::kLightMagenta);
   console.printText("INPUT ANOTHER? (Y/N)");
   for (;;) {
     const std::string key = console.waitKey();

@@ -33,7 +33,7 @@ class RecordBrowser {
       if (!openRecords(program_)) return showMissingFileNotice(console_);
       showLegend();
       const int read = readRecords(program_);
-      console_.setColours(12, 1);
+      console_.setColours(colours::kLightRed, colours::kBlue);
       console_.placeCursor({.row = 12, .column = 40});
       console_.printText("NUMBER OF RECORDS: ");
       console_.printNumber(static_cast<float>(read), true);
@@ -50,20 +50,20 @@ class RecordBrowser {
   void showLegend() {
     console_.clearScreen();
     showGameHeader(program_);
-    console_.setColours(12, 1);
+    console_.setColours(colours::kLightRed, colours::kBlue);
     struct Line {
       int row;
       int colour;
       const char* text;
     };
-    for (const Line& line : {Line{15, 11, "PgDn = Next Record"},
-                             Line{16, 11, "PgUp = Previous Record"},
-                             Line{17, 11, "Home = First Record (Latest Entry)"},
-                             Line{18, 11, "End  = Last Record (Oldest Entry)"},
-                             Line{19, 14, " Y   = EDIT RECORD"},
-                             Line{20, 14, " D   = DELETE RECORD"},
-                             Line{21, 11, "Esc  = Exit and Save Changes"}}) {
-      console_.setColours(line.colour, 1);
+    for (const Line& line : {Line{15, colours::kLightCyan, "PgDn = Next Record"},
+                             Line{16, colours::kLightCyan, "PgUp = Previous Record"},
+                             Line{17, colours::kLightCyan, "Home = First Record (Latest Entry)"},
+                             Line{18, colours::kLightCyan, "End  = Last Record (Oldest Entry)"},
+                             Line{19, colours::kYellow, " Y   = EDIT RECORD"},
+                             Line{20, colours::kYellow, " D   = DELETE RECORD"},
+                             Line{21, colours::kLightCyan, "Esc  = Exit and Save Changes"}}) {
+      console_.setColours(line.colour, colours::kBlue);
       console_.placeCursor({.row = line.row, .column = 40});
       console_.printText(line.text, true);
     }
@@ -101,7 +101,7 @@ class RecordBrowser {
   float& value(int position) { return records_.value[current_][position]; }
 
   void showRecord() {
-    console_.setColours(12, 1);
+    console_.setColours(colours::kLightRed, colours::kBlue);
     console_.placeCursor({.row = 12, .column = 3});
     console_.printFormatted("\\         \\####", {"RECORD #: ", current_});
     showValueLines();
@@ -116,7 +116,7 @@ class RecordBrowser {
 
   // Wipes what an edit left and shows the record's values again.
   void redrawValueLines() {
-    console_.setColours(12, 1);
+    console_.setColours(colours::kLightRed, colours::kBlue);
     console_.placeCursor({.row = 10, .column = 15});
     console_.printText(std::string(9, ' '));
     for (int position = 1; position <= drawSize_; ++position) {
@@ -133,7 +133,7 @@ class RecordBrowser {
     const bool digitGame = game.kind == static_cast<float>(GameKind::DigitNumber);
     changed_ = true;
     console_.placeCursor({.row = 10, .column = 15});
-    console_.setColours(10);
+    console_.setColours(colours::kLightGreen);
     console_.printText("NEW INPUT");
     for (int position = 1; position <= drawSize_; ++position) {
       const float old = value(position);

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ struct HelpLine {
 };
 
 void clearMessageRow(ConsoleServices& console) {
-  console.setColours(1, 1);
+  console.setColours(colours::kBlue, colours::kBlue);
   console.placeCursor({.row = kMessageRow, .column = 1});
   console.printText(std::string(79, ' '));
 }
@@ -43,16 +44,16 @@ void showHelp(Program& program, std::initializer_list<HelpLine> lines) {
 // Only the foreground changes, so a prompt asked again after a message
 // stands on the message's background.
 std::string ask(ConsoleServices& console, int row, std::string_view prompt) {
-  console.setColours(14);
+  console.setColours(colours::kYellow);
   console.placeCursor({.row = row, .column = 10});
   console.printText(prompt);
-  console.setColours(4, 15);
+  console.setColours(colours::kRed, colours::kWhite);
   return console.lineInputText("");
 }
 
 void showMessage(ConsoleServices& console, int column, std::string_view text) {
   clearMessageRow(console);
-  console.setColours(4, 15);
+  console.setColours(colours::kRed, colours::kWhite);
   console.placeCursor({.row = kMessageRow, .column = column});
   console.beep();
   console.printText(text);
@@ -103,6 +104,25 @@ void askName(Program& program) {
   }
 }
 
+// A refused answer's message: the column and text of its row-18 notice.
+struct Refusal {
+  int column;
+  const char* text;
+};
+constexpr Refusal kTryAgainMessage{kTryAgainColumn, kTryAgain};
+constexpr Refusal kTooManyMessage{kTooManyColumn, kTooMany};
+
+// Asks on the row until refusalOf finds nothing wrong with the number.
+template <typename RefusalOf>
+float askNumber(ConsoleServices& console, int row, std::string_view prompt, RefusalOf refusalOf) {
+  for (;;) {
+    const float value = numberOf(ask(console, row, prompt));
+    const std::optional<Refusal> refusal = refusalOf(value);
+    if (!refusal) return value;
+    showMessage(console, refusal->column, refusal->text);
+  }
+}
+
 void askPicks(Program& program) {
   ConsoleServices& console = program.console;
   GameDefinition& game = program.state.game;
@@ -110,16 +130,12 @@ void askPicks(Program& program) {
   showHelp(program, {{21, "Enter the amount of numbers that you are required to fill   "},
                      {22, "out on the lottery cards.  Do NOT try to account for a Bonus"},
                      {23, "Number here.  The maximum amount permitted = 11."}});
-  for (;;) {
-    game.pickCount = numberOf(ask(console, 8, " HOW MANY NUMBERS DO YOU PICK "));
-    if (std::isfinite(game.pickCount) && game.pickCount > 11) {
-      showMessage(console, kTooManyColumn, kTooMany);
-    } else if (!isCount(game.pickCount) || game.pickCount == 0) {
-      showMessage(console, kTryAgainColumn, kTryAgain);
-    } else {
-      return;
-    }
-  }
+  game.pickCount =
+      askNumber(console, 8, " HOW MANY NUMBERS DO YOU PICK ", [](float picks) -> std::optional<Refusal> {
+        if (std::isfinite(picks) && picks > 11) return kTooManyMessage;
+        if (!isCount(picks) || picks == 0) return kTryAgainMessage;
+        return std::nullopt;
+      });
 }
 
 void askHighestNumber(Program& program) {
@@ -128,15 +144,11 @@ void askHighestNumber(Program& program) {
   clearMessageRow(console);
   showHelp(program, {{21, "Enter the highest number that is drawn for the above game."},
                      {22, "Do NOT enter a value greater than 99.                       "}});
-  for (;;) {
-    game.highestNumber = numberOf(ask(console, 11, " ENTER THE HIGHEST NUMBER DRAWN "));
-    if (!isCount(game.highestNumber) || game.highestNumber < game.pickCount ||
-        game.highestNumber > 99) {
-      showMessage(console, kTryAgainColumn, kTryAgain);
-    } else {
-      return;
-    }
-  }
+  game.highestNumber =
+      askNumber(console, 11, " ENTER THE HIGHEST NUMBER DRAWN ", [&](float highest) -> std::optional<Refusal> {
+        if (!isCount(highest) || highest < game.pickCount || highest > 99) return kTryAgainMessage;
+        return std::nullopt;
+      });
 }
 
 void askBonusCount(Program& program) {
@@ -147,18 +159,14 @@ void askBonusCount(Program& program) {
                      {21, "The total amount of NUMBERS YOU PICK and BONUS NUMBERS must "},
                      {22, "not exceed 11.  Your manual explains how to set up games "},
                      {23, "exceeding this limitation (such as New Yorks WIN-10).       "}});
-  for (;;) {
-    game.bonusCount = numberOf(ask(console, 14, " HOW MANY BONUS NUMBERS ARE DRAWN "));
-    if (std::isfinite(game.bonusCount) && game.pickCount + game.bonusCount > 11) {
-      showMessage(console, kTooManyColumn, kTooMany);
-    } else if (!isCount(game.bonusCount) || game.pickCount + game.bonusCount > game.highestNumber) {
-      // A draw's numbers are all different, bonus numbers too: they must
-      // fit in the game's range, or no draw could ever be typed in.
-      showMessage(console, kTryAgainColumn, kTryAgain);
-    } else {
-      return;
-    }
-  }
+  game.bonusCount =
+      askNumber(console, 14, " HOW MANY BONUS NUMBERS ARE DRAWN ", [&](float bonus) -> std::optional<Refusal> {
+        if (std::isfinite(bonus) && game.pickCount + bonus > 11) return kTooManyMessage;
+        // A draw's numbers are all different, bonus numbers too: they must
+        // fit in the game's range, or no draw could ever be typed in.
+        if (!isCount(bonus) || game.pickCount + bonus > game.highestNumber) return kTryAgainMessage;
+        return std::nullopt;
+      });
 }
 
 void setDigitGame(Program& program, const char* name, float digits) {
@@ -181,7 +189,7 @@ ChooseResult chooseGame(Program& program) {
   console.placeCursor({.row = 5, .column = 34});
   console.printText("CHOOSE GAME", true);
   console.endLine();
-  console.setColours(15);
+  console.setColours(colours::kWhite);
   struct GameType {
     const char* letter;
     const char* label;
@@ -194,9 +202,9 @@ ChooseResult chooseGame(Program& program) {
     row += 2;
   }
   console.placeCursor({.row = 16, .column = 19});
-  console.setColours(10);
+  console.setColours(colours::kLightGreen);
   console.printText(" CHOOSE A GAME.... Press ESCape to Go Back ", true);
-  console.setColours(12, 1);
+  console.setColours(colours::kLightRed, colours::kBlue);
 
   for (;;) {
     const std::string key = console.waitKey();
@@ -230,7 +238,7 @@ void defineNewGame(Program& program) {
   askBonusCount(program);
 
   program.state.game.kind = static_cast<float>(GameKind::LottoOrKeno);
-  console.setColours(1, 1);
+  console.setColours(colours::kBlue, colours::kBlue);
   saveCurrentGame(program);
 }
 

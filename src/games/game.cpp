@@ -38,9 +38,9 @@ bool isPlayableGame(const GameDefinition& game) {
 
 void showQuestion(ConsoleServices& console) {
   console.placeCursor({.row = 17, .column = 26});
-  console.setColours(15, 4);
+  console.setColours(colours::kWhite, colours::kRed);
   console.printText(" Select Another Game? (Y/N) ", true);
-  console.setColours(12, 1);
+  console.setColours(colours::kLightRed, colours::kBlue);
 }
 
 // Enter and "N" keep the game, "Y" asks for another.
@@ -109,7 +109,7 @@ void showGameHeader(Program& program) {
   const ProgramState& state = program.state;
   const GameDefinition& game = state.game;
 
-  console.setColours(14);
+  console.setColours(colours::kYellow);
   if (game.kind == static_cast<float>(GameKind::LottoOrKeno)) {
     console.printFormatted("\\             \\ \\                \\  ##  OUT OF  ## (+## BONUS)",
                            {game.gameName, state.methodLabel, game.pickCount, game.highestNumber,

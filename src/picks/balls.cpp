@@ -32,14 +32,14 @@ int ballToneHz(int pickCount) { return 60 * pickCount + 380; }
 void prepareGenerationScreen(Program& program) {
   ConsoleServices& console = program.console;
   console.setWidth(80);
-  console.setColours(11);
-  drawTitle(console, 12);
-  console.setColours(3);
+  console.setColours(colours::kLightCyan);
+  drawTitle(console, colours::kLightRed);
+  console.setColours(colours::kCyan);
   console.placeCursor({.row = 25, .column = 48, .visible = false});
   console.printText("Press ESCape to End");
   console.placeCursor({.row = 1, .column = 1});
   showGameHeader(program);
-  console.setColours(12);
+  console.setColours(colours::kLightRed);
 }
 
 void resetBallPosition(Program& program) {
@@ -60,17 +60,17 @@ void drawBalls(Program& program) {
     const int row = wholeNumber(run.ballRow);
     const int column = wholeNumber(run.ballColumn);
     console.playTone(ballToneHz(pickCount), kBallToneTicks);
-    console.setColours(12);
+    console.setColours(colours::kLightRed);
     console.placeCursor({.row = row, .column = column});
     console.printText(" **** ", true);
     console.placeCursor({.row = row + 1, .column = column});
     console.printText("*    *", true);
     console.placeCursor({.row = row + 2, .column = column});
     console.printText(" **** ", true);
-    console.setColours(15);
+    console.setColours(colours::kWhite);
     console.placeCursor({.row = row + 1, .column = column + 1});
     console.printNumber(run.picks[slot], true);
-    console.setColours(12);
+    console.setColours(colours::kLightRed);
     if (pickCount > kSpreadPickCount) {
       run.ballColumn += 5;
       run.ballRow += 1;

@@ -200,7 +200,7 @@ Next runGeneration(Program& program) {
   for (run.playNumber = 1; run.playNumber <= static_cast<float>(plays); run.playNumber += 1) {
     const int playsLeft = plays - wholeNumber(run.playNumber);
     console.placeCursor({.row = 1, .column = 67});
-    console.setColours(10);
+    console.setColours(colours::kLightGreen);
     console.printFormatted(playsLeft == 1 ? "### PLAY  LEFT" : "### PLAYS LEFT", {playsLeft}, true);
 
     drawPlay(state);
@@ -209,10 +209,10 @@ Next runGeneration(Program& program) {
 
     if (pausing) {
       console.placeCursor({.row = 24, .column = 45});
-      console.setColours(14);
+      console.setColours(colours::kYellow);
       console.beep();
       console.printText("PRESS ANY KEY TO CONTINUE");
-      console.setColours(12);
+      console.setColours(colours::kLightRed);
       if (console.waitKey() == keys::kEsc) return endRun();
       console.placeCursor({.row = 24, .column = 45});
       console.printText(std::string(35, ' '));

@@ -29,7 +29,7 @@ void askPlays(Program& program) {
     console.placeCursor({.row = 17, .column = 11});
     console.printText(std::string(68, ' '), true);
     console.placeCursor({.row = 17, .column = 23, .startLine = 7, .stopLine = 6});
-    console.setColours(15, 4);
+    console.setColours(colours::kWhite, colours::kRed);
     float answer = 0;
     bool refused = false;
     try {
@@ -38,16 +38,16 @@ void askPlays(Program& program) {
       // A number beyond single precision is simply a wrong answer here.
       refused = true;
     }
-    console.setColours(12, 1);
+    console.setColours(colours::kLightRed, colours::kBlue);
     if (!refused && answer >= kFewestPlays && answer <= kMostPlays) {
       program.state.run.playsWanted = answer;
       return;
     }
-    console.setColours(3);
+    console.setColours(colours::kCyan);
     console.endLine();
     console.placeCursor({.column = 21});
     console.printText("OOOPS!  Let's Try That One Again!", true);
-    console.setColours(14);
+    console.setColours(colours::kYellow);
     console.beep();
   }
 }

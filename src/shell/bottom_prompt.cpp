@@ -6,11 +6,11 @@ namespace orvello {
 
 void showBottomMessage(ConsoleServices& console, int column, std::string_view text) {
   console.placeCursor({.row = 23, .column = 1});
-  console.setColours(1);
+  console.setColours(colours::kBlue);
   console.printText("   ", true);
   console.printText(std::string(78, ' '));
   console.placeCursor({.row = 24, .column = column, .visible = false});
-  console.setColours(12);
+  console.setColours(colours::kLightRed);
   console.beep();
   console.printText(text);
 }

@@ -82,15 +82,15 @@ Next directoryScreen(Program& program) {
     state.directoryText = directoryText(console);
 
     console.tabTo(25);
-    console.setColours(15, 4);
+    console.setColours(colours::kWhite, colours::kRed);
     console.printText(" CURRENT DIRECTORY IS ");
     console.printText(state.directoryText, true);
-    console.setColours(12, 1);
+    console.setColours(colours::kLightRed, colours::kBlue);
     console.endLine();
     console.tabTo(30);
-    console.setColours(15, 4);
+    console.setColours(colours::kWhite, colours::kRed);
     console.printText(" CHANGE? (Y/N) ", true);
-    console.setColours(12, 1);
+    console.setColours(colours::kLightRed, colours::kBlue);
 
     std::string key;
     do {
@@ -104,9 +104,9 @@ Next directoryScreen(Program& program) {
       changePlace(console, state.directoryAnswer);
     } catch (const Failure&) {
       console.placeCursor({.row = 24, .column = 25});
-      console.setColours(15, 4);
+      console.setColours(colours::kWhite, colours::kRed);
       console.printText(" INVALID ", true);
-      console.setColours(12, 1);
+      console.setColours(colours::kLightRed, colours::kBlue);
       // Long enough to be read before the screen starts over.
       console.pause(std::chrono::milliseconds(1000));
     }

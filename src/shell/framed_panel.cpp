@@ -43,7 +43,7 @@ void drawMenu(Program& program, const Menu& menu) {
   console.setColours(state.promptColour, state.panelColour);
   console.placeCursor({.row = menu.promptRow, .column = menu.promptColumn});
   console.printText(menu.prompt, menu.promptEndsLine);
-  console.setColours(12, 1);
+  console.setColours(colours::kLightRed, colours::kBlue);
 }
 
 }  // namespace orvello

@@ -13,7 +13,7 @@ Next mainMenu(Program& program) {
   ConsoleServices& console = program.console;
   resetProgramState(program);
   console.setWidth(80);
-  console.setColours(11, 1, 1);
+  console.setColours(colours::kLightCyan, colours::kBlue, colours::kBlue);
   console.placeCursor({.column = 1, .visible = true, .startLine = 1, .stopLine = 12});
   return showMainMenu(program);
 }

@@ -16,12 +16,12 @@ bool pausesAfterPlay(OutputMode mode) {
 
 void ProgramState::reset() {
   *this = ProgramState{};
-  shadowColour = 0;
-  panelColour = 4;
-  cornerColour = 1;
-  panelTitleColour = 14;
-  optionColour = 15;
-  promptColour = 10;
+  shadowColour = colours::kBlack;
+  panelColour = colours::kRed;
+  cornerColour = colours::kBlue;
+  panelTitleColour = colours::kYellow;
+  optionColour = colours::kWhite;
+  promptColour = colours::kLightGreen;
 }
 
 }  // namespace orvello

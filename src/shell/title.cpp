@@ -51,7 +51,7 @@ void drawTitle(ConsoleServices& console, int secondBlockColour) {
   drawBlock(console, 1, 9, 2, 11, true);
   console.setColours(secondBlockColour);
   drawBlock(console, 10, 14, 4, 22, false);
-  console.setColours(14);
+  console.setColours(colours::kYellow);
   console.placeCursor({.row = 13, .column = 30});
   console.printText("TM", true);
 }
@@ -63,9 +63,9 @@ Next startUp(Program& program) {
   console.setWidth(40);
   console.clearFunctionKeyTexts();
   console.setLockFlags(kCapsLock);
-  console.setColours(11, 1, 1);
+  console.setColours(colours::kLightCyan, colours::kBlue, colours::kBlue);
   console.placeCursor({.column = 1, .visible = true, .startLine = 1, .stopLine = 12});
-  drawTitle(console, 28);
+  drawTitle(console, colours::blinking(colours::kLightRed));
   // Keys typed meanwhile wait for the menu.
   console.pause(kTitlePause);
   return Next::MainMenu;

@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "support/games.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
 using testing::valueLines;
 
 void setLotto(TestProgram& t, int picks, int bonus = 0, std::string name = "LOTTO") {
-  t.state().game = {.gameName = std::move(name), .pickCount = static_cast<float>(picks),
-                    .highestNumber = 49, .kind = 0, .bonusCount = static_cast<float>(bonus)};
+  t.state().game = lottoGame(name, static_cast<float>(picks), 49, static_cast<float>(bonus));
 }
 
 // The datafile bytes of the values first, first + 1, ... (count of them).

@@ -7,23 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "support/games.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::digitGame;
+using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
 using testing::valueLines;
 
 // LOTTO: 6 picks and 1 bonus number out of 49, so 7 values a draw.
 void setLotto(TestProgram& t) {
-  t.state().game = {.gameName = "LOTTO", .pickCount = 6, .highestNumber = 49, .kind = 0, .bonusCount = 1};
+  t.state().game = lottoGame("LOTTO", 6, 49, 1);
 }
 
 void setThreeDigit(TestProgram& t) {
-  t.state().game = {.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1, .bonusCount = 0};
+  t.state().game = digitGame(3);
 }
 
 void answer(TestProgram& t, const std::vector<std::string>& answers) {

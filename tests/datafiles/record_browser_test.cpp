@@ -7,19 +7,22 @@
 #include <vector>
 
 #include "datafiles/datafile.h"
+#include "support/games.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::digitGame;
+using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
 using testing::valueLines;
 
 // PICK3: 3 numbers out of 49, no bonus, so records of 4 values.
 void setPickThree(TestProgram& t) {
-  t.state().game = {.gameName = "PICK3", .pickCount = 3, .highestNumber = 49, .kind = 0, .bonusCount = 0};
+  t.state().game = lottoGame("PICK3", 3, 49);
 }
 
 const std::string kFiveRecords =
@@ -99,7 +102,7 @@ TEST(RecordBrowser, KeysPageThroughTheRecords) {
 
 TEST(RecordBrowser, AShortLastRecordShowsZeros) {
   TestProgram t;
-  t.state().game = {.gameName = "SIXES", .pickCount = 6, .highestNumber = 49, .kind = 0, .bonusCount = 0};
+  t.state().game = lottoGame("SIXES", 6, 49);
   std::string lines;
   for (int value = 1; value <= 312; ++value) lines += valueLines({static_cast<float>(value % 49 + 1)});
   t.writeFile("SIXES.DAT", lines);
@@ -112,7 +115,7 @@ TEST(RecordBrowser, AShortLastRecordShowsZeros) {
 
 TEST(RecordBrowser, MoreThanAHundredRecordsShowTheCountReadAndBrowseAHundred) {
   TestProgram t;
-  t.state().game = {.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1, .bonusCount = 0};
+  t.state().game = digitGame(3);
   std::string lines;
   for (int record = 1; record <= 105; ++record) lines += valueLines({static_cast<float>(record % 10), 0, 0, 99});
   t.writeFile("3-DIGI.DAT", lines);
@@ -146,8 +149,8 @@ TEST(RecordBrowser, EditedValuesAreCheckedForTheKindOfGame) {
     std::vector<std::string> shown;
     int bells;
   };
-  const GameDefinition lotto{.gameName = "PICK3", .pickCount = 3, .highestNumber = 49, .kind = 0, .bonusCount = 0};
-  const GameDefinition digits{.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1, .bonusCount = 0};
+  const GameDefinition lotto = lottoGame("PICK3", 3, 49);
+  const GameDefinition digits = digitGame(3);
   for (const Case& c : {
            Case{lotto, {12, 5, 30}, {"0", "50", "12"}, {12, 5, 12}, {"12", "5", "12"}, 0},
            Case{lotto, {12, 5, 30}, {"49", "1", "2.5"}, {49, 1, 2.5}, {"49", "1", "3"}, 0},

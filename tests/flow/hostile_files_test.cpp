@@ -5,7 +5,7 @@
 // the huge and the special files are made here.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -181,10 +181,26 @@ bool temporaryFileLeft(const fs::path& directory) {
   return false;
 }
 
-long peakMemoryKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
+  }
+  ADD_FAILURE() << "no " << field << " in /proc/self/status";
+  return 0;
+}
+
+// How far the resident size rises while body runs. Free memory goes back
+// to the system and the peak is reset first, so neither memory an earlier
+// walk left resident nor its peak can hide growth.
+template <typename Body>
+long memoryGrowthKb(Body body) {
+  malloc_trim(0);
+  const long before = statusKb("VmRSS");
+  std::ofstream("/proc/self/clear_refs") << "5";
+  body();
+  return statusKb("VmHWM") - before;
 }
 
 // Every line the program writes is a plain number and a line end; the
@@ -222,14 +238,13 @@ class HostileFile : public ::testing::TestWithParam<Hostile> {
     const std::string before = fingerprint(target);
     const std::string setupBefore = fingerprint(work / "SETUP");
 
-    const long memoryBefore = peakMemoryKb();
     t.type(walk.first).later(1s).then([&] {
       EXPECT_LE(t.state().game.gameName.size(), 255u);
       if (walk.first == "C" || t.rowText(17, 26, 53) == " Select Another Game? (Y/N) ") t.type(walk.rest);
     });
-    runFrom(t, Next::MainMenu);
+    const long growth = memoryGrowthKb([&] { runFrom(t, Next::MainMenu); });
     if (hostile.huge) {
-      EXPECT_LT(peakMemoryKb() - memoryBefore, 8 * 1024) << "kB more at the peak";
+      EXPECT_LT(growth, 8 * 1024) << "kB more at the peak";
     }
 
     EXPECT_FALSE(temporaryFileLeft(work));

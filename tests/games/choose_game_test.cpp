@@ -8,11 +8,14 @@
 
 #include "games/choose_game.h"
 #include "games/game.h"
+#include "support/games.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
+using testing::digitGame;
+using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
 
@@ -71,7 +74,7 @@ TEST(ChooseGame, EscOnlyWhileAGameIsLoaded) {
   for (const Case& c : {Case{"", false}, Case{"AB", false}, Case{"ABC", true}}) {
     SCOPED_TRACE(c.name);
     TestProgram t;
-    t.state().game = {.gameName = c.name, .pickCount = 6, .highestNumber = 49};
+    t.state().game = lottoGame(c.name, 6, 49);
     t.type("abc").type(keys::kEsc);
     const auto result = untilScriptEnds([&] { return chooseGame(t.program); });
     if (c.escapes) {
@@ -91,12 +94,12 @@ TEST(ChooseGame, DigitGamesAreSavedWithoutAQuestion) {
     std::string setup;
   };
   const Case cases[] = {
-      {"B", {.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1}, "3-DIGIT, 3  10  1  0 \r\n"},
-      {"C", {.gameName = "4-DIGIT", .pickCount = 4, .highestNumber = 10, .kind = 1}, "4-DIGIT, 4  10  1  0 \r\n"},
+      {"B", digitGame(3), "3-DIGIT, 3  10  1  0 \r\n"},
+      {"C", digitGame(4), "4-DIGIT, 4  10  1  0 \r\n"},
   };
   for (const Case& c : cases) {
     TestProgram t;
-    t.state().game = {.gameName = "LOTTO", .pickCount = 6, .highestNumber = 49, .kind = 0, .bonusCount = 1};
+    t.state().game = lottoGame("LOTTO", 6, 49, 1);
     t.type(c.key);
     EXPECT_EQ(untilScriptEnds([&] { return chooseGame(t.program); }), ChooseResult::Chosen);
     EXPECT_TRUE(t.terminal.scriptEmpty());
@@ -123,7 +126,7 @@ TEST(NewGame, AcceptedAnswersAreSavedAsALottoGame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setup);
     TestProgram t;
-    t.state().game = {.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1};
+    t.state().game = digitGame(3);
     t.type("A");
     typeAnswers(t, c.answers);
     EXPECT_EQ(untilScriptEnds([&] { return chooseGame(t.program); }), ChooseResult::Chosen);

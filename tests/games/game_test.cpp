@@ -7,11 +7,14 @@
 
 #include "console/failure.h"
 #include "games/game.h"
+#include "support/games.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
+using testing::digitGame;
+using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
 
@@ -43,13 +46,13 @@ TEST(Setup, WrittenGamesReadBackToTheSameValues) {
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {{.gameName = "LOTTO", .pickCount = 6, .highestNumber = 49, .kind = 0, .bonusCount = 1},
+      {lottoGame("LOTTO", 6, 49, 1),
        "LOTTO, 6  49  0  1 \r\n"},
-      {{.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1, .bonusCount = 0},
+      {digitGame(3),
        "3-DIGIT, 3  10  1  0 \r\n"},
-      {{.gameName = "4-DIGIT", .pickCount = 4, .highestNumber = 10, .kind = 1, .bonusCount = 0},
+      {digitGame(4),
        "4-DIGIT, 4  10  1  0 \r\n"},
-      {{.gameName = "MEGA MILLIONS", .pickCount = 5, .highestNumber = 70, .kind = 0, .bonusCount = 1},
+      {lottoGame("MEGA MILLIONS", 5, 70, 1),
        "MEGA MILLIONS, 5  70  0  1 \r\n"},
   };
   for (const Case& c : cases) {
@@ -68,10 +71,10 @@ TEST(Setup, WrittenGamesReadBackToTheSameValues) {
 TEST(Setup, AFileCutShortKeepsTheFieldsReadAndIsClosed) {
   TestProgram t;
   t.writeFile("SETUP", "AB, 7\r\n");
-  t.state().game = {.gameName = "OLD", .pickCount = 1, .highestNumber = 2, .kind = 0, .bonusCount = 3};
+  t.state().game = lottoGame("OLD", 1, 2, 3);
   EXPECT_THROW(loadCurrentGame(t.program), Failure);
   expectGame(t.state().game,
-             {.gameName = "AB", .pickCount = 7, .highestNumber = 2, .kind = 0, .bonusCount = 3});
+             lottoGame("AB", 7, 2, 3));
   EXPECT_NO_THROW(t.console.openFile("OTHER", FileMode::Appending, 1));
 }
 
@@ -80,7 +83,7 @@ TEST(Setup, AFailedSaveIsPassedOverAndKeepsTheOldFile) {
     TestProgram t;
     t.writeFile("SETUP", kLottoSetup);
     t.console.files().faults().*fault = 1;
-    t.state().game = {.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1};
+    t.state().game = digitGame(3);
     EXPECT_NO_THROW(saveCurrentGame(t.program));
     EXPECT_EQ(t.readFile("SETUP"), kLottoSetup);
     EXPECT_EQ(t.state().game.gameName, "3-DIGIT");
@@ -197,18 +200,18 @@ TEST(GameHeader, BothLayoutsCellForCell) {
   };
   const std::vector<Case> cases = {
       {"lotto, name cut to 15",
-       {.gameName = "POWERBALL JACKPOT 2", .pickCount = 5, .highestNumber = 69, .kind = 0, .bonusCount = 1},
+       lottoGame("POWERBALL JACKPOT 2", 5, 69, 1),
        "HOT NUMBER PICKS",
        {{1, 15, "POWERBALL JACKP"}, {16, 16, " "}, {17, 34, "HOT NUMBER PICKS  "}, {35, 36, "  "},
         {37, 38, " 5"}, {39, 48, "  OUT OF  "}, {49, 50, "69"}, {51, 52, " ("}, {53, 55, " +1"},
         {56, 62, " BONUS)"}, {63, 80, std::string(18, ' ')}}},
       {"lotto, no label, no bonus",
-       {.gameName = "LOTTO", .pickCount = 11, .highestNumber = 80, .kind = 0, .bonusCount = 0},
+       lottoGame("LOTTO", 11, 80),
        "",
        {{1, 36, "LOTTO" + std::string(31, ' ')}, {37, 38, "11"}, {49, 50, "80"}, {53, 55, " +0"},
         {56, 62, " BONUS)"}}},
       {"digit",
-       {.gameName = "3-DIGIT", .pickCount = 3, .highestNumber = 10, .kind = 1, .bonusCount = 0},
+       digitGame(3),
        "MONTE CARLO METHOD",
        {{1, 7, std::string(7, ' ')}, {8, 25, "MONTE CARLO METHOD"}, {26, 32, std::string(7, ' ')},
         {33, 55, "3-DIGIT" + std::string(16, ' ')}, {56, 80, std::string(25, ' ')}}},

@@ -114,7 +114,7 @@ TEST(Balls, EachPlayIsDrawnOverThePlayBefore) {
   TestProgram t;
   prepareRun(t, lottoGame("LOTTO", 6, 49), 3, OutputMode::PrinterFastDump, 12);
   EXPECT_EQ(runGeneration(t.program), Next::MainMenu);
-  const Play last = replicaLottoPlays(12, 6, 49, 3).back();
+  const Play last = monteCarloPlays(lottoGame("LOTTO", 6, 49), 12, 3).back();
   for (int i = 0; i < 6; ++i) {
     std::string number = plainNumberText(static_cast<float>(last[static_cast<std::size_t>(i)]));
     number.resize(4, ' ');

@@ -139,10 +139,7 @@ TEST(Listing, CompletedRunsPrintPagesOfTwentyPlays) {
     prepareRun(t, c.game, static_cast<float>(c.plays), OutputMode::PrinterFastDump, 41);
     EXPECT_EQ(runGeneration(t.program), Next::MainMenu);
 
-    const int picks = static_cast<int>(c.game.pickCount);
-    const std::vector<Play> plays =
-        c.game.kind == 1 ? replicaDigitPlays(41, picks, c.plays)
-                         : replicaLottoPlays(41, picks, static_cast<int>(c.game.highestNumber), c.plays);
+    const std::vector<Play> plays = monteCarloPlays(c.game, 41, c.plays);
     EXPECT_EQ(t.printer.printed, listing(c.game.gameName, plays, c.plays, true))
         << c.game.gameName << ", " << c.plays << " plays";
     EXPECT_EQ(t.printer.jobsEnded, 1);
@@ -172,7 +169,7 @@ TEST(Listing, FractionalPlaysRunTheWholePartWithoutAnExtraPage) {
   prepareRun(t, lottoGame("LOTTO", 6, 49), 20.5F, OutputMode::PrinterFastDump, 9);
   runGeneration(t.program);
   EXPECT_EQ(t.speaker.tones.size(), 20U * 6);
-  EXPECT_EQ(t.printer.printed, listing("LOTTO", replicaLottoPlays(9, 6, 49, 20), 20, true));
+  EXPECT_EQ(t.printer.printed, listing("LOTTO", monteCarloPlays(lottoGame("LOTTO", 6, 49), 9, 20), 20, true));
 }
 
 TEST(Listing, EscInAFastDumpEndsTheListingWithTheLastPlayMade) {
@@ -185,7 +182,7 @@ TEST(Listing, EscInAFastDumpEndsTheListingWithTheLastPlayMade) {
   ASSERT_GE(made, 1);
   ASSERT_LT(made, 50);
   EXPECT_EQ(t.speaker.tones.size() % 6, 0U);
-  EXPECT_EQ(t.printer.printed, listing("LOTTO", replicaLottoPlays(23, 6, 49, made), 50, false));
+  EXPECT_EQ(t.printer.printed, listing("LOTTO", monteCarloPlays(lottoGame("LOTTO", 6, 49), 23, made), 50, false));
   EXPECT_EQ(t.printer.jobsEnded, 1);
 }
 
@@ -195,7 +192,7 @@ TEST(Listing, EscAfterATwentiethPlayKeepsItsFormFeed) {
   for (int play = 1; play < 20; ++play) pressAtNextPause(t, " ");
   pressAtNextPause(t, keys::kEsc);
   EXPECT_EQ(runGeneration(t.program), Next::MainMenu);
-  EXPECT_EQ(t.printer.printed, listing("LOTTO", replicaLottoPlays(2, 6, 49, 20), 30, false));
+  EXPECT_EQ(t.printer.printed, listing("LOTTO", monteCarloPlays(lottoGame("LOTTO", 6, 49), 2, 20), 30, false));
   EXPECT_TRUE(t.printer.printed.ends_with("\f\r\n"));
 }
 
@@ -208,7 +205,7 @@ TEST(PrinterFailure, RetrySendsTheLineAgainAndAbortEndsTheRun) {
   };
   const std::vector<Case> cases = {
       {1, "heading", 0}, {7, "game name", 0}, {16, "line of play 2", 2}, {20, "closing line", 3}};
-  const std::string full = listing("LOTTO", replicaLottoPlays(8, 6, 49, 3), 3, true);
+  const std::string full = listing("LOTTO", monteCarloPlays(lottoGame("LOTTO", 6, 49), 8, 3), 3, true);
   for (const Case& c : cases) {
     for (const char* key : {"R", "A"}) {
       TestProgram t;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/devices/printer.h"
+#include "console/printer.h"
 
 // The print service's own types, kept out of everything that includes this.
 typedef struct _http_s http_t;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/devices/terminal.h"
+#include "console/terminal.h"
 
 namespace orvello {
 

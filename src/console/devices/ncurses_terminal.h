@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "console/devices/terminal.h"
+#include "console/terminal.h"
 
 namespace orvello {
 

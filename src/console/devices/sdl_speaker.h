@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/devices/clock.h"
-#include "console/devices/speaker.h"
+#include "console/clock.h"
+#include "console/speaker.h"
 
 namespace orvello {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/devices/clock.h"
-#include "console/devices/speaker.h"
+#include "console/clock.h"
+#include "console/speaker.h"
 
 namespace orvello {
 

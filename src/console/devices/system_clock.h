@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/devices/clock.h"
+#include "console/clock.h"
 
 namespace orvello {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "console/devices/clock.h"
+#include "console/clock.h"
 
 namespace orvello {
 
