@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "commands/fields.h"
 #include "console/failure.h"
 #include "datafiles/datafile.h"
 #include "datafiles/draw_entry.h"
@@ -132,7 +133,7 @@ void selectGame(CommandProgram& command, const std::optional<std::string>& optio
 
 std::string gameOptionText(const GameDefinition& game) {
   if (isDigitGame(game)) return game.gameName;
-  std::string text = game.gameName + ":" + valueText(game.pickCount) + "/" + valueText(game.highestNumber);
+  std::string text = shown(game.gameName) + ":" + valueText(game.pickCount) + "/" + valueText(game.highestNumber);
   if (game.bonusCount > 0) text += "+" + valueText(game.bonusCount);
   return text;
 }
@@ -143,12 +144,12 @@ bool isDigitGame(const GameDefinition& game) {
   return game.kind == static_cast<float>(GameKind::DigitNumber);
 }
 
-std::string datafileLabel(const GameDefinition& game) { return datafileName(game); }
+std::string datafileLabel(const GameDefinition& game) { return shown(datafileName(game)); }
 
 int readStoredValues(CommandProgram& command) {
-  const std::string name = datafileName(command.game());
+  const std::string name = datafileLabel(command.game());
   if (!openAllValues(command.program)) {
-    if (command.console.files().findName(name).empty()) throw DataError{name + ": no such datafile"};
+    if (command.console.files().findName(datafileName(command.game())).empty()) throw DataError{name + ": no such datafile"};
     throw DataError{name + ": cannot be opened"};
   }
   try {
@@ -164,10 +165,37 @@ std::optional<std::string> valueRefusal(const GameDefinition& game, const std::v
     case DrawValueCheck::Accepted: return std::nullopt;
     case DrawValueCheck::OutOfRange:
       if (isDigitGame(game)) return valueText(value) + " is not a digit (0 to 9)";
-      return valueText(value) + " is not a number of " + game.gameName + " (1 to " + valueText(game.highestNumber) + ")";
+      return valueText(value) + " is not a number of " + shown(game.gameName) + " (1 to " + valueText(game.highestNumber) + ")";
     case DrawValueCheck::Repeated: break;
   }
   return valueText(value) + " comes twice in the " + std::string(what);
+}
+
+std::string shown(std::string_view text, std::size_t longest) {
+  std::string safe;
+  for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      safe += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    } else {
+      safe += static_cast<char>(c);
+    }
+  }
+  return text.size() > longest ? safe + "..." : safe;
+}
+
+std::string quotedField(std::string_view field) { return "\"" + shown(field, 40) + "\""; }
+
+std::optional<std::vector<float>> fieldNumbers(const GameDefinition& game, std::string_view field) {
+  if (isDigitGame(game) && static_cast<int>(field.size()) == drawSize(game) && field.size() > 1 &&
+      field.find_first_not_of("0123456789") == std::string_view::npos) {
+    std::vector<float> digits;
+    for (char c : field) digits.push_back(static_cast<float>(c - '0'));
+    return digits;
+  }
+  if (auto number = numberField(field)) return std::vector<float>{*number};
+  return std::nullopt;
 }
 
 std::string valueText(float value) {

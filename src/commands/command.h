@@ -123,6 +123,15 @@ int readStoredValues(CommandProgram& command);
 std::optional<std::string> valueRefusal(const GameDefinition& game, const std::vector<float>& taken, float value,
                                         std::string_view what);
 
+// Text from a file or from SETUP made safe to show on a terminal: control
+// characters as \xHH. A field is also cut after 40 characters.
+std::string shown(std::string_view text, std::size_t longest = std::string_view::npos);
+std::string quotedField(std::string_view field);
+
+// The numbers of one field: a number, or for a digit game a run of exactly
+// its digits, as 707 for 7 0 7. Nothing when it is neither.
+std::optional<std::vector<float>> fieldNumbers(const GameDefinition& game, std::string_view field);
+
 // A stored value as text: its plain number text without the blanks.
 std::string valueText(float value);
 

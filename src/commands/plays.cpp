@@ -174,13 +174,13 @@ int checkCommand(const std::vector<std::string>& words, Io& io) {
   std::vector<float> draw;
   for (const std::string& word : arguments.rest()) {
     for (std::string_view field : splitFields(word)) {
-      const auto number = numberField(field);
-      if (!number) throw UsageError{"the draw: \"" + std::string(field) + "\" is not a number"};
-      draw.push_back(*number);
+      const auto numbers = fieldNumbers(game, field);
+      if (!numbers) throw UsageError{"the draw: " + quotedField(field) + " is not a number"};
+      draw.insert(draw.end(), numbers->begin(), numbers->end());
     }
   }
   if (static_cast<int>(draw.size()) != size) {
-    throw UsageError{"the draw of " + game.gameName + " has " + std::to_string(size) + " numbers" +
+    throw UsageError{"the draw of " + shown(game.gameName) + " has " + std::to_string(size) + " numbers" +
                      (game.bonusCount > 0 ? " (the bonus numbers last)" : "") + ", not " + std::to_string(draw.size())};
   }
   for (std::size_t i = 0; i < draw.size(); ++i) {
@@ -227,17 +227,17 @@ int checkCommand(const std::vector<std::string>& words, Io& io) {
       }
     } else {
       for (std::string_view field : fields) {
-        const auto number = numberField(field);
-        if (!number) {
-          why = "\"" + std::string(field) + "\" is not a number";
+        const auto numbers = fieldNumbers(game, field);
+        if (!numbers) {
+          why = quotedField(field) + " is not a number";
           break;
         }
-        play.numbers.push_back(*number);
+        play.numbers.insert(play.numbers.end(), numbers->begin(), numbers->end());
       }
     }
     if (!why && static_cast<int>(play.numbers.size()) != picks) {
       why = counted(static_cast<long long>(play.numbers.size()), "number", "numbers") + " where a play of " +
-            game.gameName + " has " + std::to_string(picks);
+            shown(game.gameName) + " has " + std::to_string(picks);
     }
     std::vector<float> taken;
     for (std::size_t i = 0; !why && i < play.numbers.size(); ++i) {

@@ -167,7 +167,7 @@ int statsCommand(const std::vector<std::string>& words, Io& io) {
 
   const bool blocks = localeIsUtf8();
   const int draws = valueCount / record;
-  std::string text = game.gameName + ": ";
+  std::string text = shown(game.gameName) + ": ";
   if (digits) {
     text += valueText(game.pickCount) + " digits a draw";
   } else {

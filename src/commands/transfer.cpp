@@ -48,14 +48,12 @@ struct BadLine {
   std::string why;
 };
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // Why the draw entry would refuse the draw, or nothing when it takes it.
 std::optional<std::string> drawRefusal(const GameDefinition& game, const std::vector<float>& values) {
   const int size = drawSize(game);
   if (static_cast<int>(values.size()) != size) {
     std::string why = counted(static_cast<long long>(values.size()), "number", "numbers") + " where a draw of " +
-                      game.gameName + " has " + std::to_string(size);
+                      shown(game.gameName) + " has " + std::to_string(size);
     if (game.bonusCount > 0) {
       why += " (" + valueText(game.pickCount) + " and " +
              counted(static_cast<long long>(game.bonusCount), "bonus number", "bonus numbers") + ")";
@@ -100,8 +98,8 @@ ReadResults readResults(std::istream& in, const GameDefinition& game) {
     draw.line = reader.number();
     std::optional<std::string> why;
     for (std::string_view field : fields) {
-      if (auto number = numberField(field)) {
-        draw.values.push_back(*number);
+      if (auto numbers = fieldNumbers(game, field)) {
+        draw.values.insert(draw.values.end(), numbers->begin(), numbers->end());
       } else if (auto date = dateField(field)) {
         if (draw.date) {
           why = "two dates";
@@ -109,11 +107,11 @@ ReadResults readResults(std::istream& in, const GameDefinition& game) {
         }
         draw.date = date;
         if (!date->ambiguous && !isCalendarDate(date->year, date->month, date->day)) {
-          why = quoted(field) + " is not a date of the calendar";
+          why = quotedField(field) + " is not a date of the calendar";
           break;
         }
       } else {
-        why = quoted(field) + " is neither a number nor a date";
+        why = quotedField(field) + " is neither a number nor a date";
         break;
       }
     }

@@ -79,14 +79,16 @@ TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
       {kLottoSetup, "3,7,12,25,31,44,12", "12 comes twice in the draw"},
       {kLottoSetup, "3,7,1x,25,31,44,9", "\"1x\" is neither a number nor a date"},
       {kLottoSetup, "3 7 12 25 31 44 9 12:30", "\"12:30\" is neither a number nor a date"},
+      {kLottoSetup, "3,7,\x1b[2J,25,31,44,9", "\"\\x1B[2J\" is neither a number nor a date"},
       {kThreeDigitSetup, "1,10,2", "10 is not a digit (0 to 9)"},
+      {kThreeDigitSetup, "1234", "1 number where a draw of 3-DIGIT has 3"},
       {kThreeDigitSetup, "1,2", "2 numbers where a draw of 3-DIGIT has 3"},
   };
   for (const Case& c : cases) {
     write("SETUP", c.setup);
     write("LOTTO.DAT", kThreeDraws);
     std::filesystem::remove("3-DIGI.DAT");
-    const std::string first = c.setup == kLottoSetup ? good : "1,2,3";
+    const std::string first = c.setup == kLottoSetup ? good : "707";
     write("results.csv", first + "\n" + c.line + "\n");
     const CommandResult result = runOrvello({"import", "results.csv"});
     EXPECT_EQ(result.status, 1) << c.line;

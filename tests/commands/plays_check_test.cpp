@@ -135,7 +135,8 @@ TEST_F(CheckTest, ReadsASavedListingAsItReadsThePlays) {
 
 TEST_F(CheckTest, ADigitGameMatchesDigitByDigitInPlace) {
   write("SETUP", kThreeDigitSetup);
-  const CommandResult result = runOrvello({"check", "7", "0", "7"}, "7 1 7\n0 7 0\n7 0 7\n");
+  // A run of the game's digits is its digits, as players write them.
+  const CommandResult result = runOrvello({"check", "707"}, "7 1 7\n070\n7 0 7\n");
   EXPECT_EQ(result.out,
             "7 1 7: 2 matches (7 - 7)\n0 7 0: no match\n7 0 7: 3 matches (7 0 7)\n"
             "3 plays: 1 with 3 matches, 1 with 2 matches, 1 with none\n");
