@@ -2,11 +2,15 @@
 """Drives orvello (and a minimal ncursesw program beside it) in pseudo-terminals
 with scripted keys, and prints one line per figure with its goal.
 
-Usage: measure.py ORVELLO BASELINE [--capture-jobs DIR]
+Usage: measure.py ORVELLO BASELINE [--capture-jobs DIR] [--commands-only]
 With --capture-jobs, CUPS_SERVER names a private print service whose default
 queue lands its jobs in DIR, and the 200-play run is a fast dump printed
 there; without it the run is on the screen only, a key typed ahead for each
 pause. Its tones go through SDL's disk driver into a file.
+
+The commands are timed as whole processes (fork to exit), each beside a
+baseline over the same numbers in the same run: `sort | uniq -c` through sh,
+which counts them as stats does.
 
 Rules used throughout:
 - A burst of output has ended when no byte has come for QUIET seconds; its end
@@ -21,6 +25,7 @@ Rules used throughout:
 """
 
 import fcntl
+import subprocess
 import os
 import pty
 import select
@@ -346,6 +351,50 @@ def measure_generation(orvello, directory, capture_jobs):
     }
 
 
+COMMAND_RUNS = 15
+RESULT_LINES = 10000
+
+
+def timed(argv, cwd, before=None):
+    """Median wall time of a process run COMMAND_RUNS times."""
+    times = []
+    for _ in range(COMMAND_RUNS):
+        if before:
+            before()
+        started = time.monotonic()
+        subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+        times.append(time.monotonic() - started)
+    return statistics.median(times)
+
+
+def measure_commands(orvello, directory):
+    """import of a 10,000-line results file and stats on a full datafile."""
+    with open(os.path.join(directory, "SETUP"), "wb") as setup:
+        setup.write(b"LOTTO, 6  49  0  1 \r\n")
+    results = os.path.join(directory, "results.csv")
+    with open(results, "w") as out:
+        out.write("Draw date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus\n")
+        for n in range(RESULT_LINES):
+            numbers = sorted({(n * 5 + i * 8) % 49 + 1 for i in range(7)})
+            out.write(f"{2024 - n // 300:04d}-{12 - n // 25 % 12:02d}-{28 - n % 25:02d},"
+                      + ",".join(map(str, numbers)) + "\n")
+    datafile = os.path.join(directory, "LOTTO.DAT")
+
+    def no_datafile():
+        if os.path.exists(datafile):
+            os.remove(datafile)
+
+    counting = ["sh", "-c", "tr , '\\n' < results.csv | sort | uniq -c"]
+    own_import = timed([orvello, "import", "results.csv"], directory, no_datafile)
+    base_import = timed(counting, directory)
+    subprocess.run([orvello, "import", "results.csv"], cwd=directory, stdout=subprocess.DEVNULL, check=True)
+    with open(datafile, "rb") as stored:
+        values = stored.read().count(b"\n")
+    own_stats = timed([orvello, "stats"], directory)
+    base_stats = timed(["sh", "-c", "sort LOTTO.DAT | uniq -c"], directory)
+    return {"import": (own_import, base_import), "stats": (own_stats, base_stats, values)}
+
+
 def line(name, value, unit, goal, detail=""):
     verdict = "ok" if value <= goal else "MISS"
     shown = f"{value:.3f} {unit}".ljust(13)
@@ -356,6 +405,9 @@ def line(name, value, unit, goal, detail=""):
 def main():
     args = sys.argv[1:]
     capture_jobs = None
+    commands_only = "--commands-only" in args
+    if commands_only:
+        args.remove("--commands-only")
     if "--capture-jobs" in args:
         at = args.index("--capture-jobs")
         capture_jobs = args[at + 1]
@@ -366,6 +418,19 @@ def main():
 
     work = tempfile.mkdtemp(prefix="orvello-bench-")
     try:
+        commands_dir = os.path.join(work, "commands")
+        os.mkdir(commands_dir)
+        commands = measure_commands(orvello, commands_dir)
+        own, base = commands["import"]
+        line("import 10,000 lines", own, "s", 0.25,
+             f"{own / base:.2f}x sort | uniq -c over the same numbers ({base * 1e3:.1f} ms), medians of {COMMAND_RUNS}")
+        own, base, values = commands["stats"]
+        line("stats, full datafile", own / base, "x", 3,
+             f"orvello {own * 1e3:.1f} ms, sort | uniq -c {base * 1e3:.1f} ms over its {values} values, "
+             f"medians of {COMMAND_RUNS}")
+        if commands_only:
+            return
+
         start_dir, keys_dir, run_dir = (os.path.join(work, name) for name in ("start", "keys", "run"))
         for directory in (start_dir, keys_dir, run_dir):
             os.mkdir(directory)

@@ -4,8 +4,10 @@
 #include <exception>
 #include <string>
 
+#include "commands/command_line.h"
 #include "console/console.h"
 #include "console/devices/cups_printer.h"
+#include "console/devices/file_printer.h"
 #include "console/devices/ncurses_terminal.h"
 #include "console/devices/sdl_speaker.h"
 #include "console/devices/system_clock.h"
@@ -17,12 +19,14 @@ namespace {
 // Runs the program on the real devices. A failure's text is given back
 // rather than printed: while the sound device is open, standard error
 // leads nowhere, and the terminal must be restored before it can be read.
-int run(std::string& lastWords) {
+int run(std::string& lastWords, const std::string& printTo) {
   using namespace orvello;
   NcursesTerminal terminal;
   SystemClock clock;
   SdlSpeaker speaker{clock};
-  CupsPrinter printer;
+  CupsPrinter printService;
+  FilePrinter printFile{printTo};
+  Printer& printer = printTo.empty() ? static_cast<Printer&>(printService) : printFile;
   ConsoleServices console{Devices{terminal, speaker, printer, clock}};
   int status = 1;
   try {
@@ -39,7 +43,9 @@ int run(std::string& lastWords) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const orvello::commands::Start start = orvello::commands::start(argc, argv);
+  if (start.finished) return start.status;
   if (!::isatty(STDIN_FILENO)) {
     std::fputs("orvello: standard input is not a terminal\n", stderr);
     return 1;
@@ -47,7 +53,7 @@ int main() {
   std::string lastWords;
   int status = 1;
   try {
-    status = run(lastWords);
+    status = run(lastWords, start.printTo);
   } catch (const std::exception& failure) {
     lastWords = failure.what();
   }

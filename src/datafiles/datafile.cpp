@@ -56,23 +56,34 @@ bool askRetryAfterFailedSave(ConsoleServices& console) {
   return abortOrRetry(console);
 }
 
-// The whole file is written anew on every try. The files layer replaces
-// the old file only when the written one is closed whole, so an abandoned
-// save leaves the old file as it was.
+// One whole save. The files layer replaces the old file only when the
+// written one is closed whole, so a failed save leaves the old file as it
+// was; the Failure is passed on with every file closed.
+void writeDatafile(Program& program, const std::function<void(ConsoleServices&)>& writeValues) {
+  ConsoleServices& console = program.console;
+  try {
+    console.closeAllFiles();
+    console.openFile(datafileName(program.state.game), FileMode::Writing, kChannel);
+    showWaitMarker(console);
+    writeValues(console);
+    console.closeFile(kChannel);
+  } catch (const Failure&) {
+    console.closeAllFiles();
+    throw;
+  }
+}
+
+// The whole file is written anew on every try, so an abandoned save leaves
+// the old file as it was.
 Next saveDatafile(Program& program, const std::function<void(ConsoleServices&)>& writeValues,
                   bool clearMarker) {
   ConsoleServices& console = program.console;
   for (;;) {
     try {
-      console.closeAllFiles();
-      console.openFile(datafileName(program.state.game), FileMode::Writing, kChannel);
-      showWaitMarker(console);
-      writeValues(console);
-      console.closeFile(kChannel);
+      writeDatafile(program, writeValues);
       if (clearMarker) clearWaitMarker(console);
       return Next::MainMenu;
     } catch (const Failure&) {
-      console.closeAllFiles();
       if (!askRetryAfterFailedSave(console)) return Next::MainMenu;
     }
   }
@@ -169,14 +180,21 @@ int recordCountLimit(const Program& program, int count) {
   return std::min(count, kMaxRecords);
 }
 
-Next saveValues(Program& program, int count) {
+namespace {
+
+std::function<void(ConsoleServices&)> valuesWriter(const Program& program, int count) {
   const HistoryValues& values = program.state.values;
-  return saveDatafile(
-      program,
-      [&](ConsoleServices& console) {
-        for (int slot = 1; slot <= count; ++slot) writeValue(console, values[slot]);
-      },
-      false);
+  return [&values, count](ConsoleServices& console) {
+    for (int slot = 1; slot <= count; ++slot) writeValue(console, values[slot]);
+  };
+}
+
+}  // namespace
+
+void writeValues(Program& program, int count) { writeDatafile(program, valuesWriter(program, count)); }
+
+Next saveValues(Program& program, int count) {
+  return saveDatafile(program, valuesWriter(program, count), false);
 }
 
 Next saveRecords(Program& program) {

@@ -53,6 +53,10 @@ int readRecords(Program& program);
 // records would not fit 333 value slots, and never more than 100.
 int recordCountLimit(const Program& program, int count);
 
+// Writes HistoryValues slots 1..count, one value per line, once: throws
+// Failure when the save fails, the old file left whole.
+void writeValues(Program& program, int count);
+
 // Writes HistoryValues slots 1..count, one value per line. Asks to retry
 // when the save fails. Gives the main menu.
 Next saveValues(Program& program, int count);

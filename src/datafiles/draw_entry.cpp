@@ -26,22 +26,13 @@ void showEntryScreen(Program& program) {
 }
 
 // Checks the value typed for position i and leaves the entry buffer
-// holding it only when it is accepted.
+// holding it only when it is accepted. Positions not typed yet hold 0,
+// which no lotto or keno number equals.
 bool acceptValue(Program& program, int position, float value) {
-  const GameDefinition& game = program.state.game;
   auto& buffer = program.state.entryBuffer;
-  if (game.kind == static_cast<float>(GameKind::DigitNumber)) {
-    if (value > 9) {
-      buffer[position] = 0;
-      return false;
-    }
-    return true;
-  }
   buffer[position] = 0;
-  const int drawSize = game.drawSize();
-  const bool repeated = std::find(buffer.begin() + 1, buffer.begin() + 1 + drawSize, value) !=
-                        buffer.begin() + 1 + drawSize;
-  if (repeated || value < 1 || value > game.highestNumber) return false;
+  const std::span<const float> taken(buffer.begin() + 1, static_cast<std::size_t>(program.state.game.drawSize()));
+  if (checkDrawValue(program.state.game, taken, value) != DrawValueCheck::Accepted) return false;
   buffer[position] = value;
   return true;
 }
@@ -130,6 +121,15 @@ bool anotherWanted(ConsoleServices& console) {
 }
 
 }  // namespace
+
+DrawValueCheck checkDrawValue(const GameDefinition& game, std::span<const float> taken, float value) {
+  if (game.kind == static_cast<float>(GameKind::DigitNumber)) {
+    return value > 9 ? DrawValueCheck::OutOfRange : DrawValueCheck::Accepted;
+  }
+  if (value < 1 || value > game.highestNumber) return DrawValueCheck::OutOfRange;
+  if (std::find(taken.begin(), taken.end(), value) != taken.end()) return DrawValueCheck::Repeated;
+  return DrawValueCheck::Accepted;
+}
 
 void showNewDatabaseNotice(ConsoleServices& console) {
   showBottomMessage(console, 34, "NEW DATABASE");

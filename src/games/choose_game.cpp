@@ -69,16 +69,6 @@ float numberOf(std::string_view answer) {
 
 bool isCount(float value) { return std::isfinite(value) && value >= 0 && value == std::nearbyint(value); }
 
-// Names that would not read back whole from SETUP (comma, double quote) or
-// whose datafile would land outside the current directory.
-bool hasRefusedCharacter(std::string_view name) {
-  for (char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || code == 127 || c == ',' || c == '"' || c == '/' || c == '\\') return true;
-  }
-  return false;
-}
-
 // A name passes when a file of exactly that name can be opened for
 // appending here; an existing file keeps its content.
 bool nameUsable(ConsoleServices& console, const std::string& name) {
@@ -180,6 +170,14 @@ void setDigitGame(Program& program, const char* name, float digits) {
 }
 
 }  // namespace
+
+bool hasRefusedCharacter(std::string_view name) {
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127 || c == ',' || c == '"' || c == '/' || c == '\\') return true;
+  }
+  return false;
+}
 
 ChooseResult chooseGame(Program& program) {
   ConsoleServices& console = program.console;

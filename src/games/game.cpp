@@ -16,6 +16,8 @@ constexpr char kDoubleRule = '\xCD';  // code page 437: the double horizontal li
 
 bool isWholeNumber(float value) { return std::isfinite(value) && value == std::nearbyint(value); }
 
+}  // namespace
+
 // The limits the generator and the datafile arrays rely on. A SETUP edited
 // by hand or damaged may hold anything.
 bool isPlayableGame(const GameDefinition& game) {
@@ -35,6 +37,8 @@ bool isPlayableGame(const GameDefinition& game) {
          game.bonusCount >= 0 && game.pickCount + game.bonusCount <= 11 &&
          game.pickCount + game.bonusCount <= game.highestNumber;
 }
+
+namespace {
 
 void showQuestion(ConsoleServices& console) {
   console.placeCursor({.row = 17, .column = 26});

@@ -4,6 +4,11 @@
 
 namespace orvello {
 
+// Whether the game keeps the limits the rest of the program relies on: a
+// digit game is exactly 3-DIGIT or 4-DIGIT, a lotto or keno game picks 1 to
+// 11 numbers (bonus numbers included) from at most 99.
+bool isPlayableGame(const GameDefinition& game);
+
 // Fills the game from SETUP; throws Failure when it is missing, cut short
 // or holds a game the rest of the program cannot work with.
 void loadCurrentGame(Program& program);

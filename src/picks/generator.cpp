@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,18 +13,13 @@ namespace orvello {
 
 namespace {
 
-// The numbers a play may hold when too few pass the filter: every number
-// that passes, the whole count groups next in line, and `fromTies` numbers
-// chosen at random from the group that ties at the last count needed.
-struct ThinHistoryPool {
-  std::vector<int> sure;
-  std::vector<int> ties;
-  int fromTies = 0;
-};
-
 bool isDigitGame(const GameDefinition& game) {
   return game.kind == static_cast<float>(GameKind::DigitNumber);
 }
+
+// The game's limits keep it in range already; the clamp only keeps the
+// counts from being indexed outside.
+int highestInPlay(const GameDefinition& game) { return std::clamp(wholeNumber(game.highestNumber), 1, 99); }
 
 // A uniform whole number 0..range-1. The product is exact in double, so
 // it never reaches range.
@@ -62,28 +56,6 @@ std::vector<int> passingNumbers(const ProgramState& state, int first, int last) 
   return passing;
 }
 
-// Nothing when enough numbers pass the filter for the play to be drawn.
-std::optional<ThinHistoryPool> thinHistoryPool(const ProgramState& state, int pickCount,
-                                               int highest) {
-  std::vector<int> passing = passingNumbers(state, 1, highest);
-  if (static_cast<int>(passing.size()) >= pickCount) return std::nullopt;
-  ThinHistoryPool pool;
-  pool.sure = std::move(passing);
-  int needed = pickCount - static_cast<int>(pool.sure.size());
-  for (const std::vector<int>& group : groupsNextInLine(state, 1, highest)) {
-    if (needed == 0) break;
-    if (static_cast<int>(group.size()) <= needed) {
-      pool.sure.insert(pool.sure.end(), group.begin(), group.end());
-      needed -= static_cast<int>(group.size());
-    } else {
-      pool.ties = group;
-      pool.fromTies = needed;
-      needed = 0;
-    }
-  }
-  return pool;
-}
-
 // Repeated passes exchanging a slot with a strictly smaller right neighbour.
 void sortPicks(GenerationRun& run, int pickCount) {
   bool swapped = true;
@@ -98,13 +70,8 @@ void sortPicks(GenerationRun& run, int pickCount) {
   }
 }
 
-void drawDigits(ProgramState& state, int pickCount, int highest) {
-  // Digits may repeat, so one passing digit is enough. The cool filter
-  // always passes the least drawn digit; the hot one can pass none when the
-  // file holds the value 10, which adds to the average but is no digit.
-  // Then the digits drawn most often stand in for the hot ones.
-  std::vector<int> allowed = passingNumbers(state, 0, highest - 1);
-  if (allowed.empty()) allowed = groupsNextInLine(state, 0, highest - 1).front();
+void drawDigits(ProgramState& state, const PickPool& pool, int pickCount, int highest) {
+  const std::vector<int>& allowed = pool.widened ? pool.sure : pool.passing;
   for (int slot = 1; slot <= pickCount; ++slot) {
     int candidate = 0;
     do {
@@ -121,15 +88,15 @@ bool alreadyPicked(const GenerationRun& run, int pickCount, int candidate) {
   return false;
 }
 
-void drawLottoNumbers(ProgramState& state, int pickCount, int highest) {
+void drawLottoNumbers(ProgramState& state, PickPool pool, int pickCount, int highest) {
   GenerationRun& run = state.run;
-  if (std::optional<ThinHistoryPool> pool = thinHistoryPool(state, pickCount, highest)) {
+  if (pool.widened) {
     int slot = 1;
-    for (int number : pool->sure) run.picks[slot++] = static_cast<float>(number);
-    for (int chosen = 0; chosen < pool->fromTies; ++chosen) {
-      const auto at = pool->ties.begin() + randomBelow(state.random, static_cast<int>(pool->ties.size()));
+    for (int number : pool.sure) run.picks[slot++] = static_cast<float>(number);
+    for (int chosen = 0; chosen < pool.fromTies; ++chosen) {
+      const auto at = pool.ties.begin() + randomBelow(state.random, static_cast<int>(pool.ties.size()));
       run.picks[slot++] = static_cast<float>(*at);
-      pool->ties.erase(at);
+      pool.ties.erase(at);
     }
   } else {
     for (int slot = 1; slot <= pickCount; ++slot) {
@@ -154,15 +121,51 @@ bool passesMethodFilter(const ProgramState& state, int candidate) {
   }
 }
 
+PickPool pickPool(const ProgramState& state) {
+  const int pickCount = slotsInPlay(state.game);
+  const int highest = highestInPlay(state.game);
+  PickPool pool;
+  if (isDigitGame(state.game)) {
+    // Digits may repeat, so one passing digit is enough. The cool filter
+    // always passes the least drawn digit; the hot one can pass none when
+    // the file holds the value 10, which adds to the average but is no
+    // digit. Then the digits drawn most often stand in for the hot ones.
+    pool.passing = passingNumbers(state, 0, highest - 1);
+    if (pool.passing.empty()) {
+      pool.widened = true;
+      pool.sure = groupsNextInLine(state, 0, highest - 1).front();
+    }
+    return pool;
+  }
+  pool.passing = passingNumbers(state, 1, highest);
+  if (static_cast<int>(pool.passing.size()) >= pickCount) return pool;
+  // Every number that passes, the whole count groups next in line, and
+  // the rest chosen from the group that ties at the last count needed.
+  pool.widened = true;
+  pool.sure = pool.passing;
+  int needed = pickCount - static_cast<int>(pool.sure.size());
+  for (const std::vector<int>& group : groupsNextInLine(state, 1, highest)) {
+    if (needed == 0) break;
+    if (static_cast<int>(group.size()) <= needed) {
+      pool.sure.insert(pool.sure.end(), group.begin(), group.end());
+      needed -= static_cast<int>(group.size());
+    } else {
+      pool.ties = group;
+      pool.fromTies = needed;
+      needed = 0;
+    }
+  }
+  return pool;
+}
+
 void drawPlay(ProgramState& state) {
   const int pickCount = slotsInPlay(state.game);
-  // The game's limits keep it in range already; the clamp only keeps the
-  // counts from being indexed outside.
-  const int highest = std::clamp(wholeNumber(state.game.highestNumber), 1, 99);
+  const int highest = highestInPlay(state.game);
+  PickPool pool = pickPool(state);
   if (isDigitGame(state.game)) {
-    drawDigits(state, pickCount, highest);
+    drawDigits(state, pool, pickCount, highest);
   } else {
-    drawLottoNumbers(state, pickCount, highest);
+    drawLottoNumbers(state, std::move(pool), pickCount, highest);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "shell/program.h"
 
 namespace orvello {
@@ -7,6 +9,20 @@ namespace orvello {
 // The method filter: whether candidate may be picked under the run's
 // method (a count equal to the average passes both ways).
 bool passesMethodFilter(const ProgramState& state, int candidate);
+
+// The numbers the plays of the run's method are drawn from. When fewer
+// pass the filter than one play needs (a thin history), the pool is
+// widened: a lotto or keno play then holds every number of `sure` and
+// `fromTies` numbers chosen at random from `ties`; a digit play draws each
+// of its digits from `sure`.
+struct PickPool {
+  std::vector<int> passing;  // the numbers that pass the method filter
+  bool widened = false;
+  std::vector<int> sure;
+  std::vector<int> ties;
+  int fromTies = 0;
+};
+PickPool pickPool(const ProgramState& state);
 
 // Fills PlayPicks slots 1..pickCount for one play: digits in the order
 // drawn, lotto and keno numbers distinct and ascending.

@@ -1,0 +1,37 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/fields.h"
+
+// Any bytes as a results file's lines and as plays to check against a
+// draw: the fields, numbers and dates they are cut into, and the whole
+// check, which writes no file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvello::commands;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::istringstream lines(bytes);
+  LineReader reader(lines);
+  std::string line;
+  while (reader.next(line)) {
+    if (line.size() > LineReader::kLongestLine) __builtin_trap();
+    for (std::string_view field : splitFields(line)) {
+      numberField(field);
+      if (auto date = dateField(field)) isCalendarDate(date->year, date->month, date->day);
+    }
+  }
+  const std::vector<std::vector<std::string>> checks = {
+      {"--game", "LOTTO:6/49+1", "3", "7", "12", "25", "31", "44", "9"}, {"--game", "3-DIGIT", "707"}};
+  for (const auto& words : checks) {
+    std::istringstream in(bytes);
+    std::ostringstream out, err;
+    Io io{in, out, err};
+    try {
+      checkCommand(words, io);
+    } catch (const UsageError&) {
+    } catch (const DataError&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,220 @@
+#include "commands/command.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "commands/fields.h"
+#include "console/failure.h"
+#include "datafiles/datafile.h"
+#include "datafiles/draw_entry.h"
+#include "games/choose_game.h"
+#include "games/game.h"
+
+namespace orvello::commands {
+
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+GameDefinition digitGame(int digits) {
+  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10,
+          static_cast<float>(GameKind::DigitNumber), 0};
+}
+
+[[noreturn]] void badGame(const std::string& text) {
+  throw UsageError{"--game " + text + ": give 3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS], as LOTTO:6/49+1"};
+}
+
+// NAME:PICKS/HIGHEST or NAME:PICKS/HIGHEST+BONUS.
+std::optional<GameDefinition> lottoGame(const std::string& text) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::string name = text.substr(0, colon);
+  std::string_view counts = std::string_view(text).substr(colon + 1);
+  const auto slash = counts.find('/');
+  if (slash == std::string_view::npos) badGame(text);
+  const auto plus = counts.find('+', slash);
+  const auto picks = wholeNumberIn(counts.substr(0, slash), 1, 11);
+  const auto highest = wholeNumberIn(counts.substr(slash + 1, plus == std::string_view::npos ? plus : plus - slash - 1), 1, 99);
+  const auto bonus = plus == std::string_view::npos ? std::optional<long long>(0) : wholeNumberIn(counts.substr(plus + 1), 0, 10);
+  if (!picks || !highest || !bonus) badGame(text);
+  GameDefinition game{name, static_cast<float>(*picks), static_cast<float>(*highest),
+                      static_cast<float>(GameKind::LottoOrKeno), static_cast<float>(*bonus)};
+  if (name.size() <= 2 || hasRefusedCharacter(name)) {
+    throw UsageError{"--game " + text + ": a game's name has 3 characters or more, without commas, quotes, slashes or control characters"};
+  }
+  if (!isPlayableGame(game)) {
+    throw UsageError{"--game " + text + ": a draw takes 1 to 11 numbers, bonus numbers included, of at most 99"};
+  }
+  return game;
+}
+
+}  // namespace
+
+Arguments::Arguments(const std::vector<std::string>& words, const std::set<std::string>& flags,
+                     const std::set<std::string>& valued) {
+  bool options = true;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (options && word == "--") {
+      options = false;
+    } else if (options && word.size() > 1 && word[0] == '-') {
+      const auto equals = word.find('=');
+      const std::string name = word.substr(0, equals);
+      if (valued.contains(name)) {
+        if (equals != std::string::npos) {
+          values_[name] = word.substr(equals + 1);
+        } else if (i + 1 < words.size()) {
+          values_[name] = words[++i];
+        } else {
+          throw UsageError{name + " needs a value"};
+        }
+      } else if (flags.contains(name) && equals == std::string::npos) {
+        flags_.insert(name);
+      } else {
+        throw UsageError{"unknown option " + word};
+      }
+    } else {
+      rest_.push_back(word);
+    }
+  }
+}
+
+std::optional<std::string> Arguments::value(const std::string& option) const {
+  const auto found = values_.find(option);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<Key> QuietTerminal::readKey(std::optional<std::chrono::milliseconds> timeout) {
+  // Nothing a command runs waits for a key; one that did would wait for ever.
+  if (!timeout) throw std::logic_error("a command waited for a key");
+  return std::nullopt;
+}
+
+CommandProgram::CommandProgram()
+    : console(Devices{terminal, speaker, printer, clock}), program{console, {}} {
+  program.state.reset();
+}
+
+void selectGame(CommandProgram& command, const std::optional<std::string>& option) {
+  GameDefinition& game = command.state().game;
+  if (option) {
+    if (sameIgnoringCase(*option, "3-DIGIT")) {
+      game = digitGame(3);
+      return;
+    }
+    if (sameIgnoringCase(*option, "4-DIGIT")) {
+      game = digitGame(4);
+      return;
+    }
+    if (auto lotto = lottoGame(*option)) {
+      game = *lotto;
+      return;
+    }
+  }
+  try {
+    loadCurrentGame(command.program);
+  } catch (const Failure&) {
+    if (option) badGame(*option);
+    throw DataError{"no current game: SETUP is missing or unusable (choose a game in orvello, or give --game)"};
+  }
+  // A bare name stands for the game in SETUP of that name.
+  if (option && !sameIgnoringCase(*option, game.gameName)) badGame(*option);
+}
+
+std::string gameOptionText(const GameDefinition& game) {
+  if (isDigitGame(game)) return game.gameName;
+  std::string text = shown(game.gameName) + ":" + valueText(game.pickCount) + "/" + valueText(game.highestNumber);
+  if (game.bonusCount > 0) text += "+" + valueText(game.bonusCount);
+  return text;
+}
+
+int drawSize(const GameDefinition& game) { return game.drawSize(); }
+
+bool isDigitGame(const GameDefinition& game) {
+  return game.kind == static_cast<float>(GameKind::DigitNumber);
+}
+
+std::string datafileLabel(const GameDefinition& game) { return shown(datafileName(game)); }
+
+int readStoredValues(CommandProgram& command) {
+  const std::string name = datafileLabel(command.game());
+  if (!openAllValues(command.program)) {
+    if (command.console.files().findName(datafileName(command.game())).empty()) throw DataError{name + ": no such datafile"};
+    throw DataError{name + ": cannot be opened"};
+  }
+  try {
+    return readAllValues(command.program);
+  } catch (const Failure& failure) {
+    throw DataError{name + ": cannot be read (" + failure.what() + ")"};
+  }
+}
+
+std::optional<std::string> valueRefusal(const GameDefinition& game, const std::vector<float>& taken, float value,
+                                        std::string_view what) {
+  switch (checkDrawValue(game, taken, value)) {
+    case DrawValueCheck::Accepted: return std::nullopt;
+    case DrawValueCheck::OutOfRange:
+      if (isDigitGame(game)) return valueText(value) + " is not a digit (0 to 9)";
+      return valueText(value) + " is not a number of " + shown(game.gameName) + " (1 to " + valueText(game.highestNumber) + ")";
+    case DrawValueCheck::Repeated: break;
+  }
+  return valueText(value) + " comes twice in the " + std::string(what);
+}
+
+std::string shown(std::string_view text, std::size_t longest) {
+  std::string safe;
+  for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      safe += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    } else {
+      safe += static_cast<char>(c);
+    }
+  }
+  return text.size() > longest ? safe + "..." : safe;
+}
+
+std::string quotedField(std::string_view field) { return "\"" + shown(field, 40) + "\""; }
+
+std::optional<std::vector<float>> fieldNumbers(const GameDefinition& game, std::string_view field) {
+  if (isDigitGame(game) && static_cast<int>(field.size()) == drawSize(game) && field.size() > 1 &&
+      field.find_first_not_of("0123456789") == std::string_view::npos) {
+    std::vector<float> digits;
+    for (char c : field) digits.push_back(static_cast<float>(c - '0'));
+    return digits;
+  }
+  if (auto number = numberField(field)) return std::vector<float>{*number};
+  return std::nullopt;
+}
+
+std::string valueText(float value) {
+  std::string text = plainNumberText(value);
+  const auto first = text.find_first_not_of(' ');
+  const auto last = text.find_last_not_of(' ');
+  return first == std::string::npos ? text : text.substr(first, last - first + 1);
+}
+
+std::optional<long long> wholeNumberIn(std::string_view text, long long first, long long last) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < first || value > last) return std::nullopt;
+  return value;
+}
+
+std::string counted(long long count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace orvello::commands

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "shell/program.h"
+
+namespace orvello::commands {
+
+// Exit statuses: what went wrong.
+inline constexpr int kDone = 0;
+inline constexpr int kBadData = 1;
+inline constexpr int kBadUsage = 2;
+
+// Arguments that do not make a command: shown as one line, status 2.
+struct UsageError {
+  std::string text;
+};
+
+// Files or data that do not allow the command: shown as one line, status 1.
+struct DataError {
+  std::string text;
+};
+
+struct Io {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// A command's words after its name: options (--name, --name VALUE or
+// --name=VALUE) and the rest in order. "--" ends the options; "-" is an
+// ordinary word (standard input).
+class Arguments {
+ public:
+  Arguments(const std::vector<std::string>& words, const std::set<std::string>& flags,
+            const std::set<std::string>& valued);
+  bool has(const std::string& flag) const { return flags_.contains(flag); }
+  std::optional<std::string> value(const std::string& option) const;
+  const std::vector<std::string>& rest() const { return rest_; }
+
+ private:
+  std::set<std::string> flags_;
+  std::map<std::string, std::string> values_;
+  std::vector<std::string> rest_;
+};
+
+// The devices of a command: no terminal, no sound, no clock; what is
+// printed is kept in memory.
+class QuietTerminal : public Terminal {
+ public:
+  void present(const Screen&, bool) override {}
+  std::optional<Key> readKey(std::optional<std::chrono::milliseconds> timeout) override;
+  void bell() override {}
+  void restore(const Screen&) override {}
+};
+
+class QuietSpeaker : public Speaker {
+ public:
+  void play(int, std::chrono::microseconds) override {}
+};
+
+class QuietClock : public Clock {
+ public:
+  Duration now() override { return Duration{0}; }
+  void sleepFor(Duration) override {}
+  TimeOfDay timeOfDay() override { return {}; }
+};
+
+class KeptPrinter : public Printer {
+ public:
+  void write(std::string_view bytes) override { printed.append(bytes); }
+  void endJob() override {}
+  std::string printed;
+};
+
+// The program's state and console for one command, in the current
+// directory, on the quiet devices.
+class CommandProgram {
+ public:
+  CommandProgram();
+  CommandProgram(const CommandProgram&) = delete;
+  CommandProgram& operator=(const CommandProgram&) = delete;
+
+  ProgramState& state() { return program.state; }
+  const GameDefinition& game() const { return program.state.game; }
+
+  QuietTerminal terminal;
+  QuietSpeaker speaker;
+  KeptPrinter printer;
+  QuietClock clock;
+  ConsoleServices console;
+  Program program;
+};
+
+// Makes the game of --game (3-DIGIT, 4-DIGIT, NAME:PICKS/HIGHEST[+BONUS],
+// or the name of the game in SETUP) the current one, or the game in SETUP
+// when none is given.
+void selectGame(CommandProgram& command, const std::optional<std::string>& option);
+
+// The game as --game takes it: 3-DIGIT, or LOTTO:6/49+1.
+std::string gameOptionText(const GameDefinition& game);
+
+// The draw size and the datafile's name, for messages.
+int drawSize(const GameDefinition& game);
+bool isDigitGame(const GameDefinition& game);
+std::string datafileLabel(const GameDefinition& game);
+
+// Reads the datafile's newest values into HistoryValues as the method
+// screen does; DataError when there is none or it cannot be read. Gives
+// how many were read.
+int readStoredValues(CommandProgram& command);
+
+// Why the draw entry would refuse a value of a draw (or a play, as
+// `what` says) given the values taken before it; nothing when it takes it.
+std::optional<std::string> valueRefusal(const GameDefinition& game, const std::vector<float>& taken, float value,
+                                        std::string_view what);
+
+// Text from a file or from SETUP made safe to show on a terminal: control
+// characters as \xHH. A field is also cut after 40 characters.
+std::string shown(std::string_view text, std::size_t longest = std::string_view::npos);
+std::string quotedField(std::string_view field);
+
+// The numbers of one field: a number, or for a digit game a run of exactly
+// its digits, as 707 for 7 0 7. Nothing when it is neither.
+std::optional<std::vector<float>> fieldNumbers(const GameDefinition& game, std::string_view field);
+
+// A stored value as text: its plain number text without the blanks.
+std::string valueText(float value);
+
+// A whole number in first..last, or nothing.
+std::optional<long long> wholeNumberIn(std::string_view text, long long first, long long last);
+
+// "1 draw", "2 draws".
+std::string counted(long long count, std::string_view one, std::string_view many);
+
+}  // namespace orvello::commands

@@ -1,0 +1,202 @@
+// The counts behind the hot and the cool-but-due picks.
+#include <langinfo.h>
+
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "picks/generator.h"
+#include "picks/method.h"
+
+namespace orvello::commands {
+
+namespace {
+
+constexpr int kBarWidth = 40;
+
+constexpr char kHelp[] =
+    "usage: orvello stats [--game GAME] [--csv]\n"
+    "Counts each number in the game's stored draws as the method screen counts\n"
+    "them (the newest 333 values, bonus numbers included), with the average\n"
+    "count, the hot and the cool-but-due numbers the plays are drawn from, and\n"
+    "the draws since each number last came up.\n"
+    "  --game GAME   3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
+    "  --csv         one line a number: number,count,draws_since,hot,cool\n";
+
+struct NumberLine {
+  int number = 0;
+  int count = 0;
+  std::optional<int> since;  // draws since it last came up; none when it never did
+  bool hot = false;
+  bool cool = false;
+};
+
+// The shortest text that reads back as the same single-precision number.
+std::string floatText(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string numberList(const std::vector<int>& numbers) {
+  std::string text;
+  for (int number : numbers) text += (text.empty() ? "" : " ") + std::to_string(number);
+  return text.empty() ? "none" : text;
+}
+
+bool contains(const std::vector<int>& numbers, int number) {
+  return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+std::vector<int> poolNumbers(const PickPool& pool) {
+  if (!pool.widened) return pool.passing;
+  std::vector<int> numbers = pool.sure;
+  numbers.insert(numbers.end(), pool.ties.begin(), pool.ties.end());
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+PickPool poolOf(ProgramState& state, PickMethod method) {
+  state.method = method;
+  return pickPool(state);
+}
+
+// The pool in words, the thin-history widening said where it applies.
+std::string poolLine(const char* title, const PickPool& pool, const GameDefinition& game) {
+  std::string line = std::string(title) + ": " + numberList(pool.passing);
+  if (!pool.widened) return line;
+  const std::string picks = valueText(game.pickCount);
+  if (isDigitGame(game)) {
+    return line + "\n  (a thin history: no digit reaches the average; the plays take the digits next in line, " +
+           numberList(pool.sure) + ")";
+  }
+  std::vector<int> added;
+  for (int number : pool.sure) {
+    if (!contains(pool.passing, number)) added.push_back(number);
+  }
+  line += "\n  (a thin history: " + std::to_string(pool.passing.size()) + " pass the average where a play takes " +
+          picks + "; every play holds " + numberList(pool.sure);
+  if (!added.empty()) line += ", of which " + numberList(added) + " next in line";
+  if (pool.fromTies > 0) {
+    line += ", and " + std::to_string(pool.fromTies) + " chosen at random of " + numberList(pool.ties);
+  }
+  return line + ")";
+}
+
+bool localeIsUtf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// A bar of `eighths` eighths of a cell: block characters, or # for each
+// whole cell where the terminal may not show them.
+std::string bar(int eighths, bool blocks) {
+  if (!blocks) return std::string(static_cast<std::size_t>((eighths + 4) / 8), '#');
+  static constexpr const char* kParts[] = {"", "\u258F", "\u258E", "\u258D", "\u258C", "\u258B", "\u258A", "\u2589"};
+  std::string text;
+  for (int i = 0; i < eighths / 8; ++i) text += "\u2588";
+  return text + kParts[eighths % 8];
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+int statsCommand(const std::vector<std::string>& words, Io& io) {
+  const Arguments arguments(words, {"--csv", "--help"}, {"--game"});
+  if (arguments.has("--help")) {
+    io.out << kHelp;
+    return kDone;
+  }
+  if (!arguments.rest().empty()) throw UsageError{"takes no file: it counts the game's datafile"};
+  CommandProgram command;
+  selectGame(command, arguments.value("--game"));
+  ProgramState& state = command.state();
+  const GameDefinition& game = state.game;
+  const int valueCount = readStoredValues(command);
+  countNumbers(state, valueCount);
+
+  const PickPool hot = poolOf(state, PickMethod::HotNumbers);
+  const PickPool cool = poolOf(state, PickMethod::CoolButDue);
+  const std::vector<int> hotNumbers = poolNumbers(hot);
+  const std::vector<int> coolNumbers = poolNumbers(cool);
+
+  const bool digits = isDigitGame(game);
+  const int first = digits ? 0 : 1;
+  const int last = digits ? 9 : static_cast<int>(game.highestNumber);
+  const int size = drawSize(game);
+  const int record = size + 1;
+
+  std::vector<NumberLine> lines;
+  for (int number = first; number <= last; ++number) {
+    NumberLine line;
+    line.number = number;
+    line.count = static_cast<int>(state.counts.count[static_cast<std::size_t>(number)]);
+    line.hot = contains(hotNumbers, number);
+    line.cool = contains(coolNumbers, number);
+    lines.push_back(line);
+  }
+  // The numbers of each draw, newest first; end markers are no draw's.
+  for (int slot = 1; slot <= valueCount; ++slot) {
+    const int position = (slot - 1) % record;
+    if (position == size) continue;
+    const int number = wholeNumber(state.values[static_cast<std::size_t>(slot)]);
+    if (number < first || number > last) continue;
+    NumberLine& line = lines[static_cast<std::size_t>(number - first)];
+    if (!line.since) line.since = (slot - 1) / record;
+  }
+
+  if (arguments.has("--csv")) {
+    std::string text = "number,count,draws_since,hot,cool\n";
+    for (const NumberLine& line : lines) {
+      text += std::to_string(line.number) + "," + std::to_string(line.count) + "," +
+              (line.since ? std::to_string(*line.since) : "") + "," + (line.hot ? "1" : "0") + "," +
+              (line.cool ? "1" : "0") + "\n";
+    }
+    io.out << text;
+    return kDone;
+  }
+
+  const bool blocks = localeIsUtf8();
+  const int draws = valueCount / record;
+  std::string text = shown(game.gameName) + ": ";
+  if (digits) {
+    text += valueText(game.pickCount) + " digits a draw";
+  } else {
+    text += valueText(game.pickCount) + " numbers of 1 to " + valueText(game.highestNumber);
+    if (game.bonusCount > 0) {
+      text += " and " + counted(static_cast<long long>(game.bonusCount), "bonus number", "bonus numbers");
+    }
+  }
+  text += "\n" + datafileLabel(game) + ": " + counted(valueCount, "value", "values") + " counted (" +
+          counted(draws, "draw", "draws") + (valueCount % record != 0 ? " and part of one" : "") + ")";
+  if (!digits && game.bonusCount > 0) text += ", bonus numbers included";
+  text += "\naverage count: " + floatText(state.counts.average) + "\n";
+  text += poolLine("hot (count at the average or above)", hot, game) + "\n";
+  text += poolLine("cool but due (count at the average or below)", cool, game) + "\n\n";
+
+  int most = 0;
+  for (const NumberLine& line : lines) most = std::max(most, line.count);
+  text += "number  count  since\n";
+  for (const NumberLine& line : lines) {
+    const int eighths = most == 0 ? 0 : static_cast<int>(std::lround(line.count * kBarWidth * 8.0 / most));
+    std::string row = padded(std::to_string(line.number), 6) + padded(std::to_string(line.count), 7) +
+                      padded(line.since ? std::to_string(*line.since) : "-", 7) + "  " +
+                      (line.hot && line.cool ? "both" : line.hot ? "hot " : line.cool ? "cool" : "    ") + "  " +
+                      bar(eighths, blocks);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    text += row + "\n";
+  }
+  io.out << text;
+  return kDone;
+}
+
+}  // namespace orvello::commands

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "commands/commands_support.h"
+
+namespace orvello::testing {
+namespace {
+
+using CommandLineTest = CommandTest;
+
+// Bad usage: status 2, one line on standard error, nothing else.
+TEST_F(CommandLineTest, BadUsageIsOneLineAndStatusTwo) {
+  write("SETUP", kLottoSetup);
+  write("LOTTO.DAT", valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
+  const std::vector<std::vector<std::string>> cases = {
+      {"bogus"},
+      {"--bogus"},
+      {"--print-to"},
+      {"stats", "--bogus"},
+      {"stats", "extra"},
+      {"stats", "--game", "LOTTO:12/49"},
+      {"stats", "--game", "LOTTO:6/49+6"},
+      {"stats", "--game", "LOTTO:6/100"},
+      {"stats", "--game", "LO:6/49"},
+      {"stats", "--game", "a/b:6/49"},
+      {"stats", "--game", "KENO"},
+      {"stats", "--game"},
+      {"import"},
+      {"import", "a", "b"},
+      {"import", "--oldest-first", "--newest-first", "x"},
+      {"export", "file"},
+      {"plays"},
+      {"plays", "0"},
+      {"plays", "201"},
+      {"plays", "2.5"},
+      {"plays", "3", "--method", "lucky"},
+      {"plays", "3", "--seed", "-1"},
+      {"plays", "3", "--seed", "4294967296"},
+      {"check", "1", "2", "3"},
+      {"check", "3", "7", "12", "25", "31", "44", "44"},
+      {"check", "3", "7", "12", "25", "31", "44", "x"},
+  };
+  for (const auto& words : cases) {
+    const CommandResult result = runOrvello(words, "1 2 3 4 5 6\n");
+    std::string shown;
+    for (const std::string& word : words) shown += word + " ";
+    EXPECT_EQ(result.status, 2) << shown << result.err;
+    EXPECT_EQ(linesOf(result.err).size(), 1U) << shown << result.err;
+    EXPECT_TRUE(result.err.starts_with("orvello")) << result.err;
+    EXPECT_EQ(result.out, "") << shown;
+  }
+  EXPECT_EQ(read("LOTTO.DAT"), valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
+}
+
+TEST_F(CommandLineTest, EachCommandHasItsOwnHelp) {
+  for (const std::string command : {"stats", "import", "export", "plays", "check"}) {
+    const CommandResult result = runOrvello({command, "--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("usage: orvello " + command)) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+  const CommandResult help = runOrvello({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: orvello")) << help.out;
+  const CommandResult version = runOrvello({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("orvello ")) << version.out;
+}
+
+TEST_F(CommandLineTest, WithoutAGameTheCommandsSaySo) {
+  const CommandResult result = runOrvello({"stats"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "orvello stats: no current game: SETUP is missing or unusable (choose a game in orvello, or give --game)\n");
+  // A game given needs no SETUP, and none is written.
+  EXPECT_EQ(runOrvello({"plays", "1", "--game", "4-DIGIT", "--seed", "0"}).status, 0);
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
+TEST_F(CommandLineTest, ABareNameIsTheGameOfThatNameInSetup) {
+  write("SETUP", kLottoSetup);
+  write("LOTTO.DAT", valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
+  EXPECT_EQ(runOrvello({"export", "--game", "lotto"}).out, "3,7,12,25,31,44,9\n");
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAnError) {
+  write("SETUP", kLottoSetup);
+  const int status = std::system((std::string(ORVELLO_BINARY) + " plays 5 --seed 1 >/dev/full 2>err.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read("err.txt"), "orvello plays: cannot write to standard output\n");
+}
+
+}  // namespace
+}  // namespace orvello::testing

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "commands/commands_support.h"
+
+namespace orvello::testing {
+namespace {
+
+using StatsTest = CommandTest;
+
+// The counts of a 3-digit game whose datafile holds the draws 1 2 3 and
+// 1 1 5: the digits 1, 2, 3 and 5 reach the average of 0.6.
+TEST_F(StatsTest, CountsAsTheMethodScreenCounts) {
+  write("SETUP", kThreeDigitSetup);
+  write("3-DIGI.DAT", valueLines({1, 2, 3, 99, 1, 1, 5, 99}));
+  const CommandResult csv = runOrvello({"stats", "--csv"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out,
+            "number,count,draws_since,hot,cool\n"
+            "0,0,,0,1\n1,3,0,1,0\n2,1,0,1,0\n3,1,0,1,0\n4,0,,0,1\n"
+            "5,1,1,1,0\n6,0,,0,1\n7,0,,0,1\n8,0,,0,1\n9,0,,0,1\n");
+  const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
+  ASSERT_GE(table.size(), 5U);
+  EXPECT_EQ(table[0], "3-DIGIT: 3 digits a draw");
+  EXPECT_EQ(table[1], "3-DIGI.DAT: 8 values counted (2 draws)");
+  EXPECT_EQ(table[2], "average count: 0.6");
+  EXPECT_EQ(table[3], "hot (count at the average or above): 1 2 3 5");
+  EXPECT_EQ(table[4], "cool but due (count at the average or below): 0 4 6 7 8 9");
+}
+
+// Bonus numbers count as the method screen counts them; the draws since a
+// number came up count whole draws, the newest being 0.
+TEST_F(StatsTest, BonusNumbersCountAndTheDrawsSinceAreWholeDraws) {
+  // 3 from 6 and a bonus number: the draws 1 2 3 +4, 2 3 5 +6, 2 4 5 +1.
+  write("SETUP", "SIX, 3  6  0  1 \r\n");
+  write("SIX.DAT", valueLines({1, 2, 3, 4, 99, 2, 3, 5, 6, 99, 2, 4, 5, 1, 99}));
+  EXPECT_EQ(runOrvello({"stats", "--csv"}).out,
+            "number,count,draws_since,hot,cool\n1,2,0,1,1\n2,3,0,1,0\n3,2,0,1,1\n4,2,0,1,1\n5,2,1,1,1\n"
+            "6,1,1,0,1\n");
+  const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
+  ASSERT_GE(table.size(), 3U);
+  EXPECT_EQ(table[0], "SIX: 3 numbers of 1 to 6 and 1 bonus number");
+  EXPECT_EQ(table[1], "SIX.DAT: 15 values counted (3 draws), bonus numbers included");
+  EXPECT_EQ(table[2], "average count: 2");
+}
+
+TEST_F(StatsTest, AThinHistoryWidensThePoolAsTheGeneratorDoes) {
+  // Counts 3, 3, 3, then 1 for 4..9: only three numbers reach the average
+  // of 1.5 where a play takes five; every hot play holds them and two of
+  // the numbers counted once.
+  write("SETUP", "TEN, 5  10  0  0 \r\n");
+  write("TEN.DAT", valueLines({1, 2, 3, 4, 5, 99, 1, 2, 3, 6, 7, 99, 1, 2, 3, 8, 9, 99}));
+  const CommandResult result = runOrvello({"stats"}, "", {{"LC_ALL", "C"}});
+  EXPECT_EQ(result.status, 0);
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_GE(lines.size(), 7U);
+  EXPECT_EQ(lines[3], "hot (count at the average or above): 1 2 3");
+  EXPECT_EQ(lines[4], "  (a thin history: 3 pass the average where a play takes 5; every play holds 1 2 3, and 2 "
+                      "chosen at random of 4 5 6 7 8 9)");
+  EXPECT_EQ(lines[5], "cool but due (count at the average or below): 4 5 6 7 8 9 10");
+  EXPECT_EQ(runOrvello({"stats", "--csv"}).out,
+            "number,count,draws_since,hot,cool\n1,3,0,1,0\n2,3,0,1,0\n3,3,0,1,0\n4,1,0,1,1\n5,1,0,1,1\n"
+            "6,1,1,1,1\n7,1,1,1,1\n8,1,2,1,1\n9,1,2,1,1\n10,0,,0,1\n");
+
+  // The plays themselves: the three sure numbers and two of the others.
+  const std::vector<std::string> plays = linesOf(runOrvello({"plays", "40", "--method", "hot", "--seed", "3"}).out);
+  ASSERT_EQ(plays.size(), 41U);
+  std::set<std::string> seen;
+  for (std::size_t i = 1; i < plays.size(); ++i) {
+    EXPECT_TRUE(plays[i].starts_with("1 2 3 ")) << plays[i];
+    EXPECT_EQ(plays[i].find("10"), std::string::npos) << plays[i];
+    seen.insert(plays[i]);
+  }
+  EXPECT_GT(seen.size(), 5U);
+}
+
+TEST_F(StatsTest, AnEmptyDatafileLetsEveryNumberPassBothWays) {
+  write("SETUP", "FIVE, 2  5  0  0 \r\n");
+  write("FIVE.DAT", "");
+  const CommandResult result = runOrvello({"stats", "--csv"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "number,count,draws_since,hot,cool\n1,0,,1,1\n2,0,,1,1\n3,0,,1,1\n4,0,,1,1\n5,0,,1,1\n");
+  const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
+  ASSERT_GE(table.size(), 8U);
+  EXPECT_EQ(table[1], "FIVE.DAT: 0 values counted (0 draws)");
+  EXPECT_EQ(table[7], "     1      0      -  both");
+}
+
+TEST_F(StatsTest, AMissingDatafileIsAnError) {
+  write("SETUP", kLottoSetup);
+  const CommandResult result = runOrvello({"stats"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "orvello stats: LOTTO.DAT: no such datafile\n");
+  EXPECT_EQ(result.out, "");
+}
+
+// The bars: block characters in a UTF-8 locale, # in any other.
+TEST_F(StatsTest, TheBarsFollowTheLocale) {
+  write("SETUP", kThreeDigitSetup);
+  write("3-DIGI.DAT", valueLines({1, 2, 3, 99, 1, 1, 5, 99}));
+  const std::vector<std::string> blocks = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C.UTF-8"}}).out);
+  const std::vector<std::string> plain = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
+  ASSERT_EQ(blocks.size(), plain.size());
+  ASSERT_EQ(blocks.size(), 17U);
+  // The digit 1 drawn three times has the whole bar of 40 cells; 2 drawn
+  // once a third of it, 13 and a third cells.
+  std::string whole;
+  for (int i = 0; i < 40; ++i) whole += "\u2588";
+  std::string third;
+  for (int i = 0; i < 13; ++i) third += "\u2588";
+  EXPECT_EQ(blocks[8], "     1      3      0  hot   " + whole);
+  EXPECT_EQ(blocks[9], "     2      1      0  hot   " + third + "\u258D");
+  EXPECT_EQ(plain[8], "     1      3      0  hot   " + std::string(40, '#'));
+  EXPECT_EQ(plain[9], "     2      1      0  hot   " + std::string(13, '#'));
+  for (const std::string& line : plain) {
+    for (char c : line) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << line;
+  }
+}
+
+}  // namespace
+}  // namespace orvello::testing
