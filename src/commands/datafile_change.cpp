@@ -9,6 +9,11 @@
 namespace orvello::commands {
 
 DatafileChange::DatafileChange(CommandProgram& command) : command_(command) {
+  try {
+    lock_ = lockDatafileForChange(command.program);
+  } catch (const FileInUse&) {
+    throw DataError{datafileLabel(command.game()) + ": in use elsewhere (another orvello is changing it); nothing was changed"};
+  }
   std::optional<int> read;
   try {
     read = loadForAppend(command.program);

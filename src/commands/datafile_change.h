@@ -3,15 +3,19 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "console/files.h"
 
 namespace orvello::commands {
 
 // A change of the game's datafile, from reading what it holds to saving it
-// whole. Every command that changes a datafile opens it here and only here.
+// whole, under the datafile's change lock so that no other instance changes
+// it meanwhile. Every command that changes a datafile opens it here and only
+// here.
 class DatafileChange {
  public:
-  // Reads the stored values as the draw entry does; DataError when a
-  // datafile is there but cannot be read (nothing may replace it then).
+  // Takes the lock and reads the stored values as the draw entry does;
+  // DataError when another instance is changing the datafile, or when it
+  // is there but cannot be read (nothing may replace it then).
   explicit DatafileChange(CommandProgram& command);
   DatafileChange(const DatafileChange&) = delete;
   DatafileChange& operator=(const DatafileChange&) = delete;
@@ -26,6 +30,7 @@ class DatafileChange {
 
  private:
   CommandProgram& command_;
+  ChangeLock lock_;
   std::vector<float> stored_;
   bool existed_ = false;
 };

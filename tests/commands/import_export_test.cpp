@@ -204,6 +204,26 @@ TEST_F(ImportTest, ADatafileThatCannotBeReadIsLeftAlone) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT", "SETUP", "results.csv"}));
 }
 
+// The screens' draw entry and browser hold the same lock while they change
+// the datafile: an import meanwhile would be lost at their save.
+TEST_F(ImportTest, ADatafileAnotherInstanceIsChangingIsLeftAlone) {
+  write("SETUP", kLottoSetup);
+  write("LOTTO.DAT", kThreeDraws);
+  write("results.csv", kNewest + "\n");
+  {
+    FileChannels screens;
+    const ChangeLock held = screens.lockForChange("LOTTO.DAT");
+    ASSERT_TRUE(held.held());
+    const CommandResult refused = runOrvello({"import", "results.csv"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "orvello import: LOTTO.DAT: in use elsewhere (another orvello is changing it); nothing was changed\n");
+    EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws);
+  }
+  EXPECT_EQ(runOrvello({"import", "results.csv"}).status, 0);
+  EXPECT_NE(read("LOTTO.DAT"), kThreeDraws);
+}
+
 TEST_F(ImportTest, AFailedSaveKeepsTheOldFileWhole) {
   using commands::CommandProgram;
   write("LOTTO.DAT", kThreeDraws);

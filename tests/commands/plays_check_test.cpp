@@ -32,8 +32,8 @@ TEST_F(PlaysTest, TheSeedGivesTheSamePlaysAgainAndNamesItFirst) {
   EXPECT_EQ(first.err, "");
   EXPECT_EQ(linesOf(first.out).front(), "# orvello plays 12 --game LOTTO:6/49+1 --method random --seed 42");
   EXPECT_EQ(runOrvello({"plays", "12", "--seed", "42"}).out, first.out);
-  // The run's generator: seeded mt19937, candidates by rejection, sorted.
-  EXPECT_EQ(playsOf(first.out), replicaLottoPlays(42, 6, 49, 12));
+  // The plays a run of the screens makes from the same seed.
+  EXPECT_EQ(playsOf(first.out), monteCarloPlays(lottoGame("LOTTO", 6, 49, 1), 42, 12));
   EXPECT_NE(runOrvello({"plays", "12", "--seed", "43"}).out, first.out);
 
   // Without --seed, the comment line's command makes the same plays.
@@ -43,7 +43,7 @@ TEST_F(PlaysTest, TheSeedGivesTheSamePlaysAgainAndNamesItFirst) {
   for (std::string word; comment >> word;) words.push_back(word);
   ASSERT_EQ(words.size(), 10U) << chosen.out;
   EXPECT_EQ(runOrvello(std::vector<std::string>(words.begin() + 2, words.end())).out, chosen.out);
-  EXPECT_EQ(playsOf(chosen.out), replicaDigitPlays(static_cast<std::uint32_t>(std::stoul(words[9])), 3, 5));
+  EXPECT_EQ(playsOf(chosen.out), monteCarloPlays(digitGame(3), static_cast<std::uint32_t>(std::stoul(words[9])), 5));
 }
 
 TEST_F(PlaysTest, HotAndCoolNeedTheStoredDraws) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/devices/printer.h"
+#include "console/printer.h"
 
 namespace orvello {
 
