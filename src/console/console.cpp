@@ -41,6 +41,11 @@ std::optional<std::string> textItem(std::string_view answer) {
   return std::string(answer);
 }
 
+float singlePrecision(double value) {
+  if (std::fabs(value) > std::numeric_limits<float>::max()) throw Failure("Overflow");
+  return static_cast<float>(value);
+}
+
 }  // namespace
 
 ConsoleServices::ConsoleServices(Devices devices) : devices_(devices) {}
@@ -246,9 +251,10 @@ std::string ConsoleServices::readLine() {
         line.clear();
         at = 0;
       } else if (code == 9) {
+        // Up to the next screen column that is a multiple of eight plus one.
         do {
           if (!typeChar(' ')) break;
-        } while (at % 8 != 0);
+        } while ((startColumn - 1 + static_cast<int>(at)) % 8 != 0);
       } else if (code >= 32 && code != 127) {
         if (!typeChar(static_cast<char>(code))) beep();
       } else {
@@ -286,13 +292,15 @@ float ConsoleServices::lineInputNumber(std::string_view prompt) {
     const std::size_t used = numericLength(answer);
     if (onlyBlanks(std::string_view(answer).substr(used)) &&
         (used > 0 || onlyBlanks(answer))) {
-      const double value = numericValue(answer);
-      if (std::fabs(value) > std::numeric_limits<float>::max()) throw Failure("Overflow");
-      return static_cast<float>(value);
+      return singlePrecision(numericValue(answer));
     }
     screen_.endLine();
     printText("Redo from start", true);
   }
+}
+
+float ConsoleServices::lineInputTextValue(std::string_view prompt) {
+  return singlePrecision(numericValue(lineInputText(prompt)));
 }
 
 void ConsoleServices::beep() { devices_.terminal.bell(); }

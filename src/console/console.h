@@ -91,6 +91,10 @@ class ConsoleServices {
   std::string lineInputText(std::string_view prompt);
   // Throws Failure("Overflow") for a value beyond single precision.
   float lineInputNumber(std::string_view prompt);
+  // A text answer taken as a number: its leading numeric part, 0 when it
+  // has none, with no asking again for letters after the number. Throws
+  // Failure("Overflow") for a value beyond single precision.
+  float lineInputTextValue(std::string_view prompt);
   void clearFunctionKeyTexts() { functionKeyTexts_ = {}; }
   std::uint8_t lockFlags() const { return lockFlags_; }
   void setLockFlags(std::uint8_t flags) { lockFlags_ = flags; }

@@ -57,7 +57,7 @@ void askValue(Program& program, int position) {
     console.setColours(colours::kWhite, colours::kRed);
     std::optional<float> value;
     try {
-      value = console.lineInputNumber("INPUT ONE GAMES WINNING NUMBERS...");
+      value = console.lineInputTextValue("INPUT ONE GAMES WINNING NUMBERS...");
     } catch (const Failure&) {
       // An answer that cannot be read (too large a number) counts as refused.
     }

@@ -138,7 +138,7 @@ class RecordBrowser {
     for (int position = 1; position <= drawSize_; ++position) {
       const float old = value(position);
       console_.placeCursor({.row = 12 + position, .column = 16});
-      value(position) = console_.lineInputNumber("");
+      value(position) = console_.lineInputTextValue("");
       if (digitGame) {
         if (value(position) > 9) {
           value(position) = old;

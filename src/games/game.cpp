@@ -138,8 +138,9 @@ void confirmCurrentGame(Program& program, bool /*returnToCaller*/) {
     try {
       loadCurrentGame(program);
     } catch (const Failure&) {
-      // No usable SETUP: nothing of it may come back through Esc.
-      game = GameDefinition{};
+      // What a SETUP cut short did hold comes back through Esc when it is
+      // a game that can be played; anything else is forgotten.
+      if (!isPlayableGame(game)) game = GameDefinition{};
       askFirst = false;
     }
   }

@@ -96,6 +96,55 @@ TEST_F(KeyboardTest, NumberAnswers) {
 TEST_F(KeyboardTest, ANumberBeyondSinglePrecisionIsAFailure) {
   t.type("1E+39").enter();
   EXPECT_THROW(console.lineInputNumber(""), Failure);
+  t.type("1E+39").enter();
+  EXPECT_THROW(console.lineInputTextValue(""), Failure);
+}
+
+// A text answer taken as a number never asks again for what follows the
+// number; only a comma outside quotes makes the text input itself ask.
+TEST_F(KeyboardTest, TextAnswersTakenAsNumbers) {
+  struct Case {
+    const char* typed;
+    float value;
+  };
+  for (const Case c : {Case{"12abc", 12}, Case{"1.5.5", 1.5F}, Case{"$5", 0}, Case{"1/7", 1},
+                       Case{"", 0}, Case{" 1 2 ", 12}, Case{"ABC", 0}, Case{"\"7,5\"", 7}}) {
+    console.placeCursor({.row = 5, .column = 1});
+    t.type(c.typed).enter();
+    EXPECT_EQ(console.lineInputTextValue(""), c.value) << c.typed;
+    EXPECT_EQ(console.screen().row(), 6) << c.typed;
+  }
+  EXPECT_EQ(t.screenText().find("Redo from start"), std::string::npos) << t.screenText();
+  console.placeCursor({.row = 5, .column = 1});
+  t.type("7,5").enter().type("7").enter();
+  EXPECT_EQ(console.lineInputTextValue(""), 7.0F);
+  EXPECT_EQ(t.rowText(7, 1, 15), "Redo from start");
+}
+
+// Tab stops are the screen's: columns 9, 17, 25 ..., wherever the answer
+// begins.
+TEST_F(KeyboardTest, TabGoesToTheNextScreenColumnOfEightPlusOne) {
+  struct Case {
+    int promptColumn;
+    std::string keys;
+    int row, column;  // of the character typed after the tabs
+  };
+  const std::vector<Case> cases = {
+      {1, "1" + keys::kTab, 5, 9},
+      {1, keys::kTab + keys::kTab, 5, 17},
+      {1, "12345" + keys::kTab, 5, 9},
+      {1, "123456" + keys::kTab, 5, 17},  // from column 9 itself to the next
+      {57, keys::kTab, 5, 65},
+      {75, "12" + keys::kTab, 6, 1},  // on into the next row
+  };
+  for (const Case& c : cases) {
+    console.clearScreen();
+    console.placeCursor({.row = 5, .column = c.promptColumn});
+    t.type(c.keys + "X").enter();
+    console.lineInputText("");
+    const int row = c.row;
+    EXPECT_EQ(console.screenCharAt(row, c.column), 'X') << c.promptColumn << "\n" << t.screenText();
+  }
 }
 
 TEST_F(KeyboardTest, EditingKeys) {
@@ -111,7 +160,7 @@ TEST_F(KeyboardTest, EditingKeys) {
       {"ABC" + keys::kHome + keys::kDelete, "BC"},
       {"ABC" + keys::kEsc + "D", "D"},
       {"AB" + keys::kHome + keys::kEnd + "C", "ABC"},
-      {"A" + keys::kTab + "B", "A       B"},
+      {"A" + keys::kTab + "B", "A     B"},  // to column 9: after "? " and "A", five blanks
       {"A" + keys::kUp + keys::function(1) + "B", "AB"},
   };
   for (const Case& c : cases) {

@@ -133,6 +133,30 @@ TEST(DrawEntry, OnlyAcceptedValuesTakeAPosition) {
   EXPECT_EQ(t.rowText(18, 23, 61), std::string(39, ' '));
 }
 
+// An answer is text taken as a number: letters after it, a second point
+// or a sign it cannot begin with are no reason to ask again, and nothing
+// is written outside the screen's own rows.
+TEST(DrawEntry, AnswersAreTheNumericValueOfTheTextTyped) {
+  TestProgram t;
+  setLotto(t);
+  std::vector<std::string> entryScreen;
+  t.then([&] {
+    for (int row = 1; row <= 25; ++row) entryScreen.push_back(t.rowText(row));
+  });
+  answer(t, {"12abc", "1.5.5", "$5", "", "1/7", "4 0", "7-1", "33", "9"});
+  t.type("YN");
+  EXPECT_EQ(run(t), Next::MainMenu);
+  EXPECT_EQ(t.readFile("LOTTO.DAT"), valueLines({12, 1.5, 1, 40, 7, 33, 9, 99}));
+  EXPECT_EQ(t.terminal.bells, 1 + 2 + 2);  // the notice, two OOOPS, the two questions
+  EXPECT_EQ(t.screenText().find("Redo"), std::string::npos) << t.screenText();
+  EXPECT_EQ(t.rowText(1, 1, 74), entryScreen[0].substr(0, 74));  // the save's WAIT beside it
+  for (int row : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 19, 20, 21, 22, 25}) {
+    EXPECT_EQ(t.rowText(row), entryScreen[static_cast<std::size_t>(row - 1)]) << row;
+  }
+  EXPECT_EQ(t.rowText(15, 1, 58), std::string(22, ' ') + "INPUT ONE GAMES WINNING NUMBERS...? ");
+  EXPECT_EQ(t.rowText(23, 26, 53), " 12  1.5 1   40  7   33  9  ");
+}
+
 TEST(DrawEntry, DigitDrawsAreSavedNewestFirstInFrontOfTheOldOnes) {
   TestProgram t;
   setThreeDigit(t);

@@ -174,6 +174,33 @@ TEST(RecordBrowser, EditedValuesAreCheckedForTheKindOfGame) {
   }
 }
 
+// An edit answer is text taken as a number, with no asking again: the
+// browser's rows stay as they are. (The tail of an answer longer than the
+// five blanks of the redraw stays beside its line, as the redraw leaves it.)
+TEST(RecordBrowser, EditAnswersAreTheNumericValueOfTheTextTyped) {
+  TestProgram t;
+  setPickThree(t);
+  t.writeFile("PICK3.DAT", kFiveRecords);
+  std::vector<std::string> browser;
+  t.then([&] {
+    for (int row = 1; row <= 25; ++row) browser.push_back(t.rowText(row));
+  });
+  t.type("Y");
+  for (const char* answer : {"12abc", "1.5.5", "$5"}) t.type(answer).enter();
+  t.type(keys::kEsc);
+  EXPECT_EQ(run(t), Next::MainMenu);
+  EXPECT_EQ(t.readFile("PICK3.DAT"), valueLines({12, 1.5, 13, 99}) + kFiveRecords.substr(valueLines({11, 12, 13, 99}).size()));
+  EXPECT_EQ(t.screenText().find("Redo"), std::string::npos) << t.screenText();
+  EXPECT_EQ(shownRecord(t), record(1, {"12", "2", "13"}));
+  for (int row = 1; row <= 25; ++row) {
+    if (row >= 13 && row <= 15) {
+      EXPECT_EQ(t.rowText(row, 23, 80), browser[static_cast<std::size_t>(row - 1)].substr(22)) << row;
+    } else {
+      EXPECT_EQ(t.rowText(row), browser[static_cast<std::size_t>(row - 1)]) << row;
+    }
+  }
+}
+
 TEST(RecordBrowser, AnEditRewritesAShortRecordWithZeros) {
   TestProgram t;
   setPickThree(t);

@@ -78,13 +78,35 @@ TEST(KeyDecoder, EscapeAloneWaitsForTheDelay) {
 
 TEST(KeyDecoder, EscapeFollowedByOtherKeys) {
   expectCases({
-      {"Esc then a letter in one read", {"\x1bY"}, {ch(27), ch('Y')}},
+      {"Esc, delay, then a letter", {"\x1b", kDelay, "Y"}, {ch(27), ch('Y')}},
       {"Esc Esc", {"\x1b\x1b", kDelay}, {ch(27), ch(27)}},
-      {"Esc then Enter", {"\x1b\r"}, {ch(27), ch(13)}},
+      {"Esc Esc then an arrow", {"\x1b\x1b[A"}, {ch(27), ext(kUp)}},
       {"Esc, delay, then [A typed", {"\x1b", kDelay, "[A"}, {ch(27), ch('['), ch('A')}},
-      {"Esc [ with nothing after", {"\x1b[", kDelay}, {ch(27), ch('[')}},
-      {"Esc O with nothing after", {"\x1bO", kDelay}, {ch(27), ch('O')}},
       {"a sequence cut short is dropped", {"\x1b[1;", kDelay, "x"}, {ch('x')}},
+  });
+}
+
+// Esc and a key within the delay is the key with Alt: one extended key,
+// the PC's scan code of the key, whatever the Shift.
+TEST(KeyDecoder, EscapeAndAKeyTogetherIsThatKeyWithAlt) {
+  expectCases({
+      {"Alt+X", {"\x1bx"}, {ext(45)}},
+      {"Alt+Shift+X", {"\x1bX"}, {ext(45)}},
+      {"Alt+C in two reads", {"\x1b", "c"}, {ext(46)}},
+      {"Alt+Q, Alt+A, Alt+Z", {"\x1bq\x1b" "a\x1b" "z"}, {ext(16), ext(30), ext(44)}},
+      {"Alt+1, Alt+0, Alt+=", {"\x1b" "1\x1b" "0\x1b="}, {ext(120), ext(129), ext(131)}},
+      {"Alt+! is Alt+1", {"\x1b!"}, {ext(120)}},
+      {"Alt+/ and Alt+?", {"\x1b/\x1b?"}, {ext(53), ext(53)}},
+      {"Alt+Space", {"\x1b "}, {ext(57)}},
+      {"Alt+Enter", {"\x1b\r"}, {ext(28)}},
+      {"Alt+Backspace as DEL", {"\x1b\x7f"}, {ext(14)}},
+      {"Alt+Tab", {"\x1b\t"}, {ext(165)}},
+      {"Ctrl+Alt+A", {"\x1b\x01"}, {ext(30)}},
+      {"Alt+[ (nothing follows)", {"\x1b[", kDelay}, {ext(26)}},
+      {"Alt+O (nothing follows)", {"\x1bO", kDelay}, {ext(24)}},
+      {"Alt+e acute: no PC code, no key", {"\x1b\xc3\xa9" "a"}, {ch('a')}},
+      {"Alt+e acute in pieces", {"\x1b\xc3", "\xa9", "a"}, {ch('a')}},
+      {"then a plain character again", {"\x1b\xc3\xa9\xc3\xa9"}, {ch(130)}},
   });
 }
 

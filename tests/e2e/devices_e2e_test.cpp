@@ -15,8 +15,10 @@ const std::string kPrintService = std::string(E2E_SOURCE_DIR) + "/print_service.
 
 std::string quoteArg(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-// The listing as a printer receives it, built from its layout rules.
-std::string expectedListing(const std::vector<std::vector<int>>& plays) {
+// The listing as a printer receives it, built from its layout rules; a run
+// stopped before the plays wanted has no closing lines.
+std::string expectedListing(const std::vector<std::vector<int>>& plays, std::size_t wanted = 0) {
+  if (wanted == 0) wanted = plays.size();
   auto heading = [] {
     return std::string(5, '\0') + std::string(33, ' ') + "LOTTO SELECTIONS\r\n" +
            std::string(39, ' ') + "LOTTO\r\n" + std::string(5, '\0');
@@ -37,9 +39,9 @@ std::string expectedListing(const std::vector<std::vector<int>>& plays) {
                ")       " + field(plays[p - 1][0]);
     for (std::size_t i = 1; i < 6; ++i) listing += std::string(i == 1 ? 5 : 4, ' ') + field(plays[p - 1][i]);
     listing += "\r\n";
-    if (p % 20 == 0 && p != plays.size()) listing += "\f\r\n";
+    if (p % 20 == 0 && p != wanted) listing += "\f\r\n";
   }
-  listing += "\r\n" + std::string(19, ' ') + "GOOD LUCK!  MAY THE JACKPOT BE YOURS!\r\n";
+  if (plays.size() == wanted) listing += "\r\n" + std::string(19, ' ') + "GOOD LUCK!  MAY THE JACKPOT BE YOURS!\r\n";
   return listing;
 }
 
@@ -79,16 +81,45 @@ class PrintingE2e : public E2eTest {
     return std::nullopt;
   }
 
-  // A 6/49 game kept, 25 plays asked, no datafile: at OUTPUT CONTROL.
-  void askForTwentyFivePlays() {
+  // A 6/49 game kept, the plays asked, no datafile: at OUTPUT CONTROL.
+  void askForPlays(int plays) {
     write("SETUP", "LOTTO, 6  49  0  0 \r\n");
     start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
     session->type("an");
     ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
-    session->type("25");
+    session->type(std::to_string(plays));
     session->send({"Enter"});
     ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  }
+  void askForTwentyFivePlays() { askForPlays(25); }
+
+  // The plays left that the run's counter shows, once it shows no more
+  // than atMost.
+  std::optional<int> playsLeft(int atMost) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+      const auto rows = session->rows();
+      if (!rows.empty() && rows[0].size() >= 80 && rows[0].substr(69, 11) == " PLAYS LEFT") {
+        const int left = std::stoi(rows[0].substr(66, 3));
+        if (left <= atMost) return left;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+  }
+
+  // The plays of a fast dump's listing, read off its lines.
+  static std::vector<std::vector<int>> listedPlays(const std::string& job) {
+    const std::regex row("\r\n       ( \\d|\\d\\d)\\)       ( \\d|\\d\\d)(     ( \\d|\\d\\d))(    ( \\d|\\d\\d)){4}\r\n");
+    std::vector<std::vector<int>> plays;
+    for (auto it = std::sregex_iterator(job.begin(), job.end(), row); it != std::sregex_iterator(); ++it) {
+      std::istringstream numbers(it->str().substr(it->str().find(')') + 1));
+      std::vector<int> picks(6);
+      for (int& pick : picks) numbers >> pick;
+      plays.push_back(picks);
+    }
+    return plays;
   }
 
   std::filesystem::path service;
@@ -129,18 +160,69 @@ TEST_F(PrintingE2e, AFastDumpPrintsTwoPages) {
   const auto job = printedJob();
   ASSERT_TRUE(job.has_value());
   // The plays cannot be read off a fast dump; the rest of the listing can.
-  const std::regex row("\r\n       ( \\d|\\d\\d)\\)       ( \\d|\\d\\d)(     ( \\d|\\d\\d))(    ( \\d|\\d\\d)){4}\r\n");
-  std::vector<std::vector<int>> plays;
-  for (auto it = std::sregex_iterator(job->begin(), job->end(), row); it != std::sregex_iterator(); ++it) {
-    std::istringstream numbers(it->str().substr(it->str().find(')') + 1));
-    std::vector<int> picks(6);
-    for (int& pick : picks) numbers >> pick;
+  const auto plays = listedPlays(*job);
+  for (const auto& picks : plays) {
     EXPECT_TRUE(std::is_sorted(picks.begin(), picks.end()));
     EXPECT_EQ(std::adjacent_find(picks.begin(), picks.end()), picks.end());
-    plays.push_back(picks);
   }
   ASSERT_EQ(plays.size(), 25u) << *job;
   EXPECT_EQ(*job, expectedListing(plays));
+}
+
+// Esc typed during a fast dump of 100 plays: the run ends after the play
+// under way, at once, and its listing ends with that play, without the
+// closing lines.
+TEST_F(PrintingE2e, EscStopsAFastDumpAfterThePlayUnderWay) {
+  ASSERT_NO_FATAL_FAILURE(askForPlays(100));
+  session->type("b");
+  const auto left = playsLeft(89);
+  ASSERT_TRUE(left.has_value()) << screenText();
+  ASSERT_GE(*left, 60) << "the run had gone too far to tell";
+  const auto sent = std::chrono::steady_clock::now();
+  session->send({"Escape"});
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+  const auto job = printedJob();
+  ASSERT_TRUE(job.has_value());
+  const auto plays = listedPlays(*job);
+  const int before = 100 - *left;  // the play under way when the counter was read
+  std::cout << "[ FIGURE   ] counter read at play " << before << ", run ended after play " << plays.size()
+            << ", main menu seen " << took.count() << " ms after the Esc\n";
+  // A play takes six tones of 22 ms: a second's worth is plenty for the
+  // Esc to get from tmux to the program.
+  EXPECT_GE(plays.size(), static_cast<std::size_t>(before));
+  EXPECT_LE(plays.size(), static_cast<std::size_t>(before + 8)) << "the Esc was not taken at once";
+  EXPECT_EQ(*job, expectedListing(plays, 100));
+  EXPECT_EQ(job->find("GOOD LUCK"), std::string::npos);
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// Letters typed during a fast dump are taken by its checks for Esc and
+// dropped: "C" does not open the directory screen afterwards, nor does
+// "X" end the program.
+TEST_F(PrintingE2e, LettersTypedDuringARunDoNothingAfterwards) {
+  ASSERT_NO_FATAL_FAILURE(askForPlays(40));
+  PaneInput input(*session);
+  ASSERT_TRUE(input.open());
+  session->type("b");
+  const auto left = playsLeft(39);
+  ASSERT_TRUE(left.has_value()) << screenText();
+  ASSERT_GE(*left, 20) << "the run had gone too far to tell";
+  session->type("c");
+  session->type("x");
+  ASSERT_TRUE(input.allRead()) << screenText();
+  ASSERT_TRUE(session->waitFor("MAIN MENU", std::chrono::seconds(30))) << screenText();
+  const auto job = printedJob();
+  ASSERT_TRUE(job.has_value());
+  EXPECT_EQ(listedPlays(*job).size(), 40u) << "the letters stopped the run";
+  EXPECT_NE(job->find("GOOD LUCK"), std::string::npos);
+  // Nothing is left to act: the menu stays, the program runs on.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NE(screenText().find("CHOOSE ONE OPTION...."), std::string::npos) << screenText();
+  EXPECT_FALSE(exitStatus(std::chrono::seconds(0)).has_value()) << "the program ended";
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
 }
 
 // The tones of a 3-digit play through SDL's disk driver: three of 560 Hz,

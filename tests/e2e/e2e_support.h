@@ -1,13 +1,19 @@
 #pragma once
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "e2e/tmux.h"
 
@@ -73,6 +79,41 @@ class E2eTest : public ::testing::Test {
 
   std::filesystem::path directory;
   std::unique_ptr<TmuxSession> session;
+};
+
+// The pane's terminal, opened beside the program to count the bytes typed
+// that it has not read yet: a key is known to have been taken, or to have
+// been taken and discarded, without guessing how long that takes.
+class PaneInput {
+ public:
+  explicit PaneInput(TmuxSession& session) {
+    std::string tty = session.tmux("display-message -p -t 0 '#{pane_tty}'");
+    tty.erase(tty.find_last_not_of('\n') + 1);
+    fd_ = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  }
+  ~PaneInput() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PaneInput(const PaneInput&) = delete;
+  PaneInput& operator=(const PaneInput&) = delete;
+
+  bool open() const { return fd_ >= 0; }
+  int unread() const {
+    int waiting = 0;
+    return ::ioctl(fd_, TIOCINQ, &waiting) == 0 ? waiting : -1;
+  }
+  // Waits (up to a generous limit) until every byte typed has been read.
+  bool allRead(std::chrono::seconds limit = std::chrono::seconds(10)) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      if (unread() == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+ private:
+  int fd_ = -1;
 };
 
 }  // namespace orvello::e2e

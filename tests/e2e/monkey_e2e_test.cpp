@@ -203,7 +203,14 @@ class MonkeyE2eTest : public E2eTest {
       const auto rows = session->rows();
       const std::string screen = screenOf(rows);
       if (screen == "main menu" && rows.size() > 21 && rows[21].find("CHOOSE ONE OPTION....") != std::string::npos) return;
-      const auto keys = wayBack(screen, rows);
+      auto keys = wayBack(screen, rows);
+      if (keys.size() > 1 && keys.front() == "Escape") {
+        // Esc and a key within the escape delay would be Alt with that key:
+        // Esc alone first, read, and the delay let pass.
+        session->send({"Escape"});
+        if (takesTheKeys() == Answer::Took) std::this_thread::sleep_for(100ms);
+        keys.erase(keys.begin());
+      }
       if (!keys.empty()) session->send(keys);
       const Answer answer = takesTheKeys();
       if (answer == Answer::Ended) {

@@ -50,6 +50,22 @@ TEST(Flow, GenerateWithoutSetupChoosesAGameAndRunsToTheMainMenu) {
   EXPECT_TRUE(t.printer.printed.empty());
 }
 
+// The run's check for Esc takes a key typed during a fast dump and drops
+// it: it does not act at the main menu afterwards.
+TEST(Flow, ALetterTypedDuringARunDoesNothingAfterwards) {
+  for (const char* letter : {"X", "C", "B"}) {
+    SCOPED_TRACE(letter);
+    TestProgram t;
+    t.writeFile("SETUP", "3-DIGIT, 3  10  1  0 \r\n");
+    t.type("N").type("5").enter().type("B");
+    t.later(std::chrono::milliseconds(100)).type(letter);
+    EXPECT_EQ(runFrom(t, Next::GenerateNumbers), Next::MainMenu);
+    EXPECT_EQ(t.speaker.tones.size(), 5u * 3) << "the run went on to its end";
+    EXPECT_NE(t.printer.printed.find("GOOD LUCK!"), std::string::npos);
+    EXPECT_EQ(t.rowText(5, 35, 43), "MAIN MENU");
+  }
+}
+
 TEST(Flow, DrawsTypedInAreBrowsedNewestFirstAndEdited) {
   TestProgram t;
   t.writeFile("SETUP", "PICK3, 3  30  0  0 \r\n");

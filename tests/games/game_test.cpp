@@ -98,7 +98,8 @@ TEST(ConfirmCurrentGame, WithoutAUsableSetupChoosesAGameAndIgnoresEsc) {
       std::nullopt,                      // missing
       "",                                // empty
       "LOTTO\r\n",                       // cut short after the name
-      "LOTTO, 6  49  0\r\n",             // cut short before the bonus count
+      "LOTTO, 6\r\n",                    // cut short before the highest number
+      "LOTTO, 6  49  2\r\n",             // cut short, and no such kind
       "LOTTO, 6  49  2  1 \r\n",         // no such kind
       "LOTTO, 0  49  0  0 \r\n",         // no picks
       "LOTTO, 12  49  0  0 \r\n",        // too many picks
@@ -111,7 +112,6 @@ TEST(ConfirmCurrentGame, WithoutAUsableSetupChoosesAGameAndIgnoresEsc) {
       "LOTTO, 6  49.5  0  0 \r\n",       // not whole
       "LOTTO, 6  49  0  .5 \r\n",        // not whole
       "LOTTO, 1E+39  49  0  0 \r\n",     // beyond single precision
-      "LOTTO, 6  49  0  1E+39 \r\n",     // beyond single precision, last
       "3-DIGIT, 4  10  1  0 \r\n",       // digit games are exactly two
       "3-DIGIT, 3  9  1  0 \r\n",
       "4-DIGIT, 4  10  1  1 \r\n",
@@ -125,6 +125,24 @@ TEST(ConfirmCurrentGame, WithoutAUsableSetupChoosesAGameAndIgnoresEsc) {
     EXPECT_FALSE(confirm(t));
     EXPECT_TRUE(choosingGame(t)) << t.screenText();
     EXPECT_EQ(t.state().game.gameName, "");
+    EXPECT_EQ(t.readFile("SETUP"), setup);
+  }
+}
+
+// A SETUP cut short whose fields so far make a game that can be played
+// (the others keep the values of the reset): the choice of a game comes
+// first, and Esc goes back to that game's header and the question.
+TEST(ConfirmCurrentGame, ACutShortSetupHoldingAPlayableGameCanBeEscapedTo) {
+  // The last: its bonus count, beyond single precision, is not read.
+  for (const std::string setup : {"LOTTO, 6  49\r\n", "LOTTO, 6  49  0\r\n", "LOTTO, 6  49  0  1E+39 \r\n"}) {
+    SCOPED_TRACE(setup);
+    TestProgram t;
+    t.writeFile("SETUP", setup);
+    t.then([&] { EXPECT_TRUE(choosingGame(t)) << t.screenText(); }).type(keys::kEsc).type("N");
+    EXPECT_TRUE(confirm(t));
+    EXPECT_EQ(t.rowText(1, 1, 62), "LOTTO" + std::string(31, ' ') + " 6  OUT OF  49 ( +0 BONUS)");
+    EXPECT_EQ(t.rowText(17, 26, 53), kQuestion);
+    expectGame(t.state().game, {.gameName = "LOTTO", .pickCount = 6, .highestNumber = 49, .kind = 0, .bonusCount = 0});
     EXPECT_EQ(t.readFile("SETUP"), setup);
   }
 }

@@ -13,24 +13,74 @@
 namespace orvello::testing {
 
 std::optional<Key> HeadlessTerminal::readKey(std::optional<std::chrono::milliseconds> timeout) {
+  // No timeout: no deadline.
+  const Clock::Duration deadline = timeout ? clock_.now() + *timeout : Clock::Duration::max();
   for (;;) {
-    if (script_.empty()) {
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    if (!script_.empty() && script_.front().at <= clock_.now()) {
+      Scripted next = std::move(script_.front());
+      script_.pop_front();
+      take(next);
+      continue;
+    }
+    passEscapeDelay(clock_.now());
+    if (!keys_.empty()) continue;
+    // Nothing has come yet: the next thing that will, a held Esc settled
+    // first, as the real terminal does past the deadline too.
+    std::optional<Clock::Duration> next;
+    if (!script_.empty()) next = script_.front().at;
+    if (decoder_.holding()) {
+      const auto escapeEnds = lastByteAt_ + KeyDecoder::kEscapeDelay;
+      if (!next || escapeEnds < *next) next = escapeEnds;
+    }
+    if (!next) {
       if (!timeout) throw ScriptExhausted{};
-      clock_.sleepFor(*timeout);
+      clock_.advanceTo(deadline);
       return std::nullopt;
     }
-    if (script_.front().at > clock_.now()) {
-      if (timeout && clock_.now() + *timeout < script_.front().at) {
-        clock_.sleepFor(*timeout);
-        return std::nullopt;
-      }
-      clock_.advanceTo(script_.front().at);
+    if (*next > deadline && !decoder_.holding()) {
+      clock_.advanceTo(deadline);
+      return std::nullopt;
     }
-    Scripted next = std::move(script_.front());
-    script_.pop_front();
-    if (!next.action) return next.key;
-    next.action();
+    clock_.advanceTo(*next);
   }
+}
+
+void HeadlessTerminal::take(const Scripted& item) {
+  passEscapeDelay(item.at);
+  if (item.action) {
+    item.action();
+  } else if (!item.bytes.empty()) {
+    decoder_.feed(item.bytes);
+    lastByteAt_ = item.at;
+    takeDecoded();
+  } else if (tooSmall()) {
+    ++bells;
+  } else {
+    keys_.push_back(item.key);
+  }
+}
+
+void HeadlessTerminal::takeDecoded() {
+  bool discarded = false;
+  while (auto key = decoder_.next()) {
+    if (tooSmall()) {
+      discarded = true;
+    } else {
+      keys_.push_back(*key);
+    }
+  }
+  if (discarded) ++bells;
+}
+
+void HeadlessTerminal::passEscapeDelay(Clock::Duration now) {
+  if (!decoder_.holding() || now < lastByteAt_ + KeyDecoder::kEscapeDelay) return;
+  decoder_.escapeDelayPassed();
+  takeDecoded();
 }
 
 void RecordingSpeaker::play(int frequencyHz, std::chrono::microseconds length) {
@@ -70,6 +120,16 @@ TestConsole& TestConsole::type(std::string_view text) {
     terminal.add(key, scriptTime_);
   }
   return *this;
+}
+
+TestConsole& TestConsole::typeBytes(std::string_view bytes) {
+  if (scriptTime_ < clock.now()) scriptTime_ = clock.now();
+  terminal.addBytes(std::string(bytes), scriptTime_);
+  return *this;
+}
+
+TestConsole& TestConsole::resize(int columns, int rows) {
+  return then([this, columns, rows] { terminal.resize(columns, rows); });
 }
 
 TestConsole& TestConsole::then(std::function<void()> action) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/devices/key_decoder.h"
 #include "shell/program.h"
 
 namespace orvello::testing {
@@ -32,7 +33,10 @@ class VirtualClock : public Clock {
 };
 
 // Keys typed by a test. A key becomes available once the virtual clock has
-// reached its time; a blocking read moves the clock forward to it.
+// reached its time; a blocking read moves the clock forward to it. Bytes
+// typed as a terminal sends them are decoded as the real terminal decodes
+// them, with its escape delay on the virtual clock; and below 80x25, where
+// the real terminal shows its notice, keys are discarded with the bell.
 class HeadlessTerminal : public Terminal {
  public:
   explicit HeadlessTerminal(VirtualClock& clock) : clock_(clock) {}
@@ -41,8 +45,10 @@ class HeadlessTerminal : public Terminal {
   void bell() override { ++bells; }
   void restore(const Screen&) override { ++restores; }
 
-  void add(Key key, Clock::Duration at) { script_.push_back({key, at, {}}); }
-  void add(std::function<void()> action, Clock::Duration at) { script_.push_back({{}, at, std::move(action)}); }
+  void add(Key key, Clock::Duration at) { script_.push_back({key, {}, at, {}}); }
+  void addBytes(std::string bytes, Clock::Duration at) { script_.push_back({{}, std::move(bytes), at, {}}); }
+  void add(std::function<void()> action, Clock::Duration at) { script_.push_back({{}, {}, at, std::move(action)}); }
+  void resize(int columns, int rows) { columns_ = columns; rows_ = rows; }
   bool scriptEmpty() const { return script_.empty(); }
 
   int presents = 0;
@@ -53,11 +59,22 @@ class HeadlessTerminal : public Terminal {
  private:
   struct Scripted {
     Key key;
+    std::string bytes;  // decoded in the key's place, when set
     Clock::Duration at;
     std::function<void()> action;  // run in the key's place, when set
   };
+  bool tooSmall() const { return columns_ < Screen::kMaxColumns || rows_ < Screen::kRows; }
+  void take(const Scripted& item);
+  void takeDecoded();
+  void passEscapeDelay(Clock::Duration now);
+
   VirtualClock& clock_;
   std::deque<Scripted> script_;
+  std::deque<Key> keys_;  // come and not yet read
+  KeyDecoder decoder_;
+  Clock::Duration lastByteAt_{0};
+  int columns_ = Screen::kMaxColumns;
+  int rows_ = Screen::kRows;
 };
 
 struct Tone {
@@ -111,6 +128,10 @@ class TestConsole {
   // keys::kPgDn) is an extended key.
   TestConsole& type(std::string_view text);
   TestConsole& enter() { return type(keys::kEnter); }
+  // Types bytes as a terminal sends them ("\x1b[6~" for Page Down).
+  TestConsole& typeBytes(std::string_view bytes);
+  // The terminal's size changes here, between two keys.
+  TestConsole& resize(int columns, int rows);
   // Keys typed after this are only there once the program has spent this
   // much more (virtual) time.
   TestConsole& later(std::chrono::milliseconds delay);

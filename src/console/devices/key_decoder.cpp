@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/devices/cp437.h"
@@ -145,6 +147,43 @@ std::optional<std::uint8_t> keypadKey(char final) {
   }
 }
 
+// The scan code of the key that types a character: what the PC gives for
+// that key with Alt. Shifted or not, a key has one scan code.
+struct KeyRow {
+  std::string_view plain;
+  std::string_view shifted;
+  std::uint8_t firstScan;
+};
+constexpr KeyRow kAltRows[] = {
+    {"1234567890-=", "!@#$%^&*()_+", 120},
+    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
+};
+constexpr std::uint8_t kAltBackspace = 14;
+constexpr std::uint8_t kAltEnter = 28;
+constexpr std::uint8_t kAltSpace = 57;
+constexpr std::uint8_t kAltTab = 165;
+constexpr std::uint8_t kAltLeftBracket = 26;
+constexpr std::uint8_t kAltO = 24;
+
+std::optional<std::uint8_t> altScan(std::uint8_t byte) {
+  if (byte == 8 || byte == 127) return kAltBackspace;
+  if (byte == 9) return kAltTab;
+  if (byte == 13) return kAltEnter;
+  if (byte == ' ') return kAltSpace;
+  // Ctrl with Alt: the key Ctrl was held on ("ESC ^A" is Ctrl+Alt+A).
+  if (byte < 32) byte = static_cast<std::uint8_t>(byte + 64);
+  for (const KeyRow& row : kAltRows) {
+    for (std::string_view keys : {row.plain, row.shifted}) {
+      if (const auto at = keys.find(static_cast<char>(byte)); at != std::string_view::npos) {
+        return static_cast<std::uint8_t>(row.firstScan + at);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 bool isParameterByte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool isIntermediateByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
 bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -160,14 +199,13 @@ void KeyDecoder::escapeDelayPassed() {
   if (state_ == State::Escape) {
     emit(kEsc);
   } else if (state_ == State::Csi && bare) {
-    // Esc and then "[" typed: no terminal sends that alone.
-    emit(kEsc);
-    emit(static_cast<std::uint8_t>('['));
+    // No terminal sends "ESC [" alone: it was Alt+[.
+    emit(Key{0, kAltLeftBracket});
   } else if (state_ == State::Ss3 && bare) {
-    emit(kEsc);
-    emit(static_cast<std::uint8_t>('O'));
+    emit(Key{0, kAltO});
   }
   state_ = State::Ground;
+  withAlt_ = false;
 }
 
 std::optional<Key> KeyDecoder::next() {
@@ -185,11 +223,19 @@ void KeyDecoder::take(std::uint8_t byte) {
         state_ = byte == '[' ? State::Csi : State::Ss3;
         parameters_.clear();
         intermediate_ = false;
-      } else {
-        // Esc followed by any other byte is Esc and then that key.
+      } else if (byte == kEsc) {
+        // Esc typed twice is two Esc keys; the second may still begin a
+        // sequence.
         emit(kEsc);
+      } else if (auto scan = altScan(byte)) {
+        emit(Key{0, *scan});
+        state_ = State::Ground;
+      } else {
+        // A character beyond ASCII with Alt has no PC code: it is taken
+        // whole and gives no key.
         state_ = State::Ground;
         ground(byte);
+        withAlt_ = state_ == State::Utf8;
       }
       break;
     case State::Csi: csi(byte); break;
@@ -258,14 +304,19 @@ void KeyDecoder::ss3(std::uint8_t byte) {
 }
 
 void KeyDecoder::utf8(std::uint8_t byte) {
+  const bool withAlt = std::exchange(withAlt_, false);
   if ((byte & 0xC0) != 0x80) {
     state_ = State::Ground;  // the character broke off: dropped
     ground(byte);
     return;
   }
   codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-  if (--continuationsLeft_ > 0) return;
+  if (--continuationsLeft_ > 0) {
+    withAlt_ = withAlt;
+    return;
+  }
   state_ = State::Ground;
+  if (withAlt) return;
   const bool valid = codePoint_ >= smallest_ && codePoint_ <= 0x10FFFF &&
                      !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
   if (!valid) return;

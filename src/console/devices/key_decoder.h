@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -15,9 +16,15 @@ namespace orvello {
 // not know is swallowed whole. Bytes that may still grow into a longer
 // sequence (a lone Esc, part of a sequence or of a UTF-8 character) are held
 // until more bytes come or the caller says that the escape delay has passed,
-// so the caller keeps the time and tests can play it.
+// so the caller keeps the time and tests can play it. Esc and a key within
+// the delay is that key with Alt, as the PC gives it: code 0 and the scan
+// code of the key.
 class KeyDecoder {
  public:
+  // How long a lone Esc waits for the rest of a sequence. Terminals send a
+  // sequence, and Alt with a key, in one write.
+  static constexpr std::chrono::milliseconds kEscapeDelay{25};
+
   void feed(std::string_view bytes);
   // Nothing followed in time: a lone Esc is the Esc key, and a sequence
   // begun is dropped.
@@ -44,6 +51,7 @@ class KeyDecoder {
   char32_t codePoint_ = 0;
   int continuationsLeft_ = 0;
   char32_t smallest_ = 0;   // below it the UTF-8 form was overlong
+  bool withAlt_ = false;    // the UTF-8 character under way came after Esc
   std::deque<Key> keys_;
 };
 

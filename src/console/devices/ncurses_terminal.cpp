@@ -34,7 +34,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+constexpr auto kEscapeDelay = KeyDecoder::kEscapeDelay;
 constexpr int kRows = Screen::kRows;
 constexpr int kColumns = Screen::kMaxColumns;  // terminal columns at either width
 constexpr char kCtrlZ = 26;
@@ -168,7 +168,11 @@ struct NcursesTerminal::Impl {
   void takeBack();
   void updateSize();
   void handleWake();
+  bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
   void readInput();
+  void takeWaitingInput();
+  bool passEscapeDelay(SteadyClock::time_point now);
+  void discardWhileTooSmall();
   void release(const Screen* last);
 };
 
@@ -478,19 +482,49 @@ void NcursesTerminal::Impl::readInput() {
     // Ctrl+Z is taken from the bytes themselves: a typed arrow glyph also
     // decodes to its code, 26, and must not stop the program.
     std::string_view rest(bytes.data(), static_cast<std::size_t>(count));
+    // Bytes that come after the escape delay do not join a held Esc.
+    const auto now = SteadyClock::now();
+    passEscapeDelay(now);
     for (std::size_t stop; (stop = rest.find(kCtrlZ)) != std::string_view::npos;) {
       decoder.feed(rest.substr(0, stop));
       rest.remove_prefix(stop + 1);
       stopWanted = true;
     }
     decoder.feed(rest);
-    lastByteAt = SteadyClock::now();
+    lastByteAt = now;
+    discardWhileTooSmall();
     return;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // The terminal has gone: end as a hangup ends.
   ::raise(SIGHUP);
   throw std::runtime_error("the terminal has gone");
+}
+
+// What the terminal has sent so far, without waiting: the keys typed
+// while the program was busy are there at its next look, and a lone Esc
+// read early has had its delay by then.
+void NcursesTerminal::Impl::takeWaitingInput() {
+  pollfd watched{inputFd, POLLIN, 0};
+  while (::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+    readInput();
+  }
+}
+
+bool NcursesTerminal::Impl::passEscapeDelay(SteadyClock::time_point now) {
+  if (!decoder.holding() || now < lastByteAt + kEscapeDelay) return false;
+  decoder.escapeDelayPassed();
+  discardWhileTooSmall();
+  return true;
+}
+
+// The screen the keys would act on cannot be seen: they are lost, with
+// the bell to say so.
+void NcursesTerminal::Impl::discardWhileTooSmall() {
+  if (!tooSmall()) return;
+  bool discarded = false;
+  while (decoder.next()) discarded = true;
+  if (discarded) ::beep();
 }
 
 void NcursesTerminal::Impl::release(const Screen* last) {
@@ -525,6 +559,7 @@ void NcursesTerminal::present(const Screen& screen, bool showCursor) {
   Impl& t = *impl_;
   if (t.released) return;
   t.handleWake();
+  t.takeWaitingInput();
   if (screen.version() == t.wantedVersion && showCursor == t.wantedForced) return;
   t.wantedVersion = screen.version();
   t.wantedForced = showCursor;
@@ -548,6 +583,7 @@ std::optional<Key> NcursesTerminal::readKey(std::optional<std::chrono::milliseco
   Impl& t = *impl_;
   if (t.released) return std::nullopt;
   const auto deadline = timeout ? std::optional(SteadyClock::now() + *timeout) : std::nullopt;
+  bool looked = false;  // a read that does not wait still takes what has come
   for (;;) {
     if (t.stopWanted) {
       // Raw mode leaves job control to the program: stop as the terminal
@@ -557,17 +593,14 @@ std::optional<Key> NcursesTerminal::readKey(std::optional<std::chrono::milliseco
     }
     if (auto key = t.decoder.next()) return key;
     const auto now = SteadyClock::now();
-    if (t.decoder.holding() && now >= t.lastByteAt + kEscapeDelay) {
-      t.decoder.escapeDelayPassed();
-      continue;
-    }
-    if (deadline && now >= *deadline) return std::nullopt;
+    if (t.passEscapeDelay(now)) continue;
+    // A lone Esc or a sequence begun is settled first, past the deadline
+    // too: the rest of it is on its way, or it is the Esc key.
+    const bool holding = t.decoder.holding();
+    if (looked && !holding && deadline && now >= *deadline) return std::nullopt;
 
     std::optional<SteadyClock::time_point> wakeAt = deadline;
-    if (t.decoder.holding()) {
-      const auto escapeEnds = t.lastByteAt + kEscapeDelay;
-      if (!wakeAt || escapeEnds < *wakeAt) wakeAt = escapeEnds;
-    }
+    if (holding) wakeAt = t.lastByteAt + kEscapeDelay;
     int waitMs = -1;
     if (wakeAt) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now);
@@ -575,6 +608,7 @@ std::optional<Key> NcursesTerminal::readKey(std::optional<std::chrono::milliseco
     }
     pollfd watched[2] = {{t.inputFd, POLLIN, 0}, {t.wakeFd, POLLIN, 0}};
     if (::poll(watched, 2, waitMs) < 0) continue;  // a signal: the wake pipe says which
+    looked = true;
     if (watched[1].revents & POLLIN) t.handleWake();
     if (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) t.readInput();
   }

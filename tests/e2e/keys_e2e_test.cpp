@@ -1,0 +1,104 @@
+// Keys in the real terminal that must do nothing: Alt with a letter, and
+// any key while the terminal is too small to show the screen.
+
+#include "e2e/e2e_process.h"
+#include "e2e/e2e_support.h"
+
+namespace orvello::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class KeysE2e : public E2eTest {
+ protected:
+  // At the main menu, with a 6/49 game.
+  void startAtTheMainMenu() {
+    write("SETUP", "LOTTO, 6  49  0  0 \r\n");
+    start(isolatedDevices(directory));
+    ASSERT_TRUE(session->waitFor("CHOOSE ONE OPTION....")) << screenText();
+    pid = findDescendant(session->panePid(), "orvello");
+    ASSERT_GT(pid, 0);
+    input = std::make_unique<PaneInput>(*session);
+    ASSERT_TRUE(input->open());
+  }
+
+  // The keys typed have been read and have done nothing: a moment later
+  // the screen is as it was and the program still runs.
+  void expectNothingDone(const std::vector<std::string>& before) {
+    ASSERT_TRUE(input->allRead()) << screenText();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(processEnded(pid)) << "the program ended";
+    EXPECT_EQ(session->rows(), before) << screenText();
+  }
+
+  int pid = -1;
+  std::unique_ptr<PaneInput> input;
+};
+
+TEST_F(KeysE2e, AltAndALetterAtTheMainMenuIsNoChoice) {
+  ASSERT_NO_FATAL_FAILURE(startAtTheMainMenu());
+  const auto menu = session->rows();
+  for (const char* key : {"M-x", "M-X", "M-c", "M-b", "M-a"}) {
+    SCOPED_TRACE(key);
+    session->send({key});
+    ASSERT_NO_FATAL_FAILURE(expectNothingDone(menu));
+  }
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// In a line input an Alt key rings the bell and leaves the line alone
+// (Esc alone would erase it).
+TEST_F(KeysE2e, AltAndALetterInALineInputLeavesTheLine) {
+  ASSERT_NO_FATAL_FAILURE(startAtTheMainMenu());
+  session->type("a");
+  ASSERT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
+  session->type("12");
+  ASSERT_TRUE(session->waitFor("Fancy ? 12")) << screenText();
+  session->send({"M-a"});
+  session->type("3");
+  ASSERT_TRUE(session->waitFor("Fancy ? 123")) << screenText();
+  ASSERT_TRUE(input->allRead());
+  EXPECT_EQ(screenText().find("Fancy ? A"), std::string::npos) << screenText();
+  // Esc alone, the delay after it passed, does erase the line.
+  session->send({"Escape"});
+  ASSERT_TRUE(input->allRead());
+  std::this_thread::sleep_for(100ms);
+  session->type("7");
+  ASSERT_TRUE(session->waitFor("Fancy ? 7  ")) << screenText();
+}
+
+// Below 80x25 the screen cannot be seen: keys are discarded (with the
+// bell), and the screen comes back whole.
+TEST_F(KeysE2e, KeysWhileTheTerminalIsTooSmallDoNothing) {
+  ASSERT_NO_FATAL_FAILURE(startAtTheMainMenu());
+  const auto menu = session->rows();
+  const auto menuCells = session->cells();
+  session->resize(70, 20);
+  ASSERT_TRUE(session->waitFor("Please make the terminal at least 80 x 25.")) << screenText();
+  const auto notice = session->rows();
+  for (const char* key : {"b", "c", "a", "Enter", "x"}) {
+    session->send({key});
+    ASSERT_NO_FATAL_FAILURE(expectNothingDone(notice)) << key;
+  }
+  session->resize(80, 25);
+  ASSERT_TRUE(session->waitFor("CHOOSE ONE OPTION....")) << screenText();
+  EXPECT_EQ(session->rows(), menu) << screenText();
+  const auto cells = session->cells();
+  ASSERT_EQ(cells.size(), menuCells.size());
+  for (std::size_t row = 0; row < cells.size(); ++row) {
+    ASSERT_EQ(cells[row].size(), menuCells[row].size()) << "row " << row + 1;
+    for (std::size_t column = 0; column < cells[row].size(); ++column) {
+      EXPECT_EQ(cells[row][column].foreground, menuCells[row][column].foreground) << row + 1 << "," << column + 1;
+      EXPECT_EQ(cells[row][column].background, menuCells[row][column].background) << row + 1 << "," << column + 1;
+    }
+  }
+  // The keys work again.
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace orvello::e2e
