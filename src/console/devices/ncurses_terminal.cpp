@@ -250,7 +250,10 @@ void NcursesTerminal::Impl::setUp() {
   // CAN first: it ends an escape sequence that the handler may have cut
   // into.
   afterScreen = resetAttributes + showCursor + defaultCursor;
-  rescueBytes = "\x18" + capability("rmcup") + afterScreen;
+  std::string rescue(1, '\x18');
+  rescue += capability("rmcup");
+  rescue += afterScreen;
+  rescueBytes = std::move(rescue);
   armRescue();
 }
 
