@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <string>
 
+#include "command_line.h"
 #include "console/console.h"
 #include "console/devices/cups_printer.h"
 #include "console/devices/ncurses_terminal.h"
@@ -39,7 +41,10 @@ int run(std::string& lastWords) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const auto arguments = argc > 0 ? std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1))
+                                  : std::span<char* const>();
+  if (const auto status = orvello::answerCommandLine(arguments)) return *status;
   if (!::isatty(STDIN_FILENO)) {
     std::fputs("orvello: standard input is not a terminal\n", stderr);
     return 1;
