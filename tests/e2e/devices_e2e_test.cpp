@@ -6,14 +6,11 @@
 #include <iostream>
 #include <regex>
 
+#include "devices/print_service.h"
 #include "e2e/e2e_support.h"
 
 namespace orvello::e2e {
 namespace {
-
-const std::string kPrintService = std::string(E2E_SOURCE_DIR) + "/print_service.sh";
-
-std::string quoteArg(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // The listing as a printer receives it, built from its layout rules.
 std::string expectedListing(const std::vector<std::vector<int>>& plays) {
@@ -46,43 +43,25 @@ std::string expectedListing(const std::vector<std::vector<int>>& plays) {
 class PrintingE2e : public E2eTest {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "the print service's capture queue needs root";
-    E2eTest::SetUp();
-    service = directory.parent_path() / (directory.filename().string() + "-cups");
-    ASSERT_EQ(std::system(("bash " + kPrintService + " start " + quoteArg(service) +
-                           " >/dev/null && bash " + kPrintService + " queue " +
-                           quoteArg(service) + " capture >/dev/null")
-                              .c_str()),
-              0);
-  }
-  void TearDown() override {
-    E2eTest::TearDown();
-    if (!service.empty()) {
-      std::system(("bash " + kPrintService + " stop " + quoteArg(service) + " >/dev/null 2>&1").c_str());
-      std::error_code ignored;
-      std::filesystem::remove_all(service, ignored);
+    if (const std::string reason = testing::PrintService::unavailableReason(); !reason.empty()) {
+      GTEST_SKIP() << reason;
     }
+    E2eTest::SetUp();
+    service = std::make_unique<testing::PrintService>();
+    service->addDefaultQueue("capture");
   }
 
-  std::optional<std::string> printedJob() {
-    for (int tries = 0; tries < 200; ++tries) {
-      if (std::filesystem::exists(service / "jobs")) {
-        for (const auto& entry : std::filesystem::directory_iterator(service / "jobs")) {
-          std::ifstream in(entry.path(), std::ios::binary);
-          std::ostringstream content;
-          content << in.rdbuf();
-          return content.str();
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+  // The run's one job, once the capture queue has it whole.
+  std::string printedJob() {
+    const auto jobs = service->waitForJobs(1);
+    EXPECT_EQ(jobs.size(), 1u) << "jobs in the capture queue";
+    return jobs.empty() ? std::string() : jobs.front();
   }
 
   // A 6/49 game kept, 25 plays asked, no datafile: at OUTPUT CONTROL.
   void askForTwentyFivePlays() {
     write("SETUP", "LOTTO, 6  49  0  0 \r\n");
-    start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
+    start({{"CUPS_SERVER", (service->directory() / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
     session->type("an");
     ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
@@ -91,7 +70,7 @@ class PrintingE2e : public E2eTest {
     ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
   }
 
-  std::filesystem::path service;
+  std::unique_ptr<testing::PrintService> service;
 };
 
 TEST_F(PrintingE2e, ARunOfTwentyFivePlaysIsPrintedAsItsListing) {
@@ -115,9 +94,7 @@ TEST_F(PrintingE2e, ARunOfTwentyFivePlaysIsPrintedAsItsListing) {
     session->send({"Space"});
   }
   ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
-  const auto job = printedJob();
-  ASSERT_TRUE(job.has_value()) << "no job reached the capture queue";
-  EXPECT_EQ(*job, expectedListing(plays));
+  EXPECT_EQ(printedJob(), expectedListing(plays));
   session->type("x");
   EXPECT_EQ(exitStatus(), 0);
 }
@@ -126,12 +103,11 @@ TEST_F(PrintingE2e, AFastDumpPrintsTwoPages) {
   ASSERT_NO_FATAL_FAILURE(askForTwentyFivePlays());
   session->type("b");
   ASSERT_TRUE(session->waitFor("MAIN MENU", std::chrono::seconds(30))) << screenText();
-  const auto job = printedJob();
-  ASSERT_TRUE(job.has_value());
+  const std::string job = printedJob();
   // The plays cannot be read off a fast dump; the rest of the listing can.
   const std::regex row("\r\n       ( \\d|\\d\\d)\\)       ( \\d|\\d\\d)(     ( \\d|\\d\\d))(    ( \\d|\\d\\d)){4}\r\n");
   std::vector<std::vector<int>> plays;
-  for (auto it = std::sregex_iterator(job->begin(), job->end(), row); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(job.begin(), job.end(), row); it != std::sregex_iterator(); ++it) {
     std::istringstream numbers(it->str().substr(it->str().find(')') + 1));
     std::vector<int> picks(6);
     for (int& pick : picks) numbers >> pick;
@@ -139,8 +115,8 @@ TEST_F(PrintingE2e, AFastDumpPrintsTwoPages) {
     EXPECT_EQ(std::adjacent_find(picks.begin(), picks.end()), picks.end());
     plays.push_back(picks);
   }
-  ASSERT_EQ(plays.size(), 25u) << *job;
-  EXPECT_EQ(*job, expectedListing(plays));
+  ASSERT_EQ(plays.size(), 25u) << job;
+  EXPECT_EQ(job, expectedListing(plays));
 }
 
 // The tones of a 3-digit play through SDL's disk driver: three of 560 Hz,
