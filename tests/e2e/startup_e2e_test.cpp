@@ -52,6 +52,21 @@ TEST_F(E2eTest, TitleThenMainMenuThenQuit) {
   EXPECT_EQ(session->tmux("display-message -p -t 0 '#{cursor_flag}'").substr(0, 1), "1");
 }
 
+// The Linux console has no double-width glyphs: each cell of the 40-column
+// title is its letter followed by a blank, in the same places.
+TEST_F(E2eTest, TheTitleOnTheLinuxConsole) {
+  start({{"TERM", "linux"}});
+  ASSERT_TRUE(session->waitFor("T M")) << screenText();
+  const auto rows = session->rows();
+  ASSERT_GE(rows.size(), 19u);
+  EXPECT_EQ(rows[12].find("T M "), 58u) << screenText();
+  EXPECT_EQ(rows[2].find("O "), 4u) << screenText();
+  for (const auto& row : rows) EXPECT_EQ(row.find("\uFF2F"), std::string::npos) << row;
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
 // Not on a terminal, as from a script: the answer, where it goes, and the
 // status. The terminal is never touched.
 TEST_F(E2eTest, TheCommandLineIsAnsweredWithoutATerminal) {
