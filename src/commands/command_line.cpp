@@ -16,14 +16,22 @@ namespace {
 
 constexpr char kPrintToVariable[] = "ORVELLO_PRINT_TO";
 
-constexpr char kHelp[] =
+constexpr char kUsage[] =
     "usage: orvello [--print-to FILE]\n"
     "       orvello COMMAND [OPTIONS]\n"
-    "Keeps the winning draws of your lottery games and picks numbers for the next\n"
-    "plays, in the current directory. Without a command it runs full-screen.\n"
+    "       orvello --help | --version\n"
+    "\n"
+    "Keeps the winning draws of your lottery games and picks numbers for your\n"
+    "next plays. Without a command it runs full screen, in a terminal of at\n"
+    "least 80 columns and 25 rows. It works in the current directory: SETUP\n"
+    "there holds the current game, and each game keeps its draws there in a\n"
+    "datafile of its own.\n"
+    "\n"
     "  --print-to FILE   append each printed listing to FILE instead of printing it\n"
     "                    (also ORVELLO_PRINT_TO=FILE)\n"
-    "  --help, --version\n"
+    "  --help            show this help and end\n"
+    "  --version         show the version and end\n"
+    "\n"
     "Commands (each with its own --help):\n"
     "  stats    the counts behind the hot and cool-but-due picks\n"
     "  import   store the draws of a results file\n"
@@ -31,7 +39,8 @@ constexpr char kHelp[] =
     "  plays    make plays, or their printed listing\n"
     "  check    check plays against a draw\n"
     "Every command works on the current game (SETUP) unless --game names one.\n"
-    "See orvello(1).\n";
+    "\n"
+    "The manual: man orvello\n";
 
 using Command = int (*)(const std::vector<std::string>&, Io&);
 
@@ -70,6 +79,23 @@ int runCommand(const std::string& name, Command command, const std::vector<std::
 
 Start finished(int status) { return {true, status, {}}; }
 
+// An answer that did not arrive whole is not a success.
+Start answered(const std::string& text) {
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    std::cerr << "orvello: cannot write to standard output\n";
+    return finished(kBadData);
+  }
+  return finished(kDone);
+}
+
+Start wrongArguments(const std::string& why) {
+  std::cerr << "orvello: " << why << "\n\n" << kUsage;
+  return finished(kBadUsage);
+}
+
+std::string quoted(const std::string& word) { return "\"" + word + "\""; }
+
 }  // namespace
 
 Start start(int argc, char** argv) {
@@ -82,30 +108,21 @@ Start start(int argc, char** argv) {
   if (Command command = commandNamed(first)) {
     return finished(runCommand(first, command, std::vector<std::string>(words.begin() + 1, words.end())));
   }
-  if (first == "--help" && words.size() == 1) {
-    std::cout << kHelp << std::flush;
-    return finished(0);
+  if (first == "--help" || first == "--version") {
+    if (words.size() > 1) return wrongArguments("unknown argument " + quoted(words[1]));
+    return answered(first == "--help" ? kUsage : "orvello " ORVELLO_VERSION "\n");
   }
-  if (first == "--version" && words.size() == 1) {
-    std::cout << "orvello " << ORVELLO_VERSION << "\n" << std::flush;
-    return finished(0);
-  }
-  if (first == "--print-to" && words.size() == 2 && !words[1].empty()) {
-    screens.printTo = words[1];
+  if (first == "--print-to" || first.starts_with("--print-to=")) {
+    const bool joined = first != "--print-to";
+    const std::size_t used = joined ? 1 : 2;
+    const std::string file = joined ? first.substr(11) : words.size() > 1 ? words[1] : "";
+    if (file.empty()) return wrongArguments("--print-to takes one FILE");
+    if (words.size() > used) return wrongArguments("unknown argument " + quoted(words[used]));
+    screens.printTo = file;
     return screens;
   }
-  if (first.starts_with("--print-to=") && words.size() == 1 && first.size() > 11) {
-    screens.printTo = first.substr(11);
-    return screens;
-  }
-  if (first == "--print-to") {
-    std::cerr << "orvello: --print-to takes one FILE (see orvello --help)\n";
-  } else if (first.starts_with("-")) {
-    std::cerr << "orvello: unknown option " << first << " (see orvello --help)\n";
-  } else {
-    std::cerr << "orvello: unknown command " << first << " (see orvello --help)\n";
-  }
-  return finished(2);
+  if (first.starts_with("-")) return wrongArguments("unknown option " + quoted(first));
+  return wrongArguments("unknown command " + quoted(first));
 }
 
 }  // namespace orvello::commands

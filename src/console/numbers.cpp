@@ -60,7 +60,10 @@ Decimal roundedDecimal(double magnitude, int count) {
 // of at least two digits.
 std::string exponentForm(const Decimal& number) {
   std::string text(1, number.digits.front());
-  if (number.digits.size() > 1) text += "." + number.digits.substr(1);
+  if (number.digits.size() > 1) {
+    text += '.';
+    text.append(number.digits, 1);
+  }
   text += number.leadExponent < 0 ? "E-" : "E+";
   const std::string power = std::to_string(std::abs(number.leadExponent));
   if (power.size() < 2) text += '0';
@@ -79,7 +82,9 @@ std::string plainMagnitude(double magnitude) {
   if (lastExponent < -7 || lastExponent > 7 || integerDigits > 7) return exponentForm(number);
   if (lastExponent >= 0) return number.digits + std::string(static_cast<std::size_t>(lastExponent), '0');
   if (integerDigits <= 0) {
-    return "." + std::string(static_cast<std::size_t>(-integerDigits), '0') + number.digits;
+    std::string text = ".";
+    text.append(static_cast<std::size_t>(-integerDigits), '0');
+    return text += number.digits;
   }
   const auto split = static_cast<std::size_t>(integerDigits);
   return number.digits.substr(0, split) + "." + number.digits.substr(split);
@@ -92,6 +97,14 @@ std::string wholeDigits(double magnitude) {
                                     std::chars_format::fixed, 0);
   (void)error;  // 309 digits at most
   return std::string(buffer.data(), end);
+}
+
+// The plain number text: a blank or "-", the magnitude, one trailing blank.
+std::string signedText(bool negative, std::string_view magnitude) {
+  std::string text(1, negative ? '-' : ' ');
+  text.append(magnitude);
+  text += ' ';
+  return text;
 }
 
 // ---- Formatted fields ----
@@ -303,13 +316,13 @@ class NumberReader {
 
 std::string plainNumberText(float value) {
   const auto magnitude = static_cast<double>(value);
-  return (value < 0 ? "-" : " ") + plainMagnitude(std::fabs(magnitude)) + " ";
+  return signedText(value < 0, plainMagnitude(std::fabs(magnitude)));
 }
 
 std::string plainWholeNumberText(double value) {
-  if (!std::isfinite(value)) return (value < 0 ? "-" : " ") + plainMagnitude(std::fabs(value)) + " ";
+  if (!std::isfinite(value)) return signedText(value < 0, plainMagnitude(std::fabs(value)));
   const double whole = std::nearbyint(value);
-  return (whole < 0 ? "-" : " ") + wholeDigits(std::fabs(whole)) + " ";
+  return signedText(whole < 0, wholeDigits(std::fabs(whole)));
 }
 
 std::string formatFields(std::string_view format, std::span<const FormatItem> items) {

@@ -13,14 +13,13 @@ namespace {
 
 using CommandLineTest = CommandTest;
 
-// Bad usage: status 2, one line on standard error, nothing else.
+// A command's bad usage: status 2, one line on standard error, nothing
+// else. (The program's own bad arguments add its usage: see the start-up
+// tests.)
 TEST_F(CommandLineTest, BadUsageIsOneLineAndStatusTwo) {
   write("SETUP", kLottoSetup);
   write("LOTTO.DAT", valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
   const std::vector<std::vector<std::string>> cases = {
-      {"bogus"},
-      {"--bogus"},
-      {"--print-to"},
       {"stats", "--bogus"},
       {"stats", "extra"},
       {"stats", "--game", "LOTTO:12/49"},

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace orvello {
 namespace {
@@ -47,6 +50,37 @@ TEST(TerminalCells, GlyphsAtBothWidths) {
        }) {
     EXPECT_EQ(cellGlyphs(c.code, c.doubleWidth), c.glyphs) << "code " << int(c.code) << " wide " << c.doubleWidth;
   }
+}
+
+// The Linux console: a 40-column cell is its letter and a blank; the other
+// glyphs are narrow already and stay as they are.
+TEST(TerminalCells, WithoutFullWidthFormsALetterIsFollowedByABlank) {
+  for (const auto& [code, glyphs] : std::initializer_list<std::pair<std::uint8_t, CellGlyphs>>{
+           {'O', {U'O', U' '}},
+           {'!', {U'!', U' '}},
+           {'~', {U'~', U' '}},
+           {' ', {U' ', U' '}},
+           {219, {U'\u2588', U'\u2588'}},
+           {201, {U'\u2554', U'\u2550'}},
+           {130, {U'\u00E9', U' '}},
+       }) {
+    EXPECT_EQ(cellGlyphs(code, true, false), glyphs) << "code " << int(code);
+  }
+  EXPECT_EQ(cellGlyphs('O', false, false), CellGlyphs{U'O'});
+
+  for (const auto& [term, shows] : std::initializer_list<std::pair<std::string_view, bool>>{
+           {"linux", false}, {"linux-16color", false}, {"linux2.6", false}, {"screen.linux", false},
+           {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"", true}}) {
+    EXPECT_EQ(showsFullWidthForms(term), shows) << term;
+  }
+
+  Screen screen;
+  screen.setWidth(40);
+  screen.setColours(12, 1, {});
+  screen.clear();
+  screen.writeWrapping("TM");
+  const std::string text = plainScreenText(screen, ColourDepth::Sixteen, 80, false);
+  EXPECT_EQ(text.substr(text.find('T'), 5), "T M  ") << text;
 }
 
 TEST(TerminalCells, Utf8Encoding) {

@@ -6,14 +6,11 @@
 #include <iostream>
 #include <regex>
 
+#include "devices/print_service.h"
 #include "e2e/e2e_support.h"
 
 namespace orvello::e2e {
 namespace {
-
-const std::string kPrintService = std::string(E2E_SOURCE_DIR) + "/print_service.sh";
-
-std::string quoteArg(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // The listing as a printer receives it, built from its layout rules; a run
 // stopped before the plays wanted has no closing lines.
@@ -48,43 +45,25 @@ std::string expectedListing(const std::vector<std::vector<int>>& plays, std::siz
 class PrintingE2e : public E2eTest {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "the print service's capture queue needs root";
-    E2eTest::SetUp();
-    service = directory.parent_path() / (directory.filename().string() + "-cups");
-    ASSERT_EQ(std::system(("bash " + kPrintService + " start " + quoteArg(service) +
-                           " >/dev/null && bash " + kPrintService + " queue " +
-                           quoteArg(service) + " capture >/dev/null")
-                              .c_str()),
-              0);
-  }
-  void TearDown() override {
-    E2eTest::TearDown();
-    if (!service.empty()) {
-      std::system(("bash " + kPrintService + " stop " + quoteArg(service) + " >/dev/null 2>&1").c_str());
-      std::error_code ignored;
-      std::filesystem::remove_all(service, ignored);
+    if (const std::string reason = testing::PrintService::unavailableReason(); !reason.empty()) {
+      GTEST_SKIP() << reason;
     }
+    E2eTest::SetUp();
+    service = std::make_unique<testing::PrintService>();
+    service->addDefaultQueue("capture");
   }
 
-  std::optional<std::string> printedJob() {
-    for (int tries = 0; tries < 200; ++tries) {
-      if (std::filesystem::exists(service / "jobs")) {
-        for (const auto& entry : std::filesystem::directory_iterator(service / "jobs")) {
-          std::ifstream in(entry.path(), std::ios::binary);
-          std::ostringstream content;
-          content << in.rdbuf();
-          return content.str();
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+  // The run's one job, once the capture queue has it whole.
+  std::string printedJob() {
+    const auto jobs = service->waitForJobs(1);
+    EXPECT_EQ(jobs.size(), 1u) << "jobs in the capture queue";
+    return jobs.empty() ? std::string() : jobs.front();
   }
 
   // A 6/49 game kept, the plays asked, no datafile: at OUTPUT CONTROL.
   void askForPlays(int plays) {
     write("SETUP", "LOTTO, 6  49  0  0 \r\n");
-    start({{"CUPS_SERVER", (service / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
+    start({{"CUPS_SERVER", (service->directory() / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
     session->type("an");
     ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
@@ -122,11 +101,11 @@ class PrintingE2e : public E2eTest {
     return plays;
   }
 
-  std::filesystem::path service;
+  std::unique_ptr<testing::PrintService> service;
 };
 
 TEST_F(PrintingE2e, ARunOfTwentyFivePlaysIsPrintedAsItsListing) {
-  ASSERT_NO_FATAL_FAILURE(askForTwentyFivePlays());
+  ASSERT_NO_FATAL_FAILURE(askForPlays(25));
   // Printing with a pause after each play, so every play can be read off
   // its balls: six balls from (5, 40), three rows down and seven right.
   session->type("c");
@@ -146,27 +125,24 @@ TEST_F(PrintingE2e, ARunOfTwentyFivePlaysIsPrintedAsItsListing) {
     session->send({"Space"});
   }
   ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
-  const auto job = printedJob();
-  ASSERT_TRUE(job.has_value()) << "no job reached the capture queue";
-  EXPECT_EQ(*job, expectedListing(plays));
+  EXPECT_EQ(printedJob(), expectedListing(plays));
   session->type("x");
   EXPECT_EQ(exitStatus(), 0);
 }
 
 TEST_F(PrintingE2e, AFastDumpPrintsTwoPages) {
-  ASSERT_NO_FATAL_FAILURE(askForTwentyFivePlays());
+  ASSERT_NO_FATAL_FAILURE(askForPlays(25));
   session->type("b");
   ASSERT_TRUE(session->waitFor("MAIN MENU", std::chrono::seconds(30))) << screenText();
-  const auto job = printedJob();
-  ASSERT_TRUE(job.has_value());
+  const std::string job = printedJob();
   // The plays cannot be read off a fast dump; the rest of the listing can.
-  const auto plays = listedPlays(*job);
+  const auto plays = listedPlays(job);
   for (const auto& picks : plays) {
     EXPECT_TRUE(std::is_sorted(picks.begin(), picks.end()));
     EXPECT_EQ(std::adjacent_find(picks.begin(), picks.end()), picks.end());
   }
-  ASSERT_EQ(plays.size(), 25u) << *job;
-  EXPECT_EQ(*job, expectedListing(plays));
+  ASSERT_EQ(plays.size(), 25u) << job;
+  EXPECT_EQ(job, expectedListing(plays));
 }
 
 // Esc typed during a fast dump of 100 plays: the run ends after the play
@@ -182,9 +158,8 @@ TEST_F(PrintingE2e, EscStopsAFastDumpAfterThePlayUnderWay) {
   session->send({"Escape"});
   ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
-  const auto job = printedJob();
-  ASSERT_TRUE(job.has_value());
-  const auto plays = listedPlays(*job);
+  const std::string job = printedJob();
+  const auto plays = listedPlays(job);
   const int before = 100 - *left;  // the play under way when the counter was read
   std::cout << "[ FIGURE   ] counter read at play " << before << ", run ended after play " << plays.size()
             << ", main menu seen " << took.count() << " ms after the Esc\n";
@@ -192,8 +167,8 @@ TEST_F(PrintingE2e, EscStopsAFastDumpAfterThePlayUnderWay) {
   // Esc to get from tmux to the program.
   EXPECT_GE(plays.size(), static_cast<std::size_t>(before));
   EXPECT_LE(plays.size(), static_cast<std::size_t>(before + 8)) << "the Esc was not taken at once";
-  EXPECT_EQ(*job, expectedListing(plays, 100));
-  EXPECT_EQ(job->find("GOOD LUCK"), std::string::npos);
+  EXPECT_EQ(job, expectedListing(plays, 100));
+  EXPECT_EQ(job.find("GOOD LUCK"), std::string::npos);
   session->type("x");
   EXPECT_EQ(exitStatus(), 0);
 }
@@ -213,10 +188,9 @@ TEST_F(PrintingE2e, LettersTypedDuringARunDoNothingAfterwards) {
   session->type("x");
   ASSERT_TRUE(input.allRead()) << screenText();
   ASSERT_TRUE(session->waitFor("MAIN MENU", std::chrono::seconds(30))) << screenText();
-  const auto job = printedJob();
-  ASSERT_TRUE(job.has_value());
-  EXPECT_EQ(listedPlays(*job).size(), 40u) << "the letters stopped the run";
-  EXPECT_NE(job->find("GOOD LUCK"), std::string::npos);
+  const std::string job = printedJob();
+  EXPECT_EQ(listedPlays(job).size(), 40u) << "the letters stopped the run";
+  EXPECT_NE(job.find("GOOD LUCK"), std::string::npos);
   // Nothing is left to act: the menu stays, the program runs on.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_NE(screenText().find("CHOOSE ONE OPTION...."), std::string::npos) << screenText();

@@ -2,8 +2,10 @@
 // from the main menu on, wandering into every screen. After each batch the
 // program must still run (or have ended through "X", when it is started
 // again) and must take the keys typed; now and then it must find its way
-// back to the main menu. The seed is printed; ORVELLO_MONKEY_SEED repeats
-// a run and ORVELLO_MONKEY_KEYS makes a longer one.
+// back to the main menu. The keys come from a fixed seed, so that every
+// run types the same keys; ORVELLO_MONKEY_SEED=N takes another seed, =random
+// a new one each run (the seed is printed, to repeat the run), and
+// ORVELLO_MONKEY_KEYS makes a longer run.
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -13,6 +15,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "e2e/e2e_process.h"
 #include "e2e/e2e_support.h"
@@ -26,6 +29,15 @@ using Clock = std::chrono::steady_clock;
 int setting(const char* name, int otherwise) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::atoi(value) : otherwise;
+}
+
+constexpr unsigned kFixedSeed = 1412;
+
+unsigned monkeySeed() {
+  const char* value = std::getenv("ORVELLO_MONKEY_SEED");
+  if (value == nullptr || *value == '\0') return kFixedSeed;
+  if (std::string_view(value) == "random") return std::random_device{}();
+  return static_cast<unsigned>(std::strtoul(value, nullptr, 10));
 }
 
 // The keys, in tmux's words. No "." or "/": an answer to the directory
@@ -231,7 +243,7 @@ class MonkeyE2eTest : public E2eTest {
 };
 
 TEST_F(MonkeyE2eTest, TenThousandRandomKeys) {
-  const unsigned seed = static_cast<unsigned>(setting("ORVELLO_MONKEY_SEED", static_cast<int>(std::random_device{}() >> 1)));
+  const unsigned seed = monkeySeed();
   const int total = setting("ORVELLO_MONKEY_KEYS", 10'000);
   constexpr int kBatch = 50;
   constexpr int kBatchesBetweenReturns = 20;

@@ -52,6 +52,76 @@ TEST_F(E2eTest, TitleThenMainMenuThenQuit) {
   EXPECT_EQ(session->tmux("display-message -p -t 0 '#{cursor_flag}'").substr(0, 1), "1");
 }
 
+// The Linux console has no double-width glyphs: each cell of the 40-column
+// title is its letter followed by a blank, in the same places.
+TEST_F(E2eTest, TheTitleOnTheLinuxConsole) {
+  start({{"TERM", "linux"}});
+  ASSERT_TRUE(session->waitFor("T M")) << screenText();
+  const auto rows = session->rows();
+  ASSERT_GE(rows.size(), 19u);
+  EXPECT_EQ(rows[12].find("T M "), 58u) << screenText();
+  EXPECT_EQ(rows[2].find("O "), 4u) << screenText();
+  for (const auto& row : rows) EXPECT_EQ(row.find("\uFF2F"), std::string::npos) << row;
+  ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// Not on a terminal, as from a script: the answer, where it goes, and the
+// status. The terminal is never touched.
+TEST_F(E2eTest, TheCommandLineIsAnsweredWithoutATerminal) {
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string out;  // what standard output starts with; empty: nothing at all
+    std::string err;
+  };
+  const std::string usage = "usage: orvello [--print-to FILE]\n       orvello COMMAND [OPTIONS]\n";
+  const Case cases[] = {
+      {"--help", 0, usage, ""},
+      {"--version", 0, "orvello " ORVELLO_VERSION "\n", ""},
+      {"--bogus", 2, "", "orvello: unknown option \"--bogus\"\n\n" + usage},
+      {"-h", 2, "", "orvello: unknown option \"-h\"\n\n" + usage},
+      {"--help extra", 2, "", "orvello: unknown argument \"extra\"\n\n" + usage},
+      {"--version --help", 2, "", "orvello: unknown argument \"--help\"\n\n" + usage},
+      {"bogus", 2, "", "orvello: unknown command \"bogus\"\n\n" + usage},
+      {"''", 2, "", "orvello: unknown command \"\"\n\n" + usage},
+      {"--print-to", 2, "", "orvello: --print-to takes one FILE\n\n" + usage},
+      {"--print-to= x", 2, "", "orvello: --print-to takes one FILE\n\n" + usage},
+      {"--print-to out.txt extra", 2, "", "orvello: unknown argument \"extra\"\n\n" + usage},
+      {"--print-to=out.txt extra", 2, "", "orvello: unknown argument \"extra\"\n\n" + usage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string status = shell("cd '" + directory.string() + "' && '" ORVELLO_BINARY "' " + c.arguments +
+                                     " </dev/null >out 2>err; echo $?");
+    EXPECT_EQ(std::stoi(status), c.status);
+    const std::string out = read("out").value_or("?");
+    const std::string err = read("err").value_or("?");
+    EXPECT_EQ(out.substr(0, std::max(c.out.size(), std::size_t{1})), c.out) << out;
+    EXPECT_EQ(err.substr(0, std::max(c.err.size(), std::size_t{1})), c.err) << err;
+    EXPECT_EQ(err.find("man orvello") != std::string::npos, c.status == 2) << err;
+  }
+  // The help says where the program works and where its manual is.
+  const std::string help = shell("'" ORVELLO_BINARY "' --help </dev/null");
+  EXPECT_NE(help.find("current directory"), std::string::npos) << help;
+  EXPECT_NE(help.find("man orvello"), std::string::npos) << help;
+  // Only what the directory held before: no SETUP, no datafile.
+  EXPECT_FALSE(std::filesystem::exists(directory / "SETUP"));
+  // An answer that cannot be written is a failure.
+  EXPECT_EQ(shell("'" ORVELLO_BINARY "' --version </dev/null >/dev/full 2>/dev/null; echo $?"), "1\n");
+}
+
+// On a terminal the answer is the same, and the screen is not taken.
+TEST_F(E2eTest, TheHelpOnATerminal) {
+  session = std::make_unique<TmuxSession>(directory, "'" ORVELLO_BINARY "' --help; echo status=$?");
+  ASSERT_TRUE(session->waitFor("status=0")) << screenText();
+  // With the pane's history: the pane may have been resized as it started.
+  const std::string shown = session->tmux("capture-pane -p -S - -t 0");
+  EXPECT_EQ(shown.find("usage: orvello"), 0u) << shown;
+  EXPECT_NE(shown.find("The manual: man orvello\nstatus=0\n"), std::string::npos) << shown;
+}
+
 TEST_F(E2eTest, StandardInputNotATerminal) {
   const std::string output = shell("'" ORVELLO_BINARY "' < /dev/null 2>&1; echo status=$?");
   EXPECT_NE(output.find("status=1"), std::string::npos) << output;

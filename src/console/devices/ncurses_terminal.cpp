@@ -126,6 +126,7 @@ struct NcursesTerminal::Impl {
   int wakeFd = -1;
   termios shellInput{}, shellOutput{}, programInput{}, programOutput{};
   ColourDepth depth = ColourDepth::None;
+  bool fullWidthForms = true;
 
   std::string enterScreen;    // smcup
   std::string rescueBytes;    // what a signal handler writes
@@ -247,6 +248,7 @@ void NcursesTerminal::Impl::setUp() {
   writer = ScreenWriter(screenControls());
   const char* term = std::getenv("TERM");
   setUpCursorShapes(term ? term : "");
+  fullWidthForms = showsFullWidthForms(term ? term : "");
 
   enterScreen = capability("smcup");
   const std::string resetAttributes = capability("sgr0");
@@ -254,7 +256,10 @@ void NcursesTerminal::Impl::setUp() {
   // CAN first: it ends an escape sequence that the handler may have cut
   // into.
   afterScreen = resetAttributes + showCursor + defaultCursor;
-  rescueBytes = "\x18" + capability("rmcup") + afterScreen;
+  std::string rescue(1, '\x18');
+  rescue += capability("rmcup");
+  rescue += afterScreen;
+  rescueBytes = std::move(rescue);
   armRescue();
 }
 
@@ -406,7 +411,7 @@ void NcursesTerminal::Impl::draw() {
       const Cell& cell = wanted.cells[r][c];
       if (!everything && drawn.cells[r][c] == cell) continue;
       const CellStyle style = cellStyle(cell, depth);
-      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth);
+      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth, fullWidthForms);
       const TerminalPosition at{top + r, left + c * step};
       writer.put(at, glyphs.first, glyphs.wide, style);
       if (glyphs.second != 0) writer.put({at.row, at.column + 1}, glyphs.second, false, style);
@@ -543,7 +548,7 @@ void NcursesTerminal::Impl::release(const Screen* last) {
       text = "\r\n";  // no second screen: the last one is still there
     } else {
       // Leaving the program's screen wiped it: show it once more.
-      text = plainScreenText(*last, depth, columns);
+      text = plainScreenText(*last, depth, columns, fullWidthForms);
     }
   }
   writeAll(outputFd, text + afterScreen);

@@ -50,15 +50,23 @@ std::string sgr(const CellStyle& style, ColourDepth depth) {
 
 }  // namespace
 
-CellGlyphs cellGlyphs(std::uint8_t code, bool doubleWidth) {
+CellGlyphs cellGlyphs(std::uint8_t code, bool doubleWidth, bool fullWidthForms) {
   const char32_t glyph = cp437Glyph(code);
   if (!doubleWidth) return {glyph};
   // Printable ASCII has wide forms, which read like the PC's wide letters.
-  if (code > 0x20 && code < 0x7F) return {static_cast<char32_t>(U'\uFF01' + (code - 0x21)), 0, true};
+  if (code > 0x20 && code < 0x7F) {
+    if (!fullWidthForms) return {glyph, U' '};
+    return {static_cast<char32_t>(U'\uFF01' + (code - 0x21)), 0, true};
+  }
   if (code == 221) return {kFullBlock, U' '};  // left half block
   if (code == 222) return {U' ', kFullBlock};  // right half block
   if (fillsTheCell(code)) return {glyph, glyph};
   return {glyph, rightArm(code)};
+}
+
+bool showsFullWidthForms(std::string_view term) {
+  // "screen.linux": a multiplexer on the Linux console.
+  return !term.starts_with("linux") && !term.ends_with(".linux");
 }
 
 CellStyle cellStyle(const Cell& cell, ColourDepth depth) {
@@ -100,7 +108,8 @@ void appendUtf8(std::string& out, char32_t glyph) {
   }
 }
 
-std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns) {
+std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns,
+                            bool fullWidthForms) {
   const bool doubleWidth = screen.width() == 40;
   const int cellColumns = doubleWidth ? 2 : 1;
   const int cells = std::min(screen.width(), terminalColumns / cellColumns);
@@ -112,7 +121,7 @@ std::string plainScreenText(const Screen& screen, ColourDepth depth, int termina
       const CellStyle style = cellStyle(cell, depth);
       if (style != current) out += sgr(style, depth);
       current = style;
-      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth);
+      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth, fullWidthForms);
       appendUtf8(out, glyphs.first);
       if (glyphs.second != 0) appendUtf8(out, glyphs.second);
     }

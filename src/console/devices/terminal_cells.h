@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
@@ -17,7 +18,12 @@ struct CellGlyphs {
   bool operator==(const CellGlyphs&) const = default;
 };
 
-CellGlyphs cellGlyphs(std::uint8_t code, bool doubleWidth);
+// The printable ASCII of a wide cell is one full-width form where the
+// terminal can show them; elsewhere it is the letter followed by a blank.
+CellGlyphs cellGlyphs(std::uint8_t code, bool doubleWidth, bool fullWidthForms = true);
+
+// The Linux console's font has no double-width glyphs.
+bool showsFullWidthForms(std::string_view term);
 
 // The ANSI number (0-15) of a PC colour (0-15): the PC counts blue, green,
 // red from the lowest bit, ANSI red, green, blue.
@@ -45,6 +51,7 @@ void appendUtf8(std::string& out, char32_t glyph);
 // The screen as plain text with SGR colours, one line per row ended with
 // reset attributes and CR LF, each row cut at terminalColumns: what is left
 // on the terminal once the program has ended.
-std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns);
+std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns,
+                            bool fullWidthForms = true);
 
 }  // namespace orvello
