@@ -25,8 +25,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 GameDefinition digitGame(int digits) {
-  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10,
-          static_cast<float>(GameKind::DigitNumber), 0};
+  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10, GameKind::DigitNumber, 0};
 }
 
 [[noreturn]] void badGame(const std::string& text) {
@@ -47,7 +46,7 @@ std::optional<GameDefinition> lottoGame(const std::string& text) {
   const auto bonus = plus == std::string_view::npos ? std::optional<long long>(0) : wholeNumberIn(counts.substr(plus + 1), 0, 10);
   if (!picks || !highest || !bonus) badGame(text);
   GameDefinition game{name, static_cast<float>(*picks), static_cast<float>(*highest),
-                      static_cast<float>(GameKind::LottoOrKeno), static_cast<float>(*bonus)};
+                      GameKind::LottoOrKeno, static_cast<float>(*bonus)};
   if (name.size() <= 2 || hasRefusedCharacter(name)) {
     throw UsageError{"--game " + text + ": a game's name has 3 characters or more, without commas, quotes, slashes or control characters"};
   }
@@ -139,10 +138,6 @@ std::string gameOptionText(const GameDefinition& game) {
 }
 
 int drawSize(const GameDefinition& game) { return game.drawSize(); }
-
-bool isDigitGame(const GameDefinition& game) {
-  return game.kind == static_cast<float>(GameKind::DigitNumber);
-}
 
 std::string datafileLabel(const GameDefinition& game) { return shown(datafileName(game)); }
 

@@ -110,7 +110,6 @@ std::string gameOptionText(const GameDefinition& game);
 
 // The draw size and the datafile's name, for messages.
 int drawSize(const GameDefinition& game);
-bool isDigitGame(const GameDefinition& game);
 std::string datafileLabel(const GameDefinition& game);
 
 // Reads the datafile's newest values into HistoryValues as the method

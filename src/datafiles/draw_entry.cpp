@@ -123,7 +123,7 @@ bool anotherWanted(ConsoleServices& console) {
 }  // namespace
 
 DrawValueCheck checkDrawValue(const GameDefinition& game, std::span<const float> taken, float value) {
-  if (game.kind == static_cast<float>(GameKind::DigitNumber)) {
+  if (isDigitGame(game)) {
     return value > 9 ? DrawValueCheck::OutOfRange : DrawValueCheck::Accepted;
   }
   if (value < 1 || value > game.highestNumber) return DrawValueCheck::OutOfRange;

@@ -130,7 +130,7 @@ class RecordBrowser {
   // A refused answer keeps the old value and the edit goes on.
   void edit() {
     const GameDefinition& game = program_.state.game;
-    const bool digitGame = game.kind == static_cast<float>(GameKind::DigitNumber);
+    const bool digitGame = isDigitGame(game);
     changed_ = true;
     console_.placeCursor({.row = 10, .column = 15});
     console_.setColours(colours::kLightGreen);

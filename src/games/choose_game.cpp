@@ -162,7 +162,7 @@ void askBonusCount(Program& program) {
 void setDigitGame(Program& program, const char* name, float digits) {
   GameDefinition& game = program.state.game;
   game.gameName = name;
-  game.kind = static_cast<float>(GameKind::DigitNumber);
+  game.kind = GameKind::DigitNumber;
   game.pickCount = digits;
   game.highestNumber = 10;
   game.bonusCount = 0;
@@ -235,7 +235,7 @@ void defineNewGame(Program& program) {
   askHighestNumber(program);
   askBonusCount(program);
 
-  program.state.game.kind = static_cast<float>(GameKind::LottoOrKeno);
+  program.state.game.kind = GameKind::LottoOrKeno;
   console.setColours(colours::kBlue, colours::kBlue);
   saveCurrentGame(program);
 }

@@ -1,6 +1,7 @@
 #include "games/game.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/failure.h"
@@ -16,23 +17,29 @@ constexpr char kDoubleRule = '\xCD';  // code page 437: the double horizontal li
 
 bool isWholeNumber(float value) { return std::isfinite(value) && value == std::nearbyint(value); }
 
+std::optional<GameKind> gameKindOf(float number) {
+  if (number == static_cast<float>(GameKind::LottoOrKeno)) return GameKind::LottoOrKeno;
+  if (number == static_cast<float>(GameKind::DigitNumber)) return GameKind::DigitNumber;
+  return std::nullopt;
+}
+
 }  // namespace
 
 // The limits the generator and the datafile arrays rely on. A SETUP edited
 // by hand or damaged may hold anything.
 bool isPlayableGame(const GameDefinition& game) {
   if (!isWholeNumber(game.pickCount) || !isWholeNumber(game.highestNumber) ||
-      !isWholeNumber(game.kind) || !isWholeNumber(game.bonusCount)) {
+      !isWholeNumber(game.bonusCount)) {
     return false;
   }
-  if (game.kind == static_cast<float>(GameKind::DigitNumber)) {
+  if (isDigitGame(game)) {
     const bool threeDigit = game.gameName == "3-DIGIT" && game.pickCount == 3;
     const bool fourDigit = game.gameName == "4-DIGIT" && game.pickCount == 4;
     return (threeDigit || fourDigit) && game.highestNumber == 10 && game.bonusCount == 0;
   }
   // The numbers of a draw, bonus numbers too, are all different: a game
   // with fewer numbers than a draw takes would hold the draw entry forever.
-  return game.kind == static_cast<float>(GameKind::LottoOrKeno) && game.pickCount >= 1 &&
+  return game.kind == GameKind::LottoOrKeno && game.pickCount >= 1 &&
          game.pickCount <= 11 && game.highestNumber >= game.pickCount && game.highestNumber <= 99 &&
          game.bonusCount >= 0 && game.pickCount + game.bonusCount <= 11 &&
          game.pickCount + game.bonusCount <= game.highestNumber;
@@ -69,7 +76,13 @@ void loadCurrentGame(Program& program) {
     game.gameName = console.readFieldText(kSetupChannel);
     game.pickCount = console.readFieldNumber(kSetupChannel);
     game.highestNumber = console.readFieldNumber(kSetupChannel);
-    game.kind = console.readFieldNumber(kSetupChannel);
+    const std::optional<GameKind> kind = gameKindOf(console.readFieldNumber(kSetupChannel));
+    if (!kind) {
+      // No game of any kind: nothing of it is kept.
+      game = GameDefinition{};
+      throw Failure("Bad SETUP");
+    }
+    game.kind = *kind;
     game.bonusCount = console.readFieldNumber(kSetupChannel);
   } catch (...) {
     console.closeFile(kSetupChannel);
@@ -95,7 +108,7 @@ void saveCurrentGame(Program& program) {
     console.printText(game.gameName + ",", false, setup);
     console.printNumber(game.pickCount, false, setup);
     console.printNumber(game.highestNumber, false, setup);
-    console.printNumber(game.kind, false, setup);
+    console.printNumber(static_cast<float>(game.kind), false, setup);
     console.printNumber(game.bonusCount, true, setup);
     console.closeFile(kSetupChannel);
   } catch (const Failure&) {
@@ -114,12 +127,12 @@ void showGameHeader(Program& program) {
   const GameDefinition& game = state.game;
 
   console.setColours(colours::kYellow);
-  if (game.kind == static_cast<float>(GameKind::LottoOrKeno)) {
+  if (game.kind == GameKind::LottoOrKeno) {
     console.printFormatted("\\             \\ \\                \\  ##  OUT OF  ## (+## BONUS)",
                            {game.gameName, state.methodLabel, game.pickCount, game.highestNumber,
                             game.bonusCount},
                            true);
-  } else if (game.kind == static_cast<float>(GameKind::DigitNumber)) {
+  } else if (isDigitGame(game)) {
     console.printFormatted("       \\                \\       \\                     \\",
                            {state.methodLabel, game.gameName}, true);
   }

@@ -13,10 +13,6 @@ namespace orvello {
 
 namespace {
 
-bool isDigitGame(const GameDefinition& game) {
-  return game.kind == static_cast<float>(GameKind::DigitNumber);
-}
-
 // The game's limits keep it in range already; the clamp only keeps the
 // counts from being indexed outside.
 int highestInPlay(const GameDefinition& game) { return std::clamp(wholeNumber(game.highestNumber), 1, 99); }

@@ -52,7 +52,7 @@ void countNumbers(ProgramState& state, int valueCount) {
     const int value = wholeNumber(state.values[slot]);
     if (value >= 0 && value < static_cast<int>(counts.count.size())) counts.count[value] += 1;
   }
-  const bool digits = state.game.kind == static_cast<float>(GameKind::DigitNumber);
+  const bool digits = isDigitGame(state.game);
   float sum = 0;
   for (int value = digits ? 0 : 1; value <= highest && value <= 99; ++value) {
     sum += counts.count[value];

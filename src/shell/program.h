@@ -9,6 +9,7 @@
 
 namespace orvello {
 
+// SETUP holds the kind as its number.
 enum class GameKind { LottoOrKeno = 0, DigitNumber = 1 };
 
 // The current game. Numbers are single precision as stored in SETUP.
@@ -16,11 +17,13 @@ struct GameDefinition {
   std::string gameName;
   float pickCount = 0;
   float highestNumber = 0;
-  float kind = 0;  // a GameKind
+  GameKind kind = GameKind::LottoOrKeno;
   float bonusCount = 0;
   bool loaded() const { return gameName.size() > 2; }
   int drawSize() const;  // pickCount + bonusCount as a whole number
 };
+
+inline bool isDigitGame(const GameDefinition& game) { return game.kind == GameKind::DigitNumber; }
 
 enum class PickMethod { None = 0, MonteCarlo = 1, CoolButDue = 2, HotNumbers = 3 };
 

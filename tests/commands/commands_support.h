@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/command_process.h"
+#include "support/games.h"
 #include "support/harness.h"
 
 namespace orvello::testing {

@@ -230,7 +230,7 @@ TEST_F(ImportTest, AFailedSaveKeepsTheOldFileWhole) {
   // Each point where the save can fail.
   for (int point = 0; point < 4; ++point) {
     CommandProgram command;
-    command.state().game = {"LOTTO", 6, 49, 0, 1};
+    command.state().game = lottoGame("LOTTO", 6, 49, 1);
     commands::DatafileChange change(command);
     EXPECT_EQ(change.stored().size(), 24U);
     FileFaults& faults = command.console.files().faults();

@@ -106,7 +106,7 @@ TEST(ChooseGame, DigitGamesAreSavedWithoutAQuestion) {
     EXPECT_EQ(t.state().game.gameName, c.game.gameName);
     EXPECT_EQ(t.state().game.pickCount, c.game.pickCount);
     EXPECT_EQ(t.state().game.highestNumber, 10);
-    EXPECT_EQ(t.state().game.kind, 1);
+    EXPECT_EQ(t.state().game.kind, GameKind::DigitNumber);
     EXPECT_EQ(t.state().game.bonusCount, 0);
     EXPECT_EQ(t.readFile("SETUP"), c.setup);
   }
@@ -131,7 +131,7 @@ TEST(NewGame, AcceptedAnswersAreSavedAsALottoGame) {
     typeAnswers(t, c.answers);
     EXPECT_EQ(untilScriptEnds([&] { return chooseGame(t.program); }), ChooseResult::Chosen);
     EXPECT_EQ(t.readFile("SETUP"), c.setup);
-    EXPECT_EQ(t.state().game.kind, 0);
+    EXPECT_EQ(t.state().game.kind, GameKind::LottoOrKeno);
     EXPECT_EQ(t.terminal.bells, 0);
     EXPECT_EQ(t.console.screen().foreground(), 1);
     EXPECT_EQ(t.console.screen().background(), 1);

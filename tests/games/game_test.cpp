@@ -142,7 +142,7 @@ TEST(ConfirmCurrentGame, ACutShortSetupHoldingAPlayableGameCanBeEscapedTo) {
     EXPECT_TRUE(confirm(t));
     EXPECT_EQ(t.rowText(1, 1, 62), "LOTTO" + std::string(31, ' ') + " 6  OUT OF  49 ( +0 BONUS)");
     EXPECT_EQ(t.rowText(17, 26, 53), kQuestion);
-    expectGame(t.state().game, {.gameName = "LOTTO", .pickCount = 6, .highestNumber = 49, .kind = 0, .bonusCount = 0});
+    expectGame(t.state().game, lottoGame("LOTTO", 6, 49));
     EXPECT_EQ(t.readFile("SETUP"), setup);
   }
 }
@@ -234,10 +234,10 @@ TEST(GameHeader, BothLayoutsCellForCell) {
        {{1, 7, std::string(7, ' ')}, {8, 25, "MONTE CARLO METHOD"}, {26, 32, std::string(7, ' ')},
         {33, 55, "3-DIGIT" + std::string(16, ' ')}, {56, 80, std::string(25, ' ')}}},
       {"digit, name cut to 23",
-       {.gameName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", .pickCount = 3, .highestNumber = 10, .kind = 1},
+       {.gameName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", .pickCount = 3, .highestNumber = 10, .kind = GameKind::DigitNumber},
        "HOT NUMBER PICKS",
        {{8, 25, "HOT NUMBER PICKS  "}, {33, 55, "ABCDEFGHIJKLMNOPQRSTUVW"}, {56, 80, std::string(25, ' ')}}},
-      {"no such kind", {.gameName = "LOTTO", .pickCount = 6, .highestNumber = 49, .kind = 2}, "",
+      {"no such kind", {.gameName = "LOTTO", .pickCount = 6, .highestNumber = 49, .kind = static_cast<GameKind>(2)}, "",
        {{1, 80, std::string(80, ' ')}}},
   };
   for (const Case& c : cases) {
@@ -249,7 +249,7 @@ TEST(GameHeader, BothLayoutsCellForCell) {
     for (const Part& part : c.row) {
       EXPECT_EQ(t.rowText(1, part.left, part.right), part.text) << part.left;
     }
-    const int written = c.game.kind == 0 ? 62 : c.game.kind == 1 ? 55 : 0;
+    const int written = c.game.kind == GameKind::LottoOrKeno ? 62 : c.game.kind == GameKind::DigitNumber ? 55 : 0;
     for (int column = 1; column <= written; ++column) {
       EXPECT_EQ(t.cell(1, column).foreground, 14) << column;
       EXPECT_EQ(t.cell(1, column).background, 1) << column;
