@@ -440,7 +440,7 @@ ChangeLock& ChangeLock::operator=(ChangeLock&& other) noexcept {
 
 bool FileChannels::isTemporaryName(std::string_view name) { return parseTemporaryName(name).has_value(); }
 
-struct FileChannels::Channel {
+struct FileChannels::OpenFile {
   FileMode mode = FileMode::Reading;
   std::FILE* file = nullptr;  // reading and appending
   int column = 0;
@@ -455,12 +455,12 @@ struct FileChannels::Channel {
   int slot = -1;
   std::string failure;
 
-  Channel() = default;
-  Channel(const Channel&) = delete;
-  Channel& operator=(const Channel&) = delete;
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
   // A channel that goes without being committed takes its temporary file
   // with it: the old file stays as it was.
-  ~Channel() {
+  ~OpenFile() {
     if (file != nullptr) std::fclose(file);
     discardTemporary();
   }
@@ -637,13 +637,13 @@ FileChannels::FileChannels() {
 
 FileChannels::~FileChannels() = default;
 
-FileChannels::Channel& FileChannels::channelAt(int channel) {
+FileChannels::OpenFile& FileChannels::channelAt(int channel) {
   auto found = channels_.find(channel);
   if (found == channels_.end()) throw Failure("Bad file number");
   return *found->second;
 }
 
-const FileChannels::Channel& FileChannels::channelAt(int channel) const {
+const FileChannels::OpenFile& FileChannels::channelAt(int channel) const {
   auto found = channels_.find(channel);
   if (found == channels_.end()) throw Failure("Bad file number");
   return *found->second;
@@ -659,7 +659,7 @@ void FileChannels::open(std::string_view name, FileMode mode, int channel) {
   const std::string existing = findName(name);
   const std::string chosen = existing.empty() ? std::string(name) : existing;
 
-  auto opened = std::make_unique<Channel>();
+  auto opened = std::make_unique<OpenFile>();
   opened->mode = mode;
 
   if (mode == FileMode::Reading) {
@@ -712,7 +712,7 @@ void FileChannels::closeAll() {
 }
 
 void FileChannels::write(int channel, std::string_view bytes) {
-  Channel& target = channelAt(channel);
+  OpenFile& target = channelAt(channel);
   if (target.mode == FileMode::Reading) throw Failure("Bad file mode");
   if (!target.failure.empty()) throw Failure(target.failure);
   int error = 0;
@@ -736,7 +736,7 @@ int FileChannels::column(int channel) const {
 }
 
 std::string FileChannels::readTextField(int channel) {
-  Channel& source = channelAt(channel);
+  OpenFile& source = channelAt(channel);
   if (source.mode != FileMode::Reading) throw Failure("Bad file mode");
   source.checkNotAtEnd();
   source.skipBlanks();
@@ -759,7 +759,7 @@ std::string FileChannels::readTextField(int channel) {
 }
 
 std::string FileChannels::readNumberField(int channel) {
-  Channel& source = channelAt(channel);
+  OpenFile& source = channelAt(channel);
   if (source.mode != FileMode::Reading) throw Failure("Bad file mode");
   source.checkNotAtEnd();
   source.skipBlanks();
@@ -773,7 +773,7 @@ std::string FileChannels::readNumberField(int channel) {
 }
 
 bool FileChannels::atEnd(int channel) const {
-  const Channel& source = channelAt(channel);
+  const OpenFile& source = channelAt(channel);
   if (source.mode != FileMode::Reading) throw Failure("Bad file mode");
   return source.peek() == EOF;
 }

@@ -102,10 +102,10 @@ class FileChannels {
   static bool isTemporaryName(std::string_view name);
 
  private:
-  struct Channel;
-  Channel& channelAt(int channel);
-  const Channel& channelAt(int channel) const;
-  std::map<int, std::unique_ptr<Channel>> channels_;
+  struct OpenFile;
+  OpenFile& channelAt(int channel);
+  const OpenFile& channelAt(int channel) const;
+  std::map<int, std::unique_ptr<OpenFile>> channels_;
   FileFaults faults_;
 };
 

@@ -44,6 +44,10 @@ void showOoops(ConsoleServices& console) {
   console.printText("OOOPS!  Let's Try This One Again!", true);
 }
 
+// The accepted numbers stand on row 23 four columns apart, the whole draw
+// centred under the screen's middle.
+int acceptedColumn(int drawSize, int position) { return 36 - 2 * drawSize + 4 * position; }
+
 void askValue(Program& program, int position) {
   ConsoleServices& console = program.console;
   const int drawSize = program.state.game.drawSize();
@@ -69,7 +73,7 @@ void askValue(Program& program, int position) {
       showOoops(console);
       continue;
     }
-    console.placeCursor({.row = 23, .column = 36 - 2 * drawSize + 4 * position});
+    console.placeCursor({.row = 23, .column = acceptedColumn(drawSize, position)});
     console.setColours(colours::kYellow, colours::kBlue);
     console.printNumber(*value);
     return;
