@@ -84,7 +84,8 @@ std::string plainMagnitude(double magnitude) {
   if (integerDigits <= 0) {
     std::string text = ".";
     text.append(static_cast<std::size_t>(-integerDigits), '0');
-    return text += number.digits;
+    text += number.digits;
+    return text;
   }
   const auto split = static_cast<std::size_t>(integerDigits);
   return number.digits.substr(0, split) + "." + number.digits.substr(split);
