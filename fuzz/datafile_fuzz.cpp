@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const orvello::Failure&) {
   }
   // Whatever SETUP gave, read the datafile as a 6+1 and as a 3-digit game.
-  for (const auto& game : {orvello::GameDefinition{"LOTTO", 6, 49, 0, 1},
-                           orvello::GameDefinition{"3-DIGIT", 3, 10, 1, 0}}) {
+  for (const auto& game : {orvello::GameDefinition{"LOTTO", 6, 49, orvello::GameKind::LottoOrKeno, 1},
+                           orvello::GameDefinition{"3-DIGIT", 3, 10, orvello::GameKind::DigitNumber, 0}}) {
     t.state().game = game;
     t.writeFile(orvello::datafileName(game), bytes);
     try {
