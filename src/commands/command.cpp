@@ -132,8 +132,15 @@ void selectGame(CommandProgram& command, const std::optional<std::string>& optio
 
 std::string gameOptionText(const GameDefinition& game) {
   if (isDigitGame(game)) return game.gameName;
-  std::string text = shown(game.gameName) + ":" + valueText(game.pickCount) + "/" + valueText(game.highestNumber);
-  if (game.bonusCount > 0) text += "+" + valueText(game.bonusCount);
+  std::string text = shown(game.gameName);
+  text += ':';
+  text += valueText(game.pickCount);
+  text += '/';
+  text += valueText(game.highestNumber);
+  if (game.bonusCount > 0) {
+    text += '+';
+    text += valueText(game.bonusCount);
+  }
   return text;
 }
 
@@ -180,7 +187,12 @@ std::string shown(std::string_view text, std::size_t longest) {
   return text.size() > longest ? safe + "..." : safe;
 }
 
-std::string quotedField(std::string_view field) { return "\"" + shown(field, 40) + "\""; }
+std::string quotedField(std::string_view field) {
+  std::string text = "\"";
+  text += shown(field, 40);
+  text += '"';
+  return text;
+}
 
 std::optional<std::vector<float>> fieldNumbers(const GameDefinition& game, std::string_view field) {
   if (isDigitGame(game) && static_cast<int>(field.size()) == drawSize(game) && field.size() > 1 &&

@@ -272,9 +272,11 @@ int checkCommand(const std::vector<std::string>& words, Io& io) {
       const bool hit = digits ? drawn[i] == number : std::find(drawn.begin(), drawn.end(), number) != drawn.end();
       if (hit) ++matches;
       if (digits) {
-        shown += (i == 0 ? "" : " ") + (hit ? valueText(number) : std::string("-"));
+        if (i > 0) shown += ' ';
+        shown += hit ? valueText(number) : std::string("-");
       } else if (hit) {
-        shown += (shown.empty() ? "" : " ") + valueText(number);
+        if (!shown.empty()) shown += ' ';
+        shown += valueText(number);
       }
       if (std::find(bonus.begin(), bonus.end(), number) != bonus.end()) bonusHit.push_back(number);
     }

@@ -45,7 +45,10 @@ std::string floatText(float value) {
 
 std::string numberList(const std::vector<int>& numbers) {
   std::string text;
-  for (int number : numbers) text += (text.empty() ? "" : " ") + std::to_string(number);
+  for (int number : numbers) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(number);
+  }
   return text.empty() ? "none" : text;
 }
 
@@ -176,8 +179,14 @@ int statsCommand(const std::vector<std::string>& words, Io& io) {
       text += " and " + counted(static_cast<long long>(game.bonusCount), "bonus number", "bonus numbers");
     }
   }
-  text += "\n" + datafileLabel(game) + ": " + counted(valueCount, "value", "values") + " counted (" +
-          counted(draws, "draw", "draws") + (valueCount % record != 0 ? " and part of one" : "") + ")";
+  text += '\n';
+  text += datafileLabel(game);
+  text += ": ";
+  text += counted(valueCount, "value", "values");
+  text += " counted (";
+  text += counted(draws, "draw", "draws");
+  if (valueCount % record != 0) text += " and part of one";
+  text += ')';
   if (!digits && game.bonusCount > 0) text += ", bonus numbers included";
   text += "\naverage count: " + floatText(state.counts.average) + "\n";
   text += poolLine("hot (count at the average or above)", hot, game) + "\n";
