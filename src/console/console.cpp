@@ -13,11 +13,6 @@ namespace {
 constexpr int kPrinterWidth = 80;
 constexpr std::size_t kMaxAnswer = 255;
 
-std::string keyText(Key key) {
-  if (key.code == 0) return keys::extended(key.scan);
-  return std::string(1, static_cast<char>(key.code));
-}
-
 bool isBlank(char c) { return c == ' '; }
 
 std::string_view trimLeft(std::string_view text) {
@@ -146,19 +141,19 @@ void ConsoleServices::fetchKeys(std::optional<std::chrono::milliseconds> timeout
   }
 }
 
-std::string ConsoleServices::takeKey() {
+Key ConsoleServices::takeKey() {
   const Key key = keys_.front();
   keys_.pop_front();
-  return keyText(key);
+  return key;
 }
 
-std::string ConsoleServices::pollKey() {
+std::optional<Key> ConsoleServices::pollKey() {
   fetchKeys(std::chrono::milliseconds(0));
-  if (keys_.empty()) return {};
+  if (keys_.empty()) return std::nullopt;
   return takeKey();
 }
 
-std::string ConsoleServices::waitKey() {
+Key ConsoleServices::waitKey() {
   flush();
   while (keys_.empty()) {
     std::optional<std::chrono::milliseconds> timeout;
@@ -217,27 +212,27 @@ std::string ConsoleServices::readLine() {
   cursorForced_ = true;
   redraw();
   for (;;) {
-    const std::string key = waitKey();
-    if (key.size() == 2) {
-      const auto scan = static_cast<std::uint8_t>(key[1]);
-      switch (scan) {
-        case 75: if (at > 0) --at; inserting = false; break;                 // Left
-        case 77: if (at < line.size()) ++at; inserting = false; break;       // Right
-        case 71: at = 0; inserting = false; break;                           // Home
-        case 79: at = line.size(); inserting = false; break;                 // End
-        case 82: inserting = !inserting; break;                              // Insert
-        case 83: if (at < line.size()) line.erase(at, 1); break;             // Delete
-        default:
-          if (scan >= 59 && scan <= 68) {
-            for (char c : functionKeyTexts_[scan - 59]) typeChar(c);
+    const Key key = waitKey();
+    if (key.isExtended()) {
+      switch (key.scan) {
+        case keys::kLeft.scan: if (at > 0) --at; inserting = false; break;
+        case keys::kRight.scan: if (at < line.size()) ++at; inserting = false; break;
+        case keys::kHome.scan: at = 0; inserting = false; break;
+        case keys::kEnd.scan: at = line.size(); inserting = false; break;
+        case keys::kInsert.scan: inserting = !inserting; break;
+        case keys::kDelete.scan: if (at < line.size()) line.erase(at, 1); break;
+        default: {
+          const int n = keys::functionNumber(key);
+          if (n > 0 && n <= std::ssize(functionKeyTexts_)) {
+            for (char c : functionKeyTexts_[n - 1]) typeChar(c);
           } else {
             beep();
           }
+        }
       }
     } else {
-      const auto code = static_cast<std::uint8_t>(key[0]);
-      if (code == 13) break;
-      if (code == 3) {
+      if (key == keys::kEnter) break;
+      if (key == keys::kCtrlC) {
         cursorForced_ = false;
         at = line.size();
         redraw();
@@ -245,18 +240,18 @@ std::string ConsoleServices::readLine() {
         screen_.endLine();
         endProgram(0);
       }
-      if (code == 8) {
+      if (key == keys::kBackspace) {
         if (at > 0) line.erase(--at, 1);
-      } else if (code == 27) {
+      } else if (key == keys::kEsc) {
         line.clear();
         at = 0;
-      } else if (code == 9) {
+      } else if (key == keys::kTab) {
         // Up to the next screen column that is a multiple of eight plus one.
         do {
           if (!typeChar(' ')) break;
         } while ((startColumn - 1 + static_cast<int>(at)) % 8 != 0);
-      } else if (code >= 32 && code != 127) {
-        if (!typeChar(static_cast<char>(code))) beep();
+      } else if (key.code >= 32 && key.code != 127) {
+        if (!typeChar(static_cast<char>(key.code))) beep();
       } else {
         beep();
       }

@@ -11,6 +11,7 @@
 #include "console/clock.h"
 #include "console/printer.h"
 #include "console/speaker.h"
+#include "console/keys.h"
 #include "console/terminal.h"
 #include "console/files.h"
 #include "console/numbers.h"
@@ -30,26 +31,6 @@ struct Channel {
 inline constexpr Channel kScreen{Channel::kScreen};
 inline constexpr Channel kPrinter{Channel::kPrinter};
 inline constexpr Channel fileChannel(int number) { return Channel{number}; }
-
-// Keys as pollKey gives them: one character, or code 0 and a scan code.
-namespace keys {
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-inline const std::string kBackspace = "\b";
-inline const std::string kTab = "\t";
-inline std::string extended(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-inline const std::string kHome = extended(71);
-inline const std::string kUp = extended(72);
-inline const std::string kPgUp = extended(73);
-inline const std::string kLeft = extended(75);
-inline const std::string kRight = extended(77);
-inline const std::string kEnd = extended(79);
-inline const std::string kDown = extended(80);
-inline const std::string kPgDn = extended(81);
-inline const std::string kInsert = extended(82);
-inline const std::string kDelete = extended(83);
-inline std::string function(int n) { return extended(static_cast<std::uint8_t>(58 + n)); }
-}  // namespace keys
 
 inline constexpr std::uint8_t kCapsLock = 0x40;
 inline constexpr std::uint8_t kInsertLock = 0x80;
@@ -86,8 +67,8 @@ class ConsoleServices {
                       bool endLine = false, Channel channel = kScreen);
 
   // Keyboard. pollKey never waits; waitKey blocks until a key arrives.
-  std::string pollKey();
-  std::string waitKey();
+  std::optional<Key> pollKey();
+  Key waitKey();
   std::string lineInputText(std::string_view prompt);
   // Throws Failure("Overflow") for a value beyond single precision.
   float lineInputNumber(std::string_view prompt);
@@ -134,7 +115,7 @@ class ConsoleServices {
   std::string readLine();
   void writeOut(std::string_view text, bool fitted, Channel channel);
   void fetchKeys(std::optional<std::chrono::milliseconds> timeout);
-  std::string takeKey();
+  Key takeKey();
 
   Devices devices_;
   Screen screen_;

@@ -1,20 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
+
+#include "console/keys.h"
 
 namespace orvello {
 
 class Screen;
-
-// A key as the PC keyboard gives it: an ordinary code 1-255, or code 0 with
-// the scan code of an extended key.
-struct Key {
-  std::uint8_t code = 0;
-  std::uint8_t scan = 0;
-  bool operator==(const Key&) const = default;
-};
 
 // The terminal the screen is shown on and the keys come from.
 class Terminal {

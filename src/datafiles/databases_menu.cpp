@@ -14,9 +14,9 @@ bool deletionConfirmed(ConsoleServices& console) {
   for (;;) {
     console.placeCursor({.row = 24, .column = 30});
     console.printText("ARE YOU SURE? (Y/N)");
-    const std::string key = console.waitKey();
-    if (key == "Y") return true;
-    if (key == "N") return false;
+    const Key key = console.waitKey();
+    if (isLetter(key, 'Y')) return true;
+    if (isLetter(key, 'N')) return false;
   }
 }
 
@@ -41,13 +41,14 @@ Next databasesMenu(Program& program) {
     confirmCurrentGame(program, true);
     drawDatabasesMenu(program);
 
-    std::string key;
+    Key key;
     do {
       key = console.waitKey();
-    } while (key != "A" && key != "B" && key != "C" && key != "R");
-    if (key == "R") return Next::MainMenu;
-    if (key == "A") return Next::DrawEntry;
-    if (key == "C") return Next::RecordBrowser;
+    } while (!isLetter(key, 'A') && !isLetter(key, 'B') && !isLetter(key, 'C') &&
+             !isLetter(key, 'R'));
+    if (isLetter(key, 'R')) return Next::MainMenu;
+    if (isLetter(key, 'A')) return Next::DrawEntry;
+    if (isLetter(key, 'C')) return Next::RecordBrowser;
 
     console.beep();
     if (deletionConfirmed(console)) {

@@ -94,10 +94,10 @@ Confirmation confirmDraw(ConsoleServices& console, bool drawAccepted) {
   console.setColours(colours::kWhite);
   console.printText("IS THE ABOVE CORRECT? (Y/N)");
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "Y") return Confirmation::Accepted;
+    const Key key = console.waitKey();
+    if (isLetter(key, 'Y')) return Confirmation::Accepted;
     if (key == keys::kEsc) return drawAccepted ? Confirmation::Accepted : Confirmation::Abandoned;
-    if (key == "N") {
+    if (isLetter(key, 'N')) {
       console.placeCursor({.row = 22, .column = 1});
       console.setColours(colours::kBlue);
       console.printText("   ", true);
@@ -118,9 +118,9 @@ bool anotherWanted(ConsoleServices& console) {
   console.setColours(colours::kLightMagenta);
   console.printText("INPUT ANOTHER? (Y/N)");
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "Y") return true;
-    if (key == "N") return false;
+    const Key key = console.waitKey();
+    if (isLetter(key, 'Y')) return true;
+    if (isLetter(key, 'N')) return false;
   }
 }
 

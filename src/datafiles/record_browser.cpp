@@ -71,10 +71,10 @@ class RecordBrowser {
 
   Next browse() {
     for (;;) {
-      const std::string key = console_.waitKey();
-      if (key == "Y") {
+      const Key key = console_.waitKey();
+      if (isLetter(key, 'Y')) {
         edit();
-      } else if (key == "D") {
+      } else if (isLetter(key, 'D')) {
         if (records_.count == 1) {
           showWaitMarker(console_);
           return deleteDatafile(program_);

@@ -205,17 +205,17 @@ ChooseResult chooseGame(Program& program) {
   console.setColours(colours::kLightRed, colours::kBlue);
 
   for (;;) {
-    const std::string key = console.waitKey();
+    const Key key = console.waitKey();
     if (key == keys::kEsc && program.state.game.loaded()) return ChooseResult::Escaped;
-    if (key == "A") {
+    if (isLetter(key, 'A')) {
       defineNewGame(program);
       return ChooseResult::Chosen;
     }
-    if (key == "B") {
+    if (isLetter(key, 'B')) {
       setDigitGame(program, "3-DIGIT", 3);
       return ChooseResult::Chosen;
     }
-    if (key == "C") {
+    if (isLetter(key, 'C')) {
       setDigitGame(program, "4-DIGIT", 4);
       return ChooseResult::Chosen;
     }

@@ -57,9 +57,9 @@ void showQuestion(ConsoleServices& console) {
 // Enter and "N" keep the game, "Y" asks for another.
 bool anotherGameWanted(ConsoleServices& console) {
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key == keys::kEnter || key == "N") return false;
-    if (key == "Y") return true;
+    const Key key = console.waitKey();
+    if (key == keys::kEnter || isLetter(key, 'N')) return false;
+    if (isLetter(key, 'Y')) return true;
   }
 }
 

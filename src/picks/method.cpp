@@ -73,15 +73,15 @@ Next chooseMethod(Program& program) {
   drawMethodScreen(program);
 
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "R") return Next::MainMenu;
-    if (key == "A") {
+    const Key key = console.waitKey();
+    if (isLetter(key, 'R')) return Next::MainMenu;
+    if (isLetter(key, 'A')) {
       console.closeAllFiles();
       setMethod(state, PickMethod::MonteCarlo);
       return Next::OutputControl;
     }
-    if (key == "B" || key == "C") {
-      setMethod(state, key == "B" ? PickMethod::HotNumbers : PickMethod::CoolButDue);
+    if (isLetter(key, 'B') || isLetter(key, 'C')) {
+      setMethod(state, isLetter(key, 'B') ? PickMethod::HotNumbers : PickMethod::CoolButDue);
       break;
     }
   }

@@ -75,11 +75,11 @@ Next chooseOutputMode(Program& program) {
                      .promptEndsLine = false});
 
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "R") return Next::MainMenu;
-    if (key == "A") state.outputMode = OutputMode::KeyboardOnly;
-    else if (key == "B") state.outputMode = OutputMode::PrinterFastDump;
-    else if (key == "C") state.outputMode = OutputMode::PrinterManual;
+    const Key key = console.waitKey();
+    if (isLetter(key, 'R')) return Next::MainMenu;
+    if (isLetter(key, 'A')) state.outputMode = OutputMode::KeyboardOnly;
+    else if (isLetter(key, 'B')) state.outputMode = OutputMode::PrinterFastDump;
+    else if (isLetter(key, 'C')) state.outputMode = OutputMode::PrinterManual;
     else continue;
     return Next::RunGeneration;
   }

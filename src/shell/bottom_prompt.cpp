@@ -17,9 +17,9 @@ void showBottomMessage(ConsoleServices& console, int column, std::string_view te
 
 bool abortOrRetry(ConsoleServices& console) {
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "A") return false;
-    if (key == "R") return true;
+    const Key key = console.waitKey();
+    if (isLetter(key, 'A')) return false;
+    if (isLetter(key, 'R')) return true;
   }
 }
 

@@ -92,11 +92,11 @@ Next directoryScreen(Program& program) {
     console.printText(" CHANGE? (Y/N) ", true);
     console.setColours(colours::kLightRed, colours::kBlue);
 
-    std::string key;
+    Key key;
     do {
       key = console.waitKey();
-    } while (key != "Y" && key != "N");
-    if (key == "N") return Next::ShowMainMenu;
+    } while (!isLetter(key, 'Y') && !isLetter(key, 'N'));
+    if (isLetter(key, 'N')) return Next::ShowMainMenu;
 
     console.endLine();
     state.directoryAnswer = console.lineInputText("ENTER NEW DIRECTORY STRING: ");

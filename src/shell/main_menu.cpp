@@ -32,11 +32,11 @@ Next showMainMenu(Program& program) {
                      .prompt = "   CHOOSE ONE OPTION....                "});
 
   for (;;) {
-    const std::string key = console.waitKey();
-    if (key == "A") return Next::GenerateNumbers;
-    if (key == "B") return Next::Databases;
-    if (key == "C") return Next::Directory;
-    if (key == "X") return Next::Exit;
+    const Key key = console.waitKey();
+    if (isLetter(key, 'A')) return Next::GenerateNumbers;
+    if (isLetter(key, 'B')) return Next::Databases;
+    if (isLetter(key, 'C')) return Next::Directory;
+    if (isLetter(key, 'X')) return Next::Exit;
   }
 }
 

@@ -20,27 +20,29 @@ class KeyboardTest : public ::testing::Test {
   ConsoleServices& console = t.console;
 };
 
-TEST_F(KeyboardTest, PollKeyNeverWaitsAndGivesExtendedKeysAsTwoCharacters) {
-  EXPECT_EQ(console.pollKey(), "");
+Key ch(char c) { return Key{static_cast<std::uint8_t>(c)}; }
+
+TEST_F(KeyboardTest, PollKeyNeverWaitsAndGivesExtendedKeysWithTheirScanCodes) {
+  EXPECT_EQ(console.pollKey(), std::nullopt);
   t.type(keys::kPgDn).type("a");
-  EXPECT_EQ(console.pollKey(), std::string("\0\x51", 2));
-  EXPECT_EQ(console.pollKey(), "a");
-  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(console.pollKey(), keys::kPgDn);
+  EXPECT_EQ(console.pollKey(), ch('a'));
+  EXPECT_EQ(console.pollKey(), std::nullopt);
 }
 
 TEST_F(KeyboardTest, KeysTypedLaterAreNotThereYet) {
   t.later(std::chrono::milliseconds(100)).type("Z");
-  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(console.pollKey(), std::nullopt);
   console.pause(std::chrono::milliseconds(100));
-  EXPECT_EQ(console.pollKey(), "Z");
+  EXPECT_EQ(console.pollKey(), ch('Z'));
 }
 
 TEST_F(KeyboardTest, CapsLockGivesUpperCaseLetters) {
   console.setLockFlags(kCapsLock);
   t.type("aZ1");
-  EXPECT_EQ(console.pollKey(), "A");
-  EXPECT_EQ(console.pollKey(), "Z");
-  EXPECT_EQ(console.pollKey(), "1");
+  EXPECT_EQ(console.pollKey(), ch('A'));
+  EXPECT_EQ(console.pollKey(), ch('Z'));
+  EXPECT_EQ(console.pollKey(), ch('1'));
 }
 
 struct TextCase {
@@ -126,7 +128,7 @@ TEST_F(KeyboardTest, TextAnswersTakenAsNumbers) {
 TEST_F(KeyboardTest, TabGoesToTheNextScreenColumnOfEightPlusOne) {
   struct Case {
     int promptColumn;
-    std::string keys;
+    Keystrokes keys;
     int row, column;  // of the character typed after the tabs
   };
   const std::vector<Case> cases = {
@@ -149,7 +151,7 @@ TEST_F(KeyboardTest, TabGoesToTheNextScreenColumnOfEightPlusOne) {
 
 TEST_F(KeyboardTest, EditingKeys) {
   struct Case {
-    std::string keys;
+    Keystrokes keys;
     const char* answer;
   };
   const std::vector<Case> cases = {

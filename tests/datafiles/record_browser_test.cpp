@@ -78,13 +78,13 @@ TEST(RecordBrowser, OpensWithTheLegendTheCountAndTheLatestRecord) {
 
 TEST(RecordBrowser, KeysPageThroughTheRecords) {
   struct Case {
-    std::string keys;
+    Keystrokes keys;
     int shown;
   };
-  const std::string& home = keys::kHome;
-  const std::string& end = keys::kEnd;
-  const std::string& up = keys::kPgUp;
-  const std::string& down = keys::kPgDn;
+  const Key home = keys::kHome;
+  const Key end = keys::kEnd;
+  const Key up = keys::kPgUp;
+  const Key down = keys::kPgDn;
   for (const Case& c : {Case{"", 1}, Case{end, 5}, Case{end + home, 1}, Case{down, 2}, Case{down + down + down + down, 5},
                         Case{end + down + down, 5}, Case{up, 1}, Case{end + up, 4}, Case{down + up + up, 1},
                         Case{"ydr\r" + keys::kDown + keys::kUp + keys::function(1), 1}}) {
@@ -226,11 +226,11 @@ TEST(RecordBrowser, AFailureDuringAnEditLosesTheChangesWithTheMissingFileNotice)
 TEST(RecordBrowser, DeletingMovesTheLaterRecordsUp) {
   struct Case {
     std::string file;
-    std::string keys;
+    Keystrokes keys;
     std::vector<std::string> shown;
     std::string saved;
   };
-  const std::string& down = keys::kPgDn;
+  const Key down = keys::kPgDn;
   for (const Case& c : {
            Case{kFiveRecords, down + down + "D", record(3, {"41", "42", "43"}),
                 valueLines({11, 12, 13, 99, 21, 22, 23, 99, 41, 42, 43, 99, 45, 46, 47, 99})},

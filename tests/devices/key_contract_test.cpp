@@ -35,19 +35,19 @@ using namespace std::chrono_literals;
 struct Step {
   enum Kind { Type, Poll, Wait, WaitWhileTyping, Resize };
   Kind kind;
-  std::string bytes;     // typed (Type, WaitWhileTyping)
-  std::string expected;  // the key given (Poll, Wait, WaitWhileTyping)
+  std::string bytes;               // typed (Type, WaitWhileTyping)
+  std::optional<Key> expected;     // the key given (Poll, Wait, WaitWhileTyping)
   int columns = 0, rows = 0;
 };
 
 // Typed now, before the next look at the keyboard.
 Step typed(std::string bytes) { return {Step::Type, std::move(bytes), {}}; }
-// pollKey: the key, or nothing (""), without waiting.
-Step poll(std::string key) { return {Step::Poll, {}, std::move(key)}; }
+// pollKey: the key, or nothing (kNoKey), without waiting.
+Step poll(std::optional<Key> key) { return {Step::Poll, {}, key}; }
 // waitKey with the key typed before.
-Step wait(std::string key) { return {Step::Wait, {}, std::move(key)}; }
+Step wait(Key key) { return {Step::Wait, {}, key}; }
 // waitKey with the bytes typed while it waits.
-Step waitWhile(std::string bytes, std::string key) { return {Step::WaitWhileTyping, std::move(bytes), std::move(key)}; }
+Step waitWhile(std::string bytes, Key key) { return {Step::WaitWhileTyping, std::move(bytes), key}; }
 Step resized(int columns, int rows) { return {Step::Resize, {}, {}, columns, rows}; }
 
 struct Case {
@@ -58,42 +58,44 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const std::string kEsc = "\x1b";
-std::string alt(std::uint8_t scan) { return keys::extended(scan); }
+constexpr std::optional<Key> kNoKey;
+Key ch(char c) { return Key{static_cast<std::uint8_t>(c)}; }
+Key alt(char c) { return *keys::withAlt(c); }
 
 std::vector<Case> cases() {
   std::vector<Case> all = {
-      {"nothing_typed", {poll(""), poll("")}},
-      {"keys_typed_before_a_poll", {typed("ab"), poll("a"), poll("b"), poll("")}},
-      {"keys_typed_before_a_wait", {typed("q"), wait("q"), poll("")}},
-      {"a_key_typed_during_a_wait", {waitWhile("z", "z"), poll("")}},
-      {"a_poll_after_a_wait", {waitWhile("1", "1"), typed("2"), poll("2")}},
-      {"esc_alone_polled", {typed(kEsc), poll(kEsc), poll("")}},
-      {"esc_alone_waited_for", {typed(kEsc), wait(kEsc), poll("")}},
-      {"esc_alone_during_a_wait", {waitWhile(kEsc, kEsc), poll("")}},
-      {"three_escs", {typed(kEsc + kEsc + kEsc), poll(kEsc), poll(kEsc), poll(kEsc), poll("")}},
-      {"esc_then_a_key_outside_the_delay_polled", {typed(kEsc), poll(kEsc), typed("x"), poll("x")}},
-      {"esc_then_a_key_outside_the_delay_waited", {typed(kEsc), wait(kEsc), waitWhile("c", "c")}},
-      {"esc_and_a_key_inside_the_delay_polled", {typed(kEsc + "x"), poll(alt(45)), poll("")}},
-      {"esc_and_a_key_typed_apart_before_a_poll", {typed(kEsc), typed("C"), poll(alt(46)), poll("")}},
-      {"esc_and_a_key_inside_the_delay_waited", {waitWhile(kEsc + "a", alt(30)), poll("")}},
-      {"esc_and_enter_inside_the_delay", {typed(kEsc + "\r"), poll(alt(28))}},
-      {"esc_and_bracket_inside_the_delay", {typed(kEsc + "["), poll(alt(26)), poll("")}},
+      {"nothing_typed", {poll(kNoKey), poll(kNoKey)}},
+      {"keys_typed_before_a_poll", {typed("ab"), poll(ch('a')), poll(ch('b')), poll(kNoKey)}},
+      {"keys_typed_before_a_wait", {typed("q"), wait(ch('q')), poll(kNoKey)}},
+      {"a_key_typed_during_a_wait", {waitWhile("z", ch('z')), poll(kNoKey)}},
+      {"a_poll_after_a_wait", {waitWhile("1", ch('1')), typed("2"), poll(ch('2'))}},
+      {"esc_alone_polled", {typed(kEsc), poll(keys::kEsc), poll(kNoKey)}},
+      {"esc_alone_waited_for", {typed(kEsc), wait(keys::kEsc), poll(kNoKey)}},
+      {"esc_alone_during_a_wait", {waitWhile(kEsc, keys::kEsc), poll(kNoKey)}},
+      {"three_escs", {typed(kEsc + kEsc + kEsc), poll(keys::kEsc), poll(keys::kEsc), poll(keys::kEsc), poll(kNoKey)}},
+      {"esc_then_a_key_outside_the_delay_polled", {typed(kEsc), poll(keys::kEsc), typed("x"), poll(ch('x'))}},
+      {"esc_then_a_key_outside_the_delay_waited", {typed(kEsc), wait(keys::kEsc), waitWhile("c", ch('c'))}},
+      {"esc_and_a_key_inside_the_delay_polled", {typed(kEsc + "x"), poll(alt('x')), poll(kNoKey)}},
+      {"esc_and_a_key_typed_apart_before_a_poll", {typed(kEsc), typed("C"), poll(alt('c')), poll(kNoKey)}},
+      {"esc_and_a_key_inside_the_delay_waited", {waitWhile(kEsc + "a", alt('a')), poll(kNoKey)}},
+      {"esc_and_enter_inside_the_delay", {typed(kEsc + "\r"), poll(alt('\r'))}},
+      {"esc_and_bracket_inside_the_delay", {typed(kEsc + "["), poll(alt('[')), poll(kNoKey)}},
       {"enter", {typed("\r"), poll(keys::kEnter)}},
       {"backspace_as_del", {typed("\x7f"), poll(keys::kBackspace)}},
       {"backspace_as_bs", {typed("\b"), poll(keys::kBackspace)}},
       {"tab", {typed("\t"), poll(keys::kTab)}},
       {"a_letter_while_too_small",
-       {resized(70, 20), typed("X"), poll(""), resized(80, 25), typed("Y"), poll("Y"), poll("")}},
+       {resized(70, 20), typed("X"), poll(kNoKey), resized(80, 25), typed("Y"), poll(ch('Y')), poll(kNoKey)}},
       {"keys_while_too_small_then_a_wait",
-       {resized(79, 25), typed("B" + kEsc + "x"), poll(""), resized(80, 25), waitWhile("N", "N")}},
+       {resized(79, 25), typed("B" + kEsc + "x"), poll(kNoKey), resized(80, 25), waitWhile("N", ch('N'))}},
       {"esc_alone_while_too_small",
-       {resized(80, 24), typed(kEsc), poll(""), resized(100, 30), typed("A"), poll("A")}},
-      {"a_larger_terminal_takes_keys", {resized(132, 43), typed("K"), poll("K")}},
+       {resized(80, 24), typed(kEsc), poll(kNoKey), resized(100, 30), typed("A"), poll(ch('A'))}},
+      {"a_larger_terminal_takes_keys", {resized(132, 43), typed("K"), poll(ch('K'))}},
   };
   // Every sequence that terminals send for an extended key.
   struct Variants {
     const char* key;
-    std::string expected;
+    Key expected;
     std::vector<std::string> sequences;
   };
   const std::vector<Variants> extended = {
@@ -121,17 +123,17 @@ std::vector<Case> cases() {
   for (const Variants& key : extended) {
     for (std::size_t i = 0; i < key.sequences.size(); ++i) {
       all.push_back({std::string(key.key) + "_" + std::to_string(i + 1),
-                     {typed(key.sequences[i]), poll(key.expected), poll("")}});
+                     {typed(key.sequences[i]), poll(key.expected), poll(kNoKey)}});
     }
     all.push_back({std::string(key.key) + "_during_a_wait", {waitWhile(key.sequences[0], key.expected)}});
   }
   return all;
 }
 
-std::string shown(const std::string& key) {
-  std::string text;
-  for (unsigned char c : key) text += (text.empty() ? "" : " ") + std::to_string(c);
-  return "{" + text + "}";
+std::string shown(std::optional<Key> key) {
+  if (!key) return "{}";
+  if (key->isExtended()) return "{0 " + std::to_string(key->scan) + "}";
+  return "{" + std::to_string(key->code) + "}";
 }
 
 // The keys each look at the keyboard gave, one per Poll and Wait step.
@@ -252,8 +254,8 @@ class PseudoTerminalChild {
 
   void send(const std::string& command) { writeAll(commands_, command + "\n"); }
 
-  // The child's answer: a length byte and the key; nothing when it gave
-  // none within a generous time.
+  // The child's answer: a length byte and the key as shown; nothing when
+  // it gave none within a generous time.
   std::optional<std::string> answer() {
     std::string got;
     std::optional<std::size_t> length;
@@ -304,7 +306,7 @@ class PseudoTerminalChild {
         for (int waiting = 0; ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting < unread;) {
           std::this_thread::sleep_for(1ms);
         }
-        reply(how == 'P' ? console.pollKey() : console.waitKey());
+        reply(shown(how == 'P' ? console.pollKey() : console.waitKey()));
       }
       terminal.restore(console.screen());
       reply("");
@@ -340,7 +342,7 @@ Results runNcurses(const Case& c) {
       keys.push_back("(no answer)");
       return keys;
     }
-    keys.push_back(shown(*key));
+    keys.push_back(*key);
   }
   return keys;
 }

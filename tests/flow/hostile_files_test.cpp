@@ -109,7 +109,7 @@ std::vector<Hostile> corpus() {
 struct Walk {
   const char* name;
   std::string first;
-  std::string rest;
+  Keystrokes rest;
   // What it may write: the datafile's records (the editor), or its values
   // with a new draw in front (the draw entry).
   enum class Saves { Nothing, Records, Values } saves = Saves::Nothing;
@@ -125,7 +125,7 @@ std::string repeated(const std::string& key, int times) {
 }
 
 std::vector<Walk> walks() {
-  const std::string browse = keys::kPgDn + keys::kEnd + keys::kHome + keys::kPgUp + keys::kPgDn + keys::kEsc;
+  const Keystrokes browse = keys::kPgDn + keys::kEnd + keys::kHome + keys::kPgUp + keys::kPgDn + keys::kEsc;
   // Enough numbers for the largest draw; a smaller one ignores the rest
   // at its confirmation.
   std::string draw;

@@ -157,7 +157,7 @@ TEST(ConfirmCurrentGame, AFirstChoiceIsSavedAndShownWithoutAQuestion) {
 }
 
 TEST(ConfirmCurrentGame, EnterAndNKeepTheGame) {
-  for (const std::string& key : {keys::kEnter, std::string("N")}) {
+  for (const Keystrokes& key : {Keystrokes(keys::kEnter), Keystrokes("N")}) {
     TestProgram t;
     t.writeFile("SETUP", kLottoSetup);
     t.type(key);

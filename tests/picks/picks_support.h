@@ -59,7 +59,7 @@ inline void prepareRun(TestProgram& t, const GameDefinition& game, float plays, 
 
 // A key for the next "PRESS ANY KEY TO CONTINUE": typed a second after the
 // key before, so that the Esc check after each play does not take it first.
-inline void pressAtNextPause(TestProgram& t, const std::string& key) {
+inline void pressAtNextPause(TestProgram& t, const Keystrokes& key) {
   t.later(std::chrono::seconds(1)).type(key);
 }
 

@@ -112,13 +112,9 @@ TemporaryDirectory::~TemporaryDirectory() {
 
 TestConsole::TestConsole() : console(Devices{terminal, speaker, printer, clock}) {}
 
-TestConsole& TestConsole::type(std::string_view text) {
+TestConsole& TestConsole::type(const Keystrokes& keys) {
   if (scriptTime_ < clock.now()) scriptTime_ = clock.now();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    Key key{static_cast<std::uint8_t>(text[i]), 0};
-    if (text[i] == '\0' && i + 1 < text.size()) key = Key{0, static_cast<std::uint8_t>(text[++i])};
-    terminal.add(key, scriptTime_);
-  }
+  for (const Key key : keys.keys()) terminal.add(key, scriptTime_);
   return *this;
 }
 

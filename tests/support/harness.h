@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/devices/key_decoder.h"
+#include "support/keystrokes.h"
 #include "shell/program.h"
 
 namespace orvello::testing {
@@ -124,9 +125,8 @@ class TestConsole {
  public:
   TestConsole();
 
-  // Types keys: each character is one key; "\0" and a scan code (as in
-  // keys::kPgDn) is an extended key.
-  TestConsole& type(std::string_view text);
+  // Types keys: text, each character one key, and keys by name.
+  TestConsole& type(const Keystrokes& keys);
   TestConsole& enter() { return type(keys::kEnter); }
   // Types bytes as a terminal sends them ("\x1b[6~" for Page Down).
   TestConsole& typeBytes(std::string_view bytes);

@@ -12,37 +12,10 @@ namespace orvello {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kEscByte = 27;
 constexpr std::size_t kLongestParameters = 16;
 
-// The scan codes of an extended key, plain and with the one modifier the PC
-// keyboard reports for it (Alt over Ctrl over Shift). On the grey keys Shift
-// changes nothing.
-struct Extended {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr Extended kHome{71, 71, 119, 151};
-constexpr Extended kUp{72, 72, 141, 152};
-constexpr Extended kPgUp{73, 73, 132, 153};
-constexpr Extended kLeft{75, 75, 115, 155};
-constexpr Extended kRight{77, 77, 116, 157};
-constexpr Extended kEnd{79, 79, 117, 159};
-constexpr Extended kDown{80, 80, 145, 160};
-constexpr Extended kPgDn{81, 81, 118, 161};
-constexpr Extended kInsert{82, 82, 146, 162};
-constexpr Extended kDelete{83, 83, 147, 163};
-constexpr Extended kShiftTab{15, 15, 148, 165};
-
-constexpr Extended functionKey(int n) {
-  if (n == 11) return {133, 135, 137, 139};
-  if (n == 12) return {134, 136, 138, 140};
-  const auto i = static_cast<std::uint8_t>(n - 1);
-  return {static_cast<std::uint8_t>(59 + i), static_cast<std::uint8_t>(84 + i),
-          static_cast<std::uint8_t>(94 + i), static_cast<std::uint8_t>(104 + i)};
-}
-
-enum class Modifier { None, Shift, Ctrl, Alt };
+using keys::Modifier;
 
 // xterm's modifier parameter: 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8).
 Modifier xtermModifier(int parameter) {
@@ -51,16 +24,6 @@ Modifier xtermModifier(int parameter) {
   if (bits & (2 | 8)) return Modifier::Alt;
   if (bits & 4) return Modifier::Ctrl;
   return Modifier::Shift;
-}
-
-Key extendedKey(const Extended& key, Modifier modifier) {
-  switch (modifier) {
-    case Modifier::Shift: return Key{0, key.shift};
-    case Modifier::Ctrl: return Key{0, key.ctrl};
-    case Modifier::Alt: return Key{0, key.alt};
-    case Modifier::None: break;
-  }
-  return Key{0, key.plain};
 }
 
 // The numbers of a parameter string; ':' sub-parameters are ignored.
@@ -82,106 +45,81 @@ std::vector<int> numbers(std::string_view text) {
 // The keys of "ESC [ n ~": the VT220 editing keys and function keys, with
 // Home and End both as 1/4 (xterm, tmux, screen, the Linux console) and as
 // 7/8 (rxvt), and 25-34 as the shifted F3-F10 of rxvt and the Linux console.
-std::optional<Extended> tildeKey(int number, Modifier& modifier) {
+std::optional<Key> tildeKey(int number, Modifier& modifier) {
   switch (number) {
-    case 1: case 7: return kHome;
-    case 2: return kInsert;
-    case 3: return kDelete;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
-    case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
-    case 23: case 24: return functionKey(number - 12);
-    case 25: case 26: modifier = Modifier::Shift; return functionKey(number - 22);
-    case 28: case 29: modifier = Modifier::Shift; return functionKey(number - 23);
-    case 31: case 32: case 33: case 34: modifier = Modifier::Shift; return functionKey(number - 24);
+    case 1: case 7: return keys::kHome;
+    case 2: return keys::kInsert;
+    case 3: return keys::kDelete;
+    case 4: case 8: return keys::kEnd;
+    case 5: return keys::kPgUp;
+    case 6: return keys::kPgDn;
+    case 11: case 12: case 13: case 14: case 15: return keys::function(number - 10);
+    case 17: case 18: case 19: case 20: case 21: return keys::function(number - 11);
+    case 23: case 24: return keys::function(number - 12);
+    case 25: case 26: modifier = Modifier::Shift; return keys::function(number - 22);
+    case 28: case 29: modifier = Modifier::Shift; return keys::function(number - 23);
+    case 31: case 32: case 33: case 34: modifier = Modifier::Shift; return keys::function(number - 24);
     default: return std::nullopt;
   }
 }
 
 // Final letters shared by "ESC [" and "ESC O": arrows, Home, End and F1-F4.
-std::optional<Extended> letterKey(char final) {
+std::optional<Key> letterKey(char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return functionKey(1);
-    case 'Q': return functionKey(2);
-    case 'R': return functionKey(3);
-    case 'S': return functionKey(4);
+    case 'A': return keys::kUp;
+    case 'B': return keys::kDown;
+    case 'C': return keys::kRight;
+    case 'D': return keys::kLeft;
+    case 'H': return keys::kHome;
+    case 'F': return keys::kEnd;
+    case 'P': return keys::function(1);
+    case 'Q': return keys::function(2);
+    case 'R': return keys::function(3);
+    case 'S': return keys::function(4);
     default: return std::nullopt;
   }
 }
 
 // rxvt sends Shift+arrows as "ESC [ a-d" and Ctrl+arrows as "ESC O a-d".
-std::optional<Extended> rxvtArrow(char final) {
+std::optional<Key> rxvtArrow(char final) {
   switch (final) {
-    case 'a': return kUp;
-    case 'b': return kDown;
-    case 'c': return kRight;
-    case 'd': return kLeft;
+    case 'a': return keys::kUp;
+    case 'b': return keys::kDown;
+    case 'c': return keys::kRight;
+    case 'd': return keys::kLeft;
     default: return std::nullopt;
   }
 }
 
 // The keypad in application mode ("ESC O" and a letter) gives what its
 // keys are labelled with.
-std::optional<std::uint8_t> keypadKey(char final) {
-  if (final >= 'p' && final <= 'y') return static_cast<std::uint8_t>('0' + (final - 'p'));
+std::optional<Key> keypadKey(char final) {
+  if (final >= 'p' && final <= 'y') return Key{static_cast<std::uint8_t>('0' + (final - 'p'))};
   switch (final) {
-    case 'M': return 13;
-    case 'I': return 9;
-    case ' ': return ' ';
-    case 'X': return '=';
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
+    case 'M': return keys::kEnter;
+    case 'I': return keys::kTab;
+    case ' ': return Key{' '};
+    case 'X': return Key{'='};
+    case 'j': return Key{'*'};
+    case 'k': return Key{'+'};
+    case 'l': return Key{','};
+    case 'm': return Key{'-'};
+    case 'n': return Key{'.'};
+    case 'o': return Key{'/'};
     default: return std::nullopt;
   }
 }
 
-// The scan code of the key that types a character: what the PC gives for
-// that key with Alt. Shifted or not, a key has one scan code.
-struct KeyRow {
-  std::string_view plain;
-  std::string_view shifted;
-  std::uint8_t firstScan;
-};
-constexpr KeyRow kAltRows[] = {
-    {"1234567890-=", "!@#$%^&*()_+", 120},
-    {"qwertyuiop[]", "QWERTYUIOP{}", 16},
-    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
-    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},
-};
-constexpr std::uint8_t kAltBackspace = 14;
-constexpr std::uint8_t kAltEnter = 28;
-constexpr std::uint8_t kAltSpace = 57;
-constexpr std::uint8_t kAltTab = 165;
-constexpr std::uint8_t kAltLeftBracket = 26;
-constexpr std::uint8_t kAltO = 24;
-
-std::optional<std::uint8_t> altScan(std::uint8_t byte) {
-  if (byte == 8 || byte == 127) return kAltBackspace;
-  if (byte == 9) return kAltTab;
-  if (byte == 13) return kAltEnter;
-  if (byte == ' ') return kAltSpace;
-  // Ctrl with Alt: the key Ctrl was held on ("ESC ^A" is Ctrl+Alt+A).
-  if (byte < 32) byte = static_cast<std::uint8_t>(byte + 64);
-  for (const KeyRow& row : kAltRows) {
-    for (std::string_view keys : {row.plain, row.shifted}) {
-      if (const auto at = keys.find(static_cast<char>(byte)); at != std::string_view::npos) {
-        return static_cast<std::uint8_t>(row.firstScan + at);
-      }
-    }
+// Esc and a byte together: the key that sent the byte, with Alt.
+std::optional<Key> altKey(std::uint8_t byte) {
+  if (byte == 127) byte = keys::kBackspace.code;  // whichever the terminal sends
+  const Key key{byte};
+  // Ctrl with Alt: the key Ctrl was held on ("ESC ^A" is Ctrl+Alt+A), but
+  // for the keys that are control codes of their own.
+  if (byte < 32 && key != keys::kBackspace && key != keys::kTab && key != keys::kEnter) {
+    byte = static_cast<std::uint8_t>(byte + 64);
   }
-  return std::nullopt;
+  return keys::withAlt(static_cast<char>(byte));
 }
 
 bool isParameterByte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
@@ -197,12 +135,12 @@ void KeyDecoder::feed(std::string_view bytes) {
 void KeyDecoder::escapeDelayPassed() {
   const bool bare = parameters_.empty() && !intermediate_;
   if (state_ == State::Escape) {
-    emit(kEsc);
+    emit(keys::kEsc);
   } else if (state_ == State::Csi && bare) {
     // No terminal sends "ESC [" alone: it was Alt+[.
-    emit(Key{0, kAltLeftBracket});
+    emit(*keys::withAlt('['));
   } else if (state_ == State::Ss3 && bare) {
-    emit(Key{0, kAltO});
+    emit(*keys::withAlt('O'));
   }
   state_ = State::Ground;
   withAlt_ = false;
@@ -223,12 +161,12 @@ void KeyDecoder::take(std::uint8_t byte) {
         state_ = byte == '[' ? State::Csi : State::Ss3;
         parameters_.clear();
         intermediate_ = false;
-      } else if (byte == kEsc) {
+      } else if (byte == kEscByte) {
         // Esc typed twice is two Esc keys; the second may still begin a
         // sequence.
-        emit(kEsc);
-      } else if (auto scan = altScan(byte)) {
-        emit(Key{0, *scan});
+        emit(keys::kEsc);
+      } else if (auto key = altKey(byte)) {
+        emit(*key);
         state_ = State::Ground;
       } else {
         // A character beyond ASCII with Alt has no PC code: it is taken
@@ -243,7 +181,7 @@ void KeyDecoder::take(std::uint8_t byte) {
       state_ = State::Ground;
       // The Linux console's F1-F5: "ESC [ [ A" to "ESC [ [ E".
       if (byte >= 'A' && byte <= 'E') {
-        emit(Key{0, functionKey(byte - 'A' + 1).plain});
+        emit(keys::function(byte - 'A' + 1));
       } else if (!isFinalByte(byte) && !isIntermediateByte(byte) && !isParameterByte(byte)) {
         ground(byte);
       }
@@ -254,12 +192,12 @@ void KeyDecoder::take(std::uint8_t byte) {
 }
 
 void KeyDecoder::ground(std::uint8_t byte) {
-  if (byte == kEsc) {
+  if (byte == kEscByte) {
     state_ = State::Escape;
   } else if (byte == 127 || byte == 8) {
-    emit(8);  // Backspace, whichever the terminal sends
+    emit(keys::kBackspace);  // whichever the terminal sends
   } else if (byte == 0) {
-    emit(Key{0, 3});  // Ctrl+@, as the PC gives it
+    emit(keys::kCtrlAt);
   } else if (byte < 0x80) {
     emit(byte);
   } else if (byte >= 0xC2 && byte <= 0xF4) {
@@ -333,12 +271,12 @@ void KeyDecoder::finishCsi(char final) {
   const std::vector<int> values = numbers(parameters_);
   Modifier modifier = values.size() > 1 ? xtermModifier(values[1]) : Modifier::None;
 
-  std::optional<Extended> key;
+  std::optional<Key> key;
   switch (final) {
     case '~': key = tildeKey(values[0], modifier); break;
     case '$': modifier = Modifier::Shift; key = tildeKey(values[0], modifier); break;
     case '^': case '@': modifier = Modifier::Ctrl; key = tildeKey(values[0], modifier); break;
-    case 'Z': key = kShiftTab; break;
+    case 'Z': key = keys::kShiftTab; break;
     default:
       key = letterKey(final);
       if (!key) {
@@ -346,24 +284,24 @@ void KeyDecoder::finishCsi(char final) {
         if (key) modifier = Modifier::Shift;
       }
   }
-  if (key) emit(extendedKey(*key, modifier));
+  if (key) emit(keys::modified(*key, modifier));
 }
 
 void KeyDecoder::finishSs3(char final) {
   state_ = State::Ground;
-  if (auto code = keypadKey(final); code && parameters_.empty()) {
-    emit(*code);
+  if (auto key = keypadKey(final); key && parameters_.empty()) {
+    emit(*key);
     return;
   }
   // Old xterms put the modifier straight after "ESC O" ("ESC O 2 P").
   const std::vector<int> values = numbers(parameters_);
   Modifier modifier = parameters_.empty() ? Modifier::None : xtermModifier(values.back());
-  std::optional<Extended> key = letterKey(final);
+  std::optional<Key> key = letterKey(final);
   if (!key) {
     key = rxvtArrow(final);
     if (key) modifier = Modifier::Ctrl;
   }
-  if (key) emit(extendedKey(*key, modifier));
+  if (key) emit(keys::modified(*key, modifier));
 }
 
 }  // namespace orvello

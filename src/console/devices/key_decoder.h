@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal.h"
+#include "console/keys.h"
 
 namespace orvello {
 
