@@ -8,7 +8,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.console.setWidth(data[0] & 1 ? 40 : 80);
   const int width = t.console.screen().width();
   t.console.placeCursor({.row = data[1] % 25 + 1, .column = data[2] % width + 1});
-  t.type(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
+  // Each byte is a key; a zero byte and the byte after it, an extended key.
+  for (std::size_t i = 3; i < size; ++i) {
+    if (data[i] == 0 && i + 1 < size) {
+      t.type(orvello::keys::extended(data[++i]));
+    } else {
+      t.type(orvello::Key{data[i]});
+    }
+  }
   try {
     for (;;) {
       if (data[0] & 2) {

@@ -2,31 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/keystrokes.h"
+
 namespace orvello {
-
-void PrintTo(const Key& key, std::ostream* out) {
-  if (key.code == 0) {
-    *out << "{0," << int(key.scan) << "}";
-  } else {
-    *out << int(key.code);
-  }
-}
-
 namespace {
+
+using namespace keys;
 
 // In a case's input an empty chunk is the escape delay passing.
 const std::string kDelay;
 
-Key ext(std::uint8_t scan) { return Key{0, scan}; }
 Key ch(std::uint8_t code) { return Key{code, 0}; }
-
-constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                       kDown = 80, kPgDn = 81, kInsert = 82, kDelete = 83;
-constexpr std::uint8_t F(int n) { return static_cast<std::uint8_t>(58 + n); }
+Key alt(char c) { return *withAlt(c); }
+Key alt(Key key) { return modified(key, Modifier::Alt); }
+Key ctrl(Key key) { return modified(key, Modifier::Ctrl); }
+Key shift(Key key) { return modified(key, Modifier::Shift); }
 
 struct Case {
   std::string name;
@@ -55,13 +48,13 @@ void expectCases(const std::vector<Case>& cases) {
 TEST(KeyDecoder, PlainBytes) {
   expectCases({
       {"letters and digits", {"aZ5 "}, {ch('a'), ch('Z'), ch('5'), ch(' ')}},
-      {"Enter is CR", {"\r"}, {ch(13)}},
-      {"Tab", {"\t"}, {ch(9)}},
-      {"Backspace as DEL", {"\x7f"}, {ch(8)}},
-      {"Backspace as BS", {"\b"}, {ch(8)}},
-      {"Ctrl+C is a key in raw mode", {"\x03"}, {ch(3)}},
+      {"Enter is CR", {"\r"}, {kEnter}},
+      {"Tab", {"\t"}, {kTab}},
+      {"Backspace as DEL", {"\x7f"}, {kBackspace}},
+      {"Backspace as BS", {"\b"}, {kBackspace}},
+      {"Ctrl+C is a key in raw mode", {"\x03"}, {kCtrlC}},
       {"Ctrl+Z", {"\x1a"}, {ch(26)}},
-      {"Ctrl+@ is extended 3", {std::string(1, '\0')}, {ext(3)}},
+      {"Ctrl+@ is an extended key", {std::string(1, '\0')}, {kCtrlAt}},
   });
 }
 
@@ -72,16 +65,16 @@ TEST(KeyDecoder, EscapeAloneWaitsForTheDelay) {
   EXPECT_EQ(decoder.next(), std::nullopt);
   decoder.escapeDelayPassed();
   EXPECT_FALSE(decoder.holding());
-  EXPECT_EQ(decoder.next(), ch(27));
+  EXPECT_EQ(decoder.next(), kEsc);
   EXPECT_EQ(decoder.next(), std::nullopt);
 }
 
 TEST(KeyDecoder, EscapeFollowedByOtherKeys) {
   expectCases({
-      {"Esc, delay, then a letter", {"\x1b", kDelay, "Y"}, {ch(27), ch('Y')}},
-      {"Esc Esc", {"\x1b\x1b", kDelay}, {ch(27), ch(27)}},
-      {"Esc Esc then an arrow", {"\x1b\x1b[A"}, {ch(27), ext(kUp)}},
-      {"Esc, delay, then [A typed", {"\x1b", kDelay, "[A"}, {ch(27), ch('['), ch('A')}},
+      {"Esc, delay, then a letter", {"\x1b", kDelay, "Y"}, {kEsc, ch('Y')}},
+      {"Esc Esc", {"\x1b\x1b", kDelay}, {kEsc, kEsc}},
+      {"Esc Esc then an arrow", {"\x1b\x1b[A"}, {kEsc, kUp}},
+      {"Esc, delay, then [A typed", {"\x1b", kDelay, "[A"}, {kEsc, ch('['), ch('A')}},
       {"a sequence cut short is dropped", {"\x1b[1;", kDelay, "x"}, {ch('x')}},
   });
 }
@@ -90,20 +83,20 @@ TEST(KeyDecoder, EscapeFollowedByOtherKeys) {
 // the PC's scan code of the key, whatever the Shift.
 TEST(KeyDecoder, EscapeAndAKeyTogetherIsThatKeyWithAlt) {
   expectCases({
-      {"Alt+X", {"\x1bx"}, {ext(45)}},
-      {"Alt+Shift+X", {"\x1bX"}, {ext(45)}},
-      {"Alt+C in two reads", {"\x1b", "c"}, {ext(46)}},
-      {"Alt+Q, Alt+A, Alt+Z", {"\x1bq\x1b" "a\x1b" "z"}, {ext(16), ext(30), ext(44)}},
-      {"Alt+1, Alt+0, Alt+=", {"\x1b" "1\x1b" "0\x1b="}, {ext(120), ext(129), ext(131)}},
-      {"Alt+! is Alt+1", {"\x1b!"}, {ext(120)}},
-      {"Alt+/ and Alt+?", {"\x1b/\x1b?"}, {ext(53), ext(53)}},
-      {"Alt+Space", {"\x1b "}, {ext(57)}},
-      {"Alt+Enter", {"\x1b\r"}, {ext(28)}},
-      {"Alt+Backspace as DEL", {"\x1b\x7f"}, {ext(14)}},
-      {"Alt+Tab", {"\x1b\t"}, {ext(165)}},
-      {"Ctrl+Alt+A", {"\x1b\x01"}, {ext(30)}},
-      {"Alt+[ (nothing follows)", {"\x1b[", kDelay}, {ext(26)}},
-      {"Alt+O (nothing follows)", {"\x1bO", kDelay}, {ext(24)}},
+      {"Alt+X", {"\x1bx"}, {alt('x')}},
+      {"Alt+Shift+X", {"\x1bX"}, {alt('x')}},
+      {"Alt+C in two reads", {"\x1b", "c"}, {alt('c')}},
+      {"Alt+Q, Alt+A, Alt+Z", {"\x1bq\x1b" "a\x1b" "z"}, {alt('q'), alt('a'), alt('z')}},
+      {"Alt+1, Alt+0, Alt+=", {"\x1b" "1\x1b" "0\x1b="}, {alt('1'), alt('0'), alt('=')}},
+      {"Alt+! is Alt+1", {"\x1b!"}, {alt('1')}},
+      {"Alt+/ and Alt+?", {"\x1b/\x1b?"}, {alt('/'), alt('/')}},
+      {"Alt+Space", {"\x1b "}, {alt(' ')}},
+      {"Alt+Enter", {"\x1b\r"}, {alt('\r')}},
+      {"Alt+Backspace as DEL", {"\x1b\x7f"}, {alt('\b')}},
+      {"Alt+Tab", {"\x1b\t"}, {alt('\t')}},
+      {"Ctrl+Alt+A", {"\x1b\x01"}, {alt('a')}},
+      {"Alt+[ (nothing follows)", {"\x1b[", kDelay}, {alt('[')}},
+      {"Alt+O (nothing follows)", {"\x1bO", kDelay}, {alt('O')}},
       {"Alt+e acute: no PC code, no key", {"\x1b\xc3\xa9" "a"}, {ch('a')}},
       {"Alt+e acute in pieces", {"\x1b\xc3", "\xa9", "a"}, {ch('a')}},
       {"then a plain character again", {"\x1b\xc3\xa9\xc3\xa9"}, {ch(130)}},
@@ -112,66 +105,66 @@ TEST(KeyDecoder, EscapeAndAKeyTogetherIsThatKeyWithAlt) {
 
 TEST(KeyDecoder, CursorAndEditingKeys) {
   expectCases({
-      {"arrows, normal mode", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {ext(kUp), ext(kDown), ext(kRight), ext(kLeft)}},
-      {"arrows, application mode", {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {ext(kUp), ext(kDown), ext(kRight), ext(kLeft)}},
-      {"Home: xterm CSI H", {"\x1b[H"}, {ext(kHome)}},
-      {"Home: application mode", {"\x1bOH"}, {ext(kHome)}},
-      {"Home: tmux, screen, Linux console", {"\x1b[1~"}, {ext(kHome)}},
-      {"Home: rxvt", {"\x1b[7~"}, {ext(kHome)}},
-      {"End: xterm CSI F", {"\x1b[F"}, {ext(kEnd)}},
-      {"End: application mode", {"\x1bOF"}, {ext(kEnd)}},
-      {"End: tmux, screen, Linux console", {"\x1b[4~"}, {ext(kEnd)}},
-      {"End: rxvt", {"\x1b[8~"}, {ext(kEnd)}},
-      {"Insert, Delete", {"\x1b[2~\x1b[3~"}, {ext(kInsert), ext(kDelete)}},
-      {"Page Up, Page Down", {"\x1b[5~\x1b[6~"}, {ext(kPgUp), ext(kPgDn)}},
-      {"Shift+Tab", {"\x1b[Z"}, {ext(15)}},
+      {"arrows, normal mode", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {kUp, kDown, kRight, kLeft}},
+      {"arrows, application mode", {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {kUp, kDown, kRight, kLeft}},
+      {"Home: xterm CSI H", {"\x1b[H"}, {kHome}},
+      {"Home: application mode", {"\x1bOH"}, {kHome}},
+      {"Home: tmux, screen, Linux console", {"\x1b[1~"}, {kHome}},
+      {"Home: rxvt", {"\x1b[7~"}, {kHome}},
+      {"End: xterm CSI F", {"\x1b[F"}, {kEnd}},
+      {"End: application mode", {"\x1bOF"}, {kEnd}},
+      {"End: tmux, screen, Linux console", {"\x1b[4~"}, {kEnd}},
+      {"End: rxvt", {"\x1b[8~"}, {kEnd}},
+      {"Insert, Delete", {"\x1b[2~\x1b[3~"}, {kInsert, kDelete}},
+      {"Page Up, Page Down", {"\x1b[5~\x1b[6~"}, {kPgUp, kPgDn}},
+      {"Shift+Tab", {"\x1b[Z"}, {kShiftTab}},
   });
 }
 
 TEST(KeyDecoder, FunctionKeys) {
   expectCases({
-      {"F1-F4 xterm", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, {ext(F(1)), ext(F(2)), ext(F(3)), ext(F(4))}},
+      {"F1-F4 xterm", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, {function(1), function(2), function(3), function(4)}},
       {"F1-F5 rxvt, tmux", {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"},
-       {ext(F(1)), ext(F(2)), ext(F(3)), ext(F(4)), ext(F(5))}},
+       {function(1), function(2), function(3), function(4), function(5)}},
       {"F1-F5 Linux console", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
-       {ext(F(1)), ext(F(2)), ext(F(3)), ext(F(4)), ext(F(5))}},
+       {function(1), function(2), function(3), function(4), function(5)}},
       {"F6-F10", {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"},
-       {ext(F(6)), ext(F(7)), ext(F(8)), ext(F(9)), ext(F(10))}},
-      {"F11, F12", {"\x1b[23~\x1b[24~"}, {ext(133), ext(134)}},
+       {function(6), function(7), function(8), function(9), function(10)}},
+      {"F11, F12", {"\x1b[23~\x1b[24~"}, {function(11), function(12)}},
   });
 }
 
 TEST(KeyDecoder, ModifiedKeysGetThePcCodes) {
   expectCases({
-      {"xterm Ctrl+Left", {"\x1b[1;5D"}, {ext(115)}},
-      {"xterm Shift+Up is Up", {"\x1b[1;2A"}, {ext(kUp)}},
-      {"xterm Alt+Home", {"\x1b[1;3H"}, {ext(151)}},
-      {"xterm Ctrl+Page Down", {"\x1b[6;5~"}, {ext(118)}},
-      {"xterm Shift+F1", {"\x1b[1;2P"}, {ext(84)}},
-      {"old xterm Shift+F1", {"\x1bO2P"}, {ext(84)}},
-      {"xterm Ctrl+F5", {"\x1b[15;5~"}, {ext(98)}},
-      {"xterm Alt+F10", {"\x1b[21;3~"}, {ext(113)}},
-      {"rxvt Ctrl+Home", {"\x1b[7^"}, {ext(119)}},
-      {"rxvt Shift+Delete", {"\x1b[3$"}, {ext(kDelete)}},
-      {"rxvt Ctrl+Right", {"\x1bOc"}, {ext(116)}},
-      {"rxvt Shift+Left", {"\x1b[d"}, {ext(kLeft)}},
-      {"rxvt Shift+F3", {"\x1b[25~"}, {ext(86)}},
+      {"xterm Ctrl+Left", {"\x1b[1;5D"}, {ctrl(kLeft)}},
+      {"xterm Shift+Up is Up", {"\x1b[1;2A"}, {kUp}},
+      {"xterm Alt+Home", {"\x1b[1;3H"}, {alt(kHome)}},
+      {"xterm Ctrl+Page Down", {"\x1b[6;5~"}, {ctrl(kPgDn)}},
+      {"xterm Shift+F1", {"\x1b[1;2P"}, {shift(function(1))}},
+      {"old xterm Shift+F1", {"\x1bO2P"}, {shift(function(1))}},
+      {"xterm Ctrl+F5", {"\x1b[15;5~"}, {ctrl(function(5))}},
+      {"xterm Alt+F10", {"\x1b[21;3~"}, {alt(function(10))}},
+      {"rxvt Ctrl+Home", {"\x1b[7^"}, {ctrl(kHome)}},
+      {"rxvt Shift+Delete", {"\x1b[3$"}, {kDelete}},
+      {"rxvt Ctrl+Right", {"\x1bOc"}, {ctrl(kRight)}},
+      {"rxvt Shift+Left", {"\x1b[d"}, {kLeft}},
+      {"rxvt Shift+F3", {"\x1b[25~"}, {shift(function(3))}},
   });
 }
 
 TEST(KeyDecoder, KeypadInApplicationMode) {
   expectCases({
       {"digits", {"\x1bOp\x1bOq\x1bOu\x1bOy"}, {ch('0'), ch('1'), ch('5'), ch('9')}},
-      {"Enter", {"\x1bOM"}, {ch(13)}},
+      {"Enter", {"\x1bOM"}, {kEnter}},
       {"operators", {"\x1bOj\x1bOk\x1bOm\x1bOo\x1bOn"}, {ch('*'), ch('+'), ch('-'), ch('/'), ch('.')}},
   });
 }
 
 TEST(KeyDecoder, SequencesArriveInPieces) {
   expectCases({
-      {"split after ESC", {"\x1b", "[A"}, {ext(kUp)}},
-      {"split in the parameters", {"\x1b[1", "5", "~"}, {ext(F(5))}},
-      {"one byte at a time", {"\x1b", "[", "2", "4", "~", "z"}, {ext(134), ch('z')}},
+      {"split after ESC", {"\x1b", "[A"}, {kUp}},
+      {"split in the parameters", {"\x1b[1", "5", "~"}, {function(5)}},
+      {"one byte at a time", {"\x1b", "[", "2", "4", "~", "z"}, {function(12), ch('z')}},
   });
 }
 
@@ -185,8 +178,8 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"with an intermediate", {"\x1b[1 qq"}, {ch('q')}},
       {"very long parameters", {"\x1b[" + std::string(40, '1') + "~q"}, {ch('q')}},
       {"unknown Linux console function", {"\x1b[[Zq"}, {ch('q')}},
-      {"a control byte breaks a sequence off", {"\x1b[1\r"}, {ch(13)}},
-      {"a new Esc breaks a sequence off", {"\x1b[1\x1b[B"}, {ext(kDown)}},
+      {"a control byte breaks a sequence off", {"\x1b[1\r"}, {kEnter}},
+      {"a new Esc breaks a sequence off", {"\x1b[1\x1b[B"}, {kDown}},
   });
 }
 
