@@ -35,6 +35,7 @@ inline constexpr Key kTab{9};
 inline constexpr Key kEnter{13};
 inline constexpr Key kEsc{27};
 
+// Extended keys.
 inline constexpr Key kCtrlAt = extended(3);
 inline constexpr Key kShiftTab = extended(15);
 inline constexpr Key kHome = extended(71);
@@ -136,7 +137,7 @@ inline constexpr KeyRow kCharacterRows[] = {
 constexpr std::optional<Key> withAlt(char c) {
   const Key key{static_cast<std::uint8_t>(c)};
   if (key == kBackspace) return extended(14);
-  if (key == kTab) return modified(kShiftTab, Modifier::Alt);
+  if (key == kTab) return modified(kShiftTab, Modifier::Alt);  // one key, Shift or not
   if (key == kEnter) return extended(28);
   if (c == ' ') return extended(57);
   for (const KeyRow& row : kCharacterRows) {
