@@ -1,6 +1,8 @@
 #include "commands/command.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "commands/fields.h"
@@ -222,6 +224,13 @@ std::optional<long long> wholeNumberIn(std::string_view text, long long first, l
 
 std::string counted(long long count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+InputText::InputText(const std::string& path, std::istream& standardInput)
+    : in_(path == "-" ? standardInput : file_), label_(path == "-" ? "(standard input)" : path) {
+  if (path == "-") return;
+  file_.open(path, std::ios::binary);
+  if (!file_) throw DataError{path + ": cannot be opened (" + std::strerror(errno) + ")"};
 }
 
 }  // namespace orvello::commands

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <istream>
 #include <map>
 #include <optional>
@@ -33,6 +34,21 @@ struct Io {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+};
+
+// The text a command reads: the file at path, or standard input for "-";
+// DataError when the file cannot be opened.
+class InputText {
+ public:
+  InputText(const std::string& path, std::istream& standardInput);
+  std::istream& stream() { return in_; }
+  // How messages name it: its path, or "(standard input)".
+  const std::string& label() const { return label_; }
+
+ private:
+  std::ifstream file_;
+  std::istream& in_;
+  std::string label_;
 };
 
 // A command's words after its name: options (--name, --name VALUE or

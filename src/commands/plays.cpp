@@ -1,8 +1,6 @@
 // Plays from the generator, and plays checked against a draw.
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <random>
 
@@ -17,7 +15,6 @@ namespace orvello::commands {
 namespace {
 
 constexpr long long kMostPlays = 200;
-constexpr char kStandardInputLabel[] = "(standard input)";
 
 constexpr char kPlaysHelp[] =
     "usage: orvello plays N [--game GAME] [--method random|hot|cool] [--seed S] [--listing]\n"
@@ -191,14 +188,9 @@ int checkCommand(const std::vector<std::string>& words, Io& io) {
   const std::vector<float> drawn(draw.begin(), draw.begin() + picks);
   const std::vector<float> bonus(draw.begin() + picks, draw.end());
 
-  const std::string path = arguments.value("--plays").value_or("-");
-  const std::string label = path == "-" ? kStandardInputLabel : path;
-  std::ifstream file;
-  if (path != "-") {
-    file.open(path, std::ios::binary);
-    if (!file) throw DataError{path + ": cannot be opened (" + std::strerror(errno) + ")"};
-  }
-  std::istream& in = path == "-" ? io.in : file;
+  InputText input(arguments.value("--plays").value_or("-"), io.in);
+  std::istream& in = input.stream();
+  const std::string& label = input.label();
 
   std::vector<Play> plays;
   std::vector<std::string> bad;

@@ -1,8 +1,5 @@
 // Draws in and out of a datafile: import from a results file, export.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "commands/commands.h"
 #include "commands/datafile_change.h"
@@ -13,7 +10,6 @@ namespace orvello::commands {
 namespace {
 
 constexpr int kMostStoredValues = 312;  // the draw entry's cap
-constexpr char kStandardInputLabel[] = "(standard input)";
 
 constexpr char kImportHelp[] =
     "usage: orvello import [--game GAME] [--oldest-first] [--skip-bad] FILE|-\n"
@@ -230,14 +226,9 @@ int importCommand(const std::vector<std::string>& words, Io& io) {
   selectGame(command, arguments.value("--game"));
   const GameDefinition& game = command.game();
 
-  const std::string& path = arguments.rest().front();
-  const std::string label = path == "-" ? kStandardInputLabel : path;
-  std::ifstream file;
-  if (path != "-") {
-    file.open(path, std::ios::binary);
-    if (!file) throw DataError{path + ": cannot be opened (" + std::strerror(errno) + ")"};
-  }
-  std::istream& in = path == "-" ? io.in : file;
+  InputText input(arguments.rest().front(), io.in);
+  std::istream& in = input.stream();
+  const std::string& label = input.label();
   ReadResults results = readResults(in, game);
   if (in.bad()) throw DataError{label + ": cannot be read"};
   checkDatesEverywhere(results);
