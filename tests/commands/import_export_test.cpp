@@ -193,6 +193,17 @@ TEST_F(ImportTest, TenThousandLinesKeepTheNewestValuesTheLastDrawCutShort) {
   EXPECT_EQ(read("SIX.DAT"), valueText(newestFirst));
 }
 
+TEST_F(ImportTest, AFileThatCannotBeOpenedIsNamed) {
+  write("SETUP", kLottoSetup);
+  const CommandResult import = runOrvello({"import", "missing.csv"});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_EQ(import.err, "orvello import: missing.csv: cannot be opened (No such file or directory)\n");
+  const CommandResult check = runOrvello({"check", "--plays", "missing.txt", "3", "7", "12", "25", "31", "44", "9"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "orvello check: missing.txt: cannot be opened (No such file or directory)\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"SETUP"});
+}
+
 TEST_F(ImportTest, ADatafileThatCannotBeReadIsLeftAlone) {
   write("SETUP", kLottoSetup);
   std::filesystem::create_directory("LOTTO.DAT");
