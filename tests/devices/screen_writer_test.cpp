@@ -16,32 +16,35 @@ constexpr CellStyle kBlinkingRedOnBlue{9, 4, false, true, false};
 // A writer on a small terminal, first filled with dots and shown once.
 struct Terminal {
   explicit Terminal(int rows = 3, int columns = 10, TerminalControls controls = {})
-      : rows(rows), columns(columns), writer(controls) {
-    writer.resize(rows, columns);
+      : picture(rows, columns), writer(controls) {
     fill(U'.', kGrey);
-    writer.update(std::nullopt);
+    update(std::nullopt);
   }
   void fill(char32_t glyph, const CellStyle& style) {
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < columns; ++c) writer.put({r, c}, glyph, false, style);
+    for (int r = 0; r < picture.rows(); ++r) {
+      for (int c = 0; c < picture.columns(); ++c) picture.put({r, c}, glyph, false, style);
     }
   }
   void text(TerminalPosition at, std::u32string_view glyphs, const CellStyle& style) {
-    for (char32_t glyph : glyphs) writer.put(at, glyph, false, style), ++at.column;
+    for (char32_t glyph : glyphs) picture.put(at, glyph, false, style), ++at.column;
   }
-  int rows, columns;
+  std::string update(std::optional<TerminalPosition> cursor) {
+    picture.cursor = cursor;
+    return writer.update(picture);
+  }
+  TerminalPicture picture;
   ScreenWriter writer;
 };
 
 TEST(ScreenWriter, FirstUpdateSendsEveryCellAndThenNothingUntilAChange) {
   ScreenWriter writer{{}};
-  writer.resize(2, 3);
+  TerminalPicture picture(2, 3);
   for (int r = 0; r < 2; ++r) {
-    for (int c = 0; c < 3; ++c) writer.put({r, c}, U'a' + static_cast<char32_t>(3 * r + c), false, kGrey);
+    for (int c = 0; c < 3; ++c) picture.put({r, c}, U'a' + static_cast<char32_t>(3 * r + c), false, kGrey);
   }
   // After the last column the cursor may be pending a wrap: placed again.
-  EXPECT_EQ(writer.update(std::nullopt), "\x1b[H\x1b[0;37;40mabc\x1b[2Hdef");
-  EXPECT_EQ(writer.update(std::nullopt), "");
+  EXPECT_EQ(writer.update(picture), "\x1b[H\x1b[0;37;40mabc\x1b[2Hdef");
+  EXPECT_EQ(writer.update(picture), "");
 }
 
 TEST(ScreenWriter, ChangesCostOnlyTheirCellsAndTheShortestMoves) {
@@ -66,7 +69,7 @@ TEST(ScreenWriter, ChangesCostOnlyTheirCellsAndTheShortestMoves) {
     Terminal terminal;
     terminal.text(c.at, c.text, kGrey);
     terminal.text(c.secondAt, c.second, kGrey);
-    EXPECT_EQ(terminal.writer.update(std::nullopt), c.bytes) << c.name;
+    EXPECT_EQ(terminal.update(std::nullopt), c.bytes) << c.name;
   }
 }
 
@@ -74,66 +77,99 @@ TEST(ScreenWriter, SendsOnlyTheAttributesThatChangeAndKeepsThemAcrossUpdates) {
   Terminal terminal;
   terminal.text({0, 0}, U"a", kRedOnBlue);
   terminal.text({0, 1}, U"b", kWhiteOnBlue);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[H\x1b[91;44ma\x1b[97mb");
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[H\x1b[91;44ma\x1b[97mb");
   // The terminal keeps the last attributes: nothing to send for them.
   terminal.text({2, 2}, U"c", kWhiteOnBlue);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[3dc");
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[3dc");
   // Turning blink on adds it; turning it off needs a reset.
   terminal.text({2, 3}, U"d", kBlinkingRedOnBlue);
   terminal.text({2, 4}, U"e", kRedOnBlue);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[5;91md\x1b[0;91;44me");
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[5;91md\x1b[0;91;44me");
 }
 
 TEST(ScreenWriter, BrightBackgroundsAndNoColours) {
   Terminal colour;
   colour.text({0, 0}, U" ", CellStyle{7, 12, false, false, false});
-  EXPECT_EQ(colour.writer.update(std::nullopt), "\x1b[H\x1b[104m ");
+  EXPECT_EQ(colour.update(std::nullopt), "\x1b[H\x1b[104m ");
 
   TerminalControls controls;
   controls.colours = false;
   Terminal plain(3, 10, controls);
   plain.text({0, 0}, U"a", CellStyle{7, 0, true, false, true});
-  EXPECT_EQ(plain.writer.update(std::nullopt), "\x1b[H\x1b[1;7ma");
+  EXPECT_EQ(plain.update(std::nullopt), "\x1b[H\x1b[1;7ma");
 }
 
 TEST(ScreenWriter, WideGlyphsTakeTwoColumns) {
   Terminal terminal;
-  terminal.writer.put({0, 2}, U'\uFF34', true, kGrey);
-  terminal.writer.put({0, 4}, U'\uFF2D', true, kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[1;3H\uFF34\uFF2D");
+  terminal.picture.put({0, 2}, U'\uFF34', true, kGrey);
+  terminal.picture.put({0, 4}, U'\uFF2D', true, kGrey);
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[1;3H\uFF34\uFF2D");
   // Narrow glyphs over a wide one: both columns are written.
   terminal.text({0, 2}, U"ab", kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[3Gab");
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[3Gab");
   // A wide glyph cannot start in the last column.
-  terminal.writer.put({1, 9}, U'\uFF34', true, kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[2;10H ");
+  terminal.picture.put({1, 9}, U'\uFF34', true, kGrey);
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[2;10H ");
 }
 
 TEST(ScreenWriter, CursorIsPlacedOnlyWhenAskedWithTheShortestMove) {
   Terminal terminal;
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 2}), "\x1b[2;3H");
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 2}), "");
+  EXPECT_EQ(terminal.update(TerminalPosition{1, 2}), "\x1b[2;3H");
+  EXPECT_EQ(terminal.update(TerminalPosition{1, 2}), "");
   terminal.text({1, 8}, U"x", kGrey);
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 0}), "\x1b[6Cx\r");
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 8}), "\x1b[8C");
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 7}), "\b");
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 3}), "\x1b[4G");
+  EXPECT_EQ(terminal.update(TerminalPosition{1, 0}), "\x1b[6Cx\r");
+  EXPECT_EQ(terminal.update(TerminalPosition{1, 8}), "\x1b[8C");
+  EXPECT_EQ(terminal.update(TerminalPosition{1, 7}), "\b");
+  EXPECT_EQ(terminal.update(TerminalPosition{1, 3}), "\x1b[4G");
   // Not asked: the cursor stays where the last cell left it.
   terminal.text({2, 0}, U"y", kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\r\ny");
+  EXPECT_EQ(terminal.update(std::nullopt), "\r\ny");
   terminal.text({2, 1}, U"z", kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "z");
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{1, 0}), "\x1b[2H");
-  EXPECT_EQ(terminal.writer.update(TerminalPosition{2, 0}), "\r\n");
+  EXPECT_EQ(terminal.update(std::nullopt), "z");
+  EXPECT_EQ(terminal.update(TerminalPosition{1, 0}), "\x1b[2H");
+  EXPECT_EQ(terminal.update(TerminalPosition{2, 0}), "\r\n");
+}
+
+TEST(ScreenWriter, CursorIsHiddenBeforeTheCellsAndShownAfterThemInItsShape) {
+  TerminalControls controls;
+  controls.hideCursor = "<hide>";
+  controls.showCursor = "<show>";
+  controls.blockCursor = "<block>";
+  controls.underlineCursor = "<line>";
+  Terminal terminal(1, 10, controls);
+  terminal.picture.cursorVisible = true;
+  terminal.text({0, 1}, U"x", kGrey);
+  EXPECT_EQ(terminal.update(TerminalPosition{0, 2}), "\x1b[1;2Hx<show><line>");
+  EXPECT_EQ(terminal.update(TerminalPosition{0, 2}), "");
+  terminal.picture.cursorStyle = CursorStyle::Block;
+  EXPECT_EQ(terminal.update(TerminalPosition{0, 2}), "<block>");
+  terminal.picture.cursorVisible = false;
+  terminal.text({0, 3}, U"y", kGrey);
+  // The dot between is cheaper written again than moved over.
+  EXPECT_EQ(terminal.update(TerminalPosition{0, 2}), "<hide>.y\x1b[3G");
+  // Showing it may have reset its shape: the shape is sent again.
+  terminal.picture.cursorVisible = true;
+  EXPECT_EQ(terminal.update(TerminalPosition{0, 2}), "<show><block>");
+  terminal.writer.forget();
+  EXPECT_EQ(terminal.update(TerminalPosition{0, 2}), "\x1b[H\x1b[0;37;40m.x.y......\x1b[1;3H<show><block>");
+}
+
+TEST(ScreenWriter, APictureOfAnotherSizeIsSentWhole) {
+  Terminal terminal(1, 3);
+  TerminalPicture larger(2, 3);
+  for (int c = 0; c < 3; ++c) larger.put({0, c}, U'.', false, kGrey), larger.put({1, c}, U'-', false, kGrey);
+  // The attributes are the terminal's and stay; the cells and the cursor do not.
+  EXPECT_EQ(terminal.writer.update(larger), "\x1b[H...\x1b[2H---");
+  EXPECT_EQ(terminal.writer.update(larger), "");
 }
 
 TEST(ScreenWriter, ForgetSendsEverythingAgainWithFreshAttributes) {
   Terminal terminal(1, 3);
   terminal.writer.forget();
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[H\x1b[0;37;40m...");
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[H\x1b[0;37;40m...");
   EXPECT_EQ(terminal.writer.reset({0, 1}), "\x1b[0m\x1b[1;2H");
   terminal.text({0, 1}, U"x", kGrey);
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "\x1b[37;40mx");
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[37;40mx");
 }
 
 TEST(ScreenWriter, TerminalsWithoutShortMovesOrThatScrollAtTheLastCell) {
@@ -148,7 +184,7 @@ TEST(ScreenWriter, TerminalsWithoutShortMovesOrThatScrollAtTheLastCell) {
   terminal.text({0, 8}, U"y", kGrey);
   terminal.text({1, 8}, U"zz", kGrey);
   // The bottom right cell stays as it was.
-  EXPECT_EQ(terminal.writer.update(std::nullopt), "<0,1>x<0,8>y<1,8>z");
+  EXPECT_EQ(terminal.update(std::nullopt), "<0,1>x<0,8>y<1,8>z");
 }
 
 }  // namespace

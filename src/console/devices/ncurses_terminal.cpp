@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "console/devices/key_decoder.h"
+#include "console/devices/screen_layout.h"
 #include "console/devices/screen_writer.h"
 #include "console/devices/signals.h"
 #include "console/devices/terminal_cells.h"
@@ -101,19 +102,6 @@ int openOutput(bool& owned) {
   return fd;
 }
 
-enum class CursorStyle { Unknown, Block, Underline };
-
-// What the terminal is to show: a copy of the screen as last presented.
-struct Frame {
-  int width = kColumns;
-  int border = 0;
-  std::array<std::array<Cell, kColumns>, kRows> cells{};
-  int row = 1;
-  int column = 1;
-  bool cursorVisible = false;
-  CursorStyle cursorStyle = CursorStyle::Underline;
-};
-
 }  // namespace
 
 struct NcursesTerminal::Impl {
@@ -125,30 +113,29 @@ struct NcursesTerminal::Impl {
   SCREEN* session = nullptr;
   int wakeFd = -1;
   termios shellInput{}, shellOutput{}, programInput{}, programOutput{};
-  ColourDepth depth = ColourDepth::None;
-  bool fullWidthForms = true;
+  TerminalLook look{ColourDepth::None, true};
 
   std::string enterScreen;    // smcup
   std::string rescueBytes;    // what a signal handler writes
   std::string afterScreen;    // reset attributes, show the cursor, default shape
   std::string blockCursor, underlineCursor, defaultCursor;
+  std::string bellBytes;
 
   KeyDecoder decoder;
   SteadyClock::time_point lastByteAt{};
   bool stopWanted = false;  // Ctrl+Z was typed
 
-  Frame wanted;
-  Frame drawn;  // as last handed to the writer
-  // The cells go out through our own writer: ncurses ends every update by
-  // resetting the attributes, which would cost each tone's frame some thirty
-  // bytes. ncurses still sets the terminal up and shows the size notice.
+  // The screen as last presented, laid out again after a resize or a
+  // continue; what the terminal shows is the writer's to know.
+  Screen shown;
+  bool cursorForced = false;
+  std::uint64_t shownVersion = ~std::uint64_t{0};
+  TerminalPicture picture;  // the layout's room, kept from one draw to the next
+  // ncurses sets the terminal up and gives it back; everything in between
+  // goes out through our own writer, as ncurses ends every update by
+  // resetting the attributes, which would cost each tone's frame some
+  // thirty bytes.
   ScreenWriter writer{{}};  // made in setUp, once the terminal is known
-  bool drawnValid = false;
-  bool noticeShown = false;
-  std::uint64_t wantedVersion = ~std::uint64_t{0};
-  bool wantedForced = false;
-  int cursorShown = -1;  // as last set on the terminal, -1 unknown
-  CursorStyle styleSent = CursorStyle::Unknown;
   bool released = false;
 
   Impl();
@@ -160,12 +147,7 @@ struct NcursesTerminal::Impl {
   void armRescue();
 
   TerminalControls screenControls() const;
-  CellStyle borderStyle() const;
-  void handOverToNcurses();
-  void showNotice();
-  void setCursorShown(bool shown);
   void draw();
-  void redrawAll();
   void takeBack();
   void updateSize();
   void handleWake();
@@ -245,10 +227,12 @@ void NcursesTerminal::Impl::setUp() {
   ::tcgetattr(outputFd, &programOutput);
 
   setUpColours();
-  writer = ScreenWriter(screenControls());
   const char* term = std::getenv("TERM");
   setUpCursorShapes(term ? term : "");
-  fullWidthForms = showsFullWidthForms(term ? term : "");
+  look.fullWidthForms = showsFullWidthForms(term ? term : "");
+  writer = ScreenWriter(screenControls());
+  bellBytes = withoutPadding(capability("bel"));
+  if (bellBytes.empty()) bellBytes = withoutPadding(capability("flash"));
 
   enterScreen = capability("smcup");
   const std::string resetAttributes = capability("sgr0");
@@ -261,18 +245,22 @@ void NcursesTerminal::Impl::setUp() {
   rescue += afterScreen;
   rescueBytes = std::move(rescue);
   armRescue();
+  // What ncurses holds of its set-up goes out now, with a cleared screen:
+  // from here on only the writer draws.
+  wnoutrefresh(stdscr);
+  doupdate();
 }
 
 void NcursesTerminal::Impl::setUpColours() {
   if (!has_colors() || start_color() == ERR) return;
   if (COLORS >= 16 && COLOR_PAIRS >= kPairsForSixteen) {
-    depth = ColourDepth::Sixteen;
+    look.depth = ColourDepth::Sixteen;
     for (short fg = 0; fg < 16; ++fg) {
       for (short bg = 0; bg < 8; ++bg) init_pair(static_cast<short>(1 + fg * 8 + bg), fg, bg);
     }
     for (short bg = 8; bg < 16; ++bg) init_pair(static_cast<short>(kBrightBorderPairs + bg - 8), bg, bg);
   } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    depth = ColourDepth::Eight;
+    look.depth = ColourDepth::Eight;
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     for (short fg = 0; fg < 8; ++fg) {
       for (short bg = 0; bg < 8; ++bg) {
@@ -323,127 +311,23 @@ TerminalControls NcursesTerminal::Impl::screenControls() const {
     return withoutPadding(move ? move : "");
   };
   controls.shortMoves = cup == "\x1b[%i%p1%d;%p2%dH";
-  controls.colours = depth != ColourDepth::None;
+  controls.colours = look.depth != ColourDepth::None;
   controls.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  controls.hideCursor = withoutPadding(capability("civis"));
+  controls.showCursor = withoutPadding(capability("cnorm"));
+  controls.blockCursor = blockCursor;
+  controls.underlineCursor = underlineCursor;
   return controls;
 }
 
-CellStyle NcursesTerminal::Impl::borderStyle() const {
-  const int colour = ansiColour(wanted.border & 15);
-  CellStyle style;
-  if (depth == ColourDepth::Sixteen) style.background = colour;
-  if (depth == ColourDepth::Eight) style.background = colour & 7;
-  return style;
-}
-
-// Before ncurses draws: the whole screen repainted by it, as what it last
-// drew is long gone. Its updates leave the cursor at the top left, where
-// it believes it until it draws again (see release).
-void NcursesTerminal::Impl::handOverToNcurses() {
-  writeAll(outputFd, writer.reset({0, 0}));
-  writer.forget();
-  werase(stdscr);
-  clearok(curscr, TRUE);
-}
-
-void NcursesTerminal::Impl::showNotice() {
-  if (noticeShown) return;
-  handOverToNcurses();
-  const std::string lines[] = {
-      "Please make the terminal at least 80 x 25.",
-      "(It is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".)",
-  };
-  const int first = std::max(0, LINES / 2 - 1);
-  for (int i = 0; i < 2 && first + i < LINES; ++i) {
-    const int length = static_cast<int>(lines[i].size());
-    const int x = std::max(0, (COLS - length) / 2);
-    mvwaddnstr(stdscr, first + i, x, lines[i].c_str(), COLS - x);
-  }
-  wmove(stdscr, 0, 0);
-  wnoutrefresh(stdscr);
-  doupdate();
-  setCursorShown(false);
-  noticeShown = true;
-  drawnValid = false;
-}
-
-void NcursesTerminal::Impl::setCursorShown(bool shown) {
-  if (cursorShown == static_cast<int>(shown)) return;
-  curs_set(shown ? 1 : 0);
-  cursorShown = shown;
-  // Showing the cursor may reset its shape (xterm stops its blinking, the
-  // Linux console goes back to its default).
-  styleSent = CursorStyle::Unknown;
-}
-
 void NcursesTerminal::Impl::draw() {
-  if (LINES < kRows || COLS < kColumns) {
-    showNotice();
-    return;
-  }
-  if (!drawnValid) {
-    // Cleared through ncurses, which also sends what it still holds of
-    // its set-up.
-    handOverToNcurses();
-    wnoutrefresh(stdscr);
-    doupdate();
-    noticeShown = false;
-    writer.resize(LINES, COLS);
-  }
-  const int top = (LINES - kRows) / 2;
-  const int left = (COLS - kColumns) / 2;
-  if (!drawnValid || drawn.border != wanted.border) {
-    const CellStyle border = borderStyle();
-    for (int y = 0; y < LINES; ++y) {
-      const bool besideTheScreen = y >= top && y < top + kRows;
-      for (int x = 0; x < COLS; ++x) {
-        if (besideTheScreen && x == left) x += kColumns;
-        if (x < COLS) writer.put({y, x}, U' ', false, border);
-      }
-    }
-  }
-
-  const bool everything = !drawnValid || drawn.width != wanted.width;
-  const bool doubleWidth = wanted.width == kColumns / 2;
-  const int step = doubleWidth ? 2 : 1;
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < wanted.width; ++c) {
-      const Cell& cell = wanted.cells[r][c];
-      if (!everything && drawn.cells[r][c] == cell) continue;
-      const CellStyle style = cellStyle(cell, depth);
-      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth, fullWidthForms);
-      const TerminalPosition at{top + r, left + c * step};
-      writer.put(at, glyphs.first, glyphs.wide, style);
-      if (glyphs.second != 0) writer.put({at.row, at.column + 1}, glyphs.second, false, style);
-    }
-  }
-  // Hidden before the cells go out, shown once they are there: it never
-  // flickers across the screen.
-  if (!wanted.cursorVisible) setCursorShown(false);
-  // A hidden cursor is still placed: tools that read the screen (and
-  // screen readers) follow it.
-  const TerminalPosition cursor{top + wanted.row - 1, left + (wanted.column - 1) * step};
-  writeAll(outputFd, writer.update(cursor));
-
-  setCursorShown(wanted.cursorVisible);
-  if (wanted.cursorVisible && styleSent != wanted.cursorStyle) {
-    writeAll(outputFd, wanted.cursorStyle == CursorStyle::Block ? blockCursor : underlineCursor);
-    styleSent = wanted.cursorStyle;
-  }
-  drawn = wanted;
-  drawnValid = true;
-}
-
-void NcursesTerminal::Impl::redrawAll() {
-  clearok(curscr, TRUE);
-  drawnValid = false;
-  noticeShown = false;
-  draw();
+  if (picture.rows() != LINES || picture.columns() != COLS) picture = TerminalPicture(LINES, COLS);
+  layOut(shown, cursorForced, look, picture);
+  writeAll(outputFd, writer.update(picture));
 }
 
 // After a stop (or a continue we did not stop for): the terminal's modes
-// and screen are set up again, and what ncurses believes of the terminal's
-// attributes and cursor is made stale so that it sends them afresh.
+// and screen are set up again.
 void NcursesTerminal::Impl::takeBack() {
   ::tcsetattr(inputFd, TCSANOW, &programInput);
   if (outputFd != inputFd) ::tcsetattr(outputFd, TCSANOW, &programOutput);
@@ -451,10 +335,6 @@ void NcursesTerminal::Impl::takeBack() {
     writeAll(outputFd, enterScreen);
     armRescue();
   }
-  vidputs(A_BOLD, [](int c) { return c; });
-  curs_set(1);  // the rescue showed it
-  cursorShown = 1;
-  styleSent = CursorStyle::Unknown;
 }
 
 void NcursesTerminal::Impl::updateSize() {
@@ -477,7 +357,10 @@ void NcursesTerminal::Impl::handleWake() {
   if (!resized && !continued) return;
   if (continued) takeBack();
   updateSize();
-  redrawAll();
+  // Whatever the terminal did with its cells meanwhile, every one is sent
+  // again.
+  writer.forget();
+  draw();
 }
 
 void NcursesTerminal::Impl::readInput() {
@@ -529,7 +412,7 @@ void NcursesTerminal::Impl::discardWhileTooSmall() {
   if (!tooSmall()) return;
   bool discarded = false;
   while (decoder.next()) discarded = true;
-  if (discarded) ::beep();
+  if (discarded) writeAll(outputFd, bellBytes);
 }
 
 void NcursesTerminal::Impl::release(const Screen* last) {
@@ -548,7 +431,7 @@ void NcursesTerminal::Impl::release(const Screen* last) {
       text = "\r\n";  // no second screen: the last one is still there
     } else {
       // Leaving the program's screen wiped it: show it once more.
-      text = plainScreenText(*last, depth, columns, fullWidthForms);
+      text = plainScreenText(*last, look.depth, columns, look.fullWidthForms);
     }
   }
   writeAll(outputFd, text + afterScreen);
@@ -565,22 +448,10 @@ void NcursesTerminal::present(const Screen& screen, bool showCursor) {
   if (t.released) return;
   t.handleWake();
   t.takeWaitingInput();
-  if (screen.version() == t.wantedVersion && showCursor == t.wantedForced) return;
-  t.wantedVersion = screen.version();
-  t.wantedForced = showCursor;
-
-  Frame& frame = t.wanted;
-  frame.width = screen.width();
-  frame.border = screen.border();
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < frame.width; ++c) frame.cells[r][c] = screen.cell(r + 1, c + 1);
-  }
-  frame.row = screen.row();
-  frame.column = std::min(screen.column(), frame.width);
-  const CursorShape& shape = screen.cursorShape();
-  frame.cursorVisible = shape.visible || showCursor;
-  const bool low = shape.startLine <= shape.stopLine && shape.stopLine - shape.startLine < 3;
-  frame.cursorStyle = low ? CursorStyle::Underline : CursorStyle::Block;
+  if (screen.version() == t.shownVersion && showCursor == t.cursorForced) return;
+  t.shownVersion = screen.version();
+  t.cursorForced = showCursor;
+  t.shown = screen;
   t.draw();
 }
 
@@ -620,7 +491,7 @@ std::optional<Key> NcursesTerminal::readKey(std::optional<std::chrono::milliseco
 }
 
 void NcursesTerminal::bell() {
-  if (!impl_->released) beep();
+  if (!impl_->released) writeAll(impl_->outputFd, impl_->bellBytes);
 }
 
 void NcursesTerminal::restore(const Screen& screen) { impl_->release(&screen); }

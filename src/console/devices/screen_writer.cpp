@@ -27,51 +27,60 @@ void addParameter(std::string& parameters, int number) {
 
 }  // namespace
 
-ScreenWriter::ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
+TerminalPicture::TerminalPicture(int rows, int columns)
+    : rows_(rows),
+      columns_(columns),
+      cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {}
 
-void ScreenWriter::resize(int rows, int columns) {
-  rows_ = rows;
-  columns_ = columns;
-  wanted_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), TerminalCell{});
-  shown_ = wanted_;
-  forget();
+void TerminalPicture::put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style) {
+  if (at.row < 0 || at.row >= rows_ || at.column < 0 || at.column >= columns_) return;
+  const bool fits = wide && at.column + 1 < columns_;
+  cells_[index(at.row, at.column)] = TerminalCell{fits || !wide ? glyph : U' ', fits, style};
+  if (fits) cells_[index(at.row, at.column + 1)] = TerminalCell{0, false, style};
 }
+
+ScreenWriter::ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
 
 void ScreenWriter::forget() {
   shownKnown_ = false;
   pen_.reset();
   cursor_.reset();
+  cursorShown_.reset();
+  cursorStyle_.reset();
 }
 
-void ScreenWriter::put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style) {
-  if (at.row < 0 || at.row >= rows_ || at.column < 0 || at.column >= columns_) return;
-  const bool fits = wide && at.column + 1 < columns_;
-  wantedAt(at.row, at.column) = TerminalCell{fits || !wide ? glyph : U' ', fits, style};
-  if (fits) wantedAt(at.row, at.column + 1) = TerminalCell{0, false, style};
-}
-
-bool ScreenWriter::unchanged(int row, int column) {
-  const TerminalCell& want = wantedAt(row, column);
+bool ScreenWriter::unchanged(const TerminalPicture& wanted, int row, int column) {
+  const TerminalCell& want = wanted.at(row, column);
   if (shownAt(row, column) != want) return false;
-  return !want.wide || shownAt(row, column + 1) == wantedAt(row, column + 1);
+  return !want.wide || shownAt(row, column + 1) == wanted.at(row, column + 1);
 }
 
-std::string ScreenWriter::update(std::optional<TerminalPosition> cursor) {
+std::string ScreenWriter::update(const TerminalPicture& wanted) {
+  if (wanted.rows() != rows_ || wanted.columns() != columns_) {
+    rows_ = wanted.rows();
+    columns_ = wanted.columns();
+    shown_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), TerminalCell{});
+    shownKnown_ = false;
+    cursor_.reset();
+  }
   std::string out;
+  // Hidden before the cells go out, shown once they are there: it never
+  // flickers across the screen.
+  if (!wanted.cursorVisible) setCursorShown(out, false);
   for (int row = 0; row < rows_; ++row) {
     for (int column = 0; column < columns_; ++column) {
-      const TerminalCell want = wantedAt(row, column);
-      const bool rightHalf = want.glyph == 0 && column > 0 && wantedAt(row, column - 1).wide;
-      if (rightHalf || (shownKnown_ && unchanged(row, column))) continue;
+      const TerminalCell& want = wanted.at(row, column);
+      const bool rightHalf = want.glyph == 0 && column > 0 && wanted.at(row, column - 1).wide;
+      if (rightHalf || (shownKnown_ && unchanged(wanted, row, column))) continue;
       const int width = want.wide ? 2 : 1;
       if (controls_.lastCellScrolls && row == rows_ - 1 && column + width == columns_) continue;
 
-      moveTo(out, {row, column});
+      moveTo(out, wanted, {row, column});
       setStyle(out, want.style);
       // A right half without its wide glyph can only be a blank.
       appendUtf8(out, want.glyph == 0 ? U' ' : want.glyph);
       shownAt(row, column) = want;
-      if (want.wide) shownAt(row, column + 1) = wantedAt(row, column + 1);
+      if (want.wide) shownAt(row, column + 1) = wanted.at(row, column + 1);
       // Past the last column the terminal may be waiting to wrap: its
       // cursor is then nowhere a move can start from.
       const int next = column + width;
@@ -84,8 +93,24 @@ std::string ScreenWriter::update(std::optional<TerminalPosition> cursor) {
     }
   }
   shownKnown_ = true;
-  if (cursor) moveTo(out, *cursor);
+  // A hidden cursor is still placed: tools that read the screen (and
+  // screen readers) follow it.
+  if (wanted.cursor) moveTo(out, wanted, *wanted.cursor);
+  setCursorShown(out, wanted.cursorVisible);
+  if (wanted.cursorVisible && cursorStyle_ != wanted.cursorStyle) {
+    out += wanted.cursorStyle == CursorStyle::Block ? controls_.blockCursor : controls_.underlineCursor;
+    cursorStyle_ = wanted.cursorStyle;
+  }
   return out;
+}
+
+void ScreenWriter::setCursorShown(std::string& out, bool shown) {
+  if (cursorShown_ == shown) return;
+  out += shown ? controls_.showCursor : controls_.hideCursor;
+  cursorShown_ = shown;
+  // Showing the cursor may reset its shape (xterm stops its blinking, the
+  // Linux console goes back to its default).
+  cursorStyle_.reset();
 }
 
 std::string ScreenWriter::reset(TerminalPosition cursor) {
@@ -96,19 +121,19 @@ std::string ScreenWriter::reset(TerminalPosition cursor) {
 
 // The cells between the cursor and `to` written again as they are, when
 // that is all they need: unchanged, narrow and in the current attributes.
-std::string ScreenWriter::gapText(TerminalPosition to) {
+std::string ScreenWriter::gapText(const TerminalPicture& wanted, TerminalPosition to) {
   const int gap = to.column - cursor_->column;
   if (!pen_ || !shownKnown_ || gap > kLongestRewrittenGap) return {};
   std::string text;
   for (int column = cursor_->column; column < to.column; ++column) {
     const TerminalCell& cell = shownAt(to.row, column);
-    if (cell.glyph == 0 || cell.wide || cell.style != *pen_ || cell != wantedAt(to.row, column)) return {};
+    if (cell.glyph == 0 || cell.wide || cell.style != *pen_ || cell != wanted.at(to.row, column)) return {};
     appendUtf8(text, cell.glyph);
   }
   return text;
 }
 
-void ScreenWriter::moveTo(std::string& out, TerminalPosition to) {
+void ScreenWriter::moveTo(std::string& out, const TerminalPicture& wanted, TerminalPosition to) {
   if (cursor_ == to) return;
   std::string best = controls_.shortMoves ? shortAbsoluteMove(to) : controls_.moveTo(to);
   const auto consider = [&best](std::string candidate) {
@@ -117,7 +142,7 @@ void ScreenWriter::moveTo(std::string& out, TerminalPosition to) {
   if (cursor_ && cursor_->row == to.row) {
     const int from = cursor_->column;
     if (to.column > from) {
-      consider(gapText(to));
+      consider(gapText(wanted, to));
       if (controls_.shortMoves) consider(to.column - from == 1 ? "\x1b[C" : csi(to.column - from, 'C'));
     } else if (to.column == 0) {
       consider("\r");

@@ -23,6 +23,36 @@ struct TerminalPosition {
   bool operator==(const TerminalPosition&) const = default;
 };
 
+enum class CursorStyle { Underline, Block };
+
+// Everything the terminal is to show: each of its columns, and the cursor.
+class TerminalPicture {
+ public:
+  TerminalPicture() = default;
+  TerminalPicture(int rows, int columns);
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  const TerminalCell& at(int row, int column) const { return cells_[index(row, column)]; }
+  // Sets a column; a wide glyph takes the column on its right as well, and
+  // is a blank where there is none.
+  void put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style);
+
+  // Nothing: wherever the last cell written left it.
+  std::optional<TerminalPosition> cursor;
+  bool cursorVisible = false;
+  CursorStyle cursorStyle = CursorStyle::Underline;
+
+ private:
+  std::size_t index(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  }
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<TerminalCell> cells_;
+};
+
 // What the terminal can be sent, beyond glyphs and SGR attributes.
 struct TerminalControls {
   // Absolute cursor placement (the terminal's cup).
@@ -34,6 +64,8 @@ struct TerminalControls {
   // Writing the bottom right cell scrolls the screen (automatic margins
   // without the deferred wrap): that cell is then never written.
   bool lastCellScrolls = false;
+  // The cursor's visibility and shapes; empty where the terminal has none.
+  std::string hideCursor, showCursor, blockCursor, underlineCursor;
 };
 
 // Keeps what the terminal shows and sends only the cells that changed, with
@@ -44,44 +76,38 @@ class ScreenWriter {
  public:
   explicit ScreenWriter(TerminalControls controls);
 
-  // A new size: everything shown is unknown.
-  void resize(int rows, int columns);
   // Something else wrote to the terminal: the next update sends every cell
   // and sets the attributes and the cursor afresh.
   void forget();
 
-  // Sets a column of the wanted screen; a wide glyph takes the column on
-  // its right as well.
-  void put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style);
-
-  // The bytes that bring the terminal to the wanted screen, with the
-  // cursor at `cursor` when given (else wherever the last write left it).
-  std::string update(std::optional<TerminalPosition> cursor);
+  // The bytes that bring the terminal to the picture. A picture of another
+  // size than the last is sent whole.
+  std::string update(const TerminalPicture& wanted);
 
   // The bytes that reset the attributes and place the cursor without
   // relying on where it was: for handing the terminal to someone else.
   std::string reset(TerminalPosition cursor);
 
  private:
-  TerminalCell& wantedAt(int row, int column) { return wanted_[index(row, column)]; }
-  TerminalCell& shownAt(int row, int column) { return shown_[index(row, column)]; }
-  std::size_t index(int row, int column) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-           static_cast<std::size_t>(column);
+  TerminalCell& shownAt(int row, int column) {
+    return shown_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
   }
-  bool unchanged(int row, int column);
-  void moveTo(std::string& out, TerminalPosition to);
-  std::string gapText(TerminalPosition to);
+  bool unchanged(const TerminalPicture& wanted, int row, int column);
+  void moveTo(std::string& out, const TerminalPicture& wanted, TerminalPosition to);
+  std::string gapText(const TerminalPicture& wanted, TerminalPosition to);
   void setStyle(std::string& out, const CellStyle& style);
+  void setCursorShown(std::string& out, bool shown);
 
   TerminalControls controls_;
   int rows_ = 0;
   int columns_ = 0;
-  std::vector<TerminalCell> wanted_;
   std::vector<TerminalCell> shown_;
   bool shownKnown_ = false;
   std::optional<CellStyle> pen_;            // nothing: unknown
   std::optional<TerminalPosition> cursor_;  // nothing: unknown (or pending a wrap)
+  std::optional<bool> cursorShown_;         // nothing: unknown
+  std::optional<CursorStyle> cursorStyle_;  // nothing: unknown
 };
 
 }  // namespace orvello

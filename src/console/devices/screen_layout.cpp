@@ -1,0 +1,87 @@
+#include "console/devices/screen_layout.h"
+
+#include <algorithm>
+#include <string>
+
+namespace orvello {
+
+namespace {
+
+constexpr int kRows = Screen::kRows;
+constexpr int kColumns = Screen::kMaxColumns;  // terminal columns at either width
+
+CellStyle borderStyle(int border, ColourDepth depth) {
+  const int colour = ansiColour(border & 15);
+  CellStyle style;
+  if (depth == ColourDepth::Sixteen) style.background = colour;
+  if (depth == ColourDepth::Eight) style.background = colour & 7;
+  return style;
+}
+
+// Light grey on black, the terminal's cursor out of the way.
+void layOutNotice(TerminalPicture& picture) {
+  const int rows = picture.rows();
+  const int columns = picture.columns();
+  const CellStyle plain;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) picture.put({y, x}, U' ', false, plain);
+  }
+  const std::string lines[] = {
+      "Please make the terminal at least 80 x 25.",
+      "(It is now " + std::to_string(columns) + " x " + std::to_string(rows) + ".)",
+  };
+  const int first = std::max(0, rows / 2 - 1);
+  for (int i = 0; i < 2 && first + i < rows; ++i) {
+    const int length = static_cast<int>(lines[i].size());
+    const int left = std::max(0, (columns - length) / 2);
+    for (int k = 0; k < length && left + k < columns; ++k) {
+      picture.put({first + i, left + k}, static_cast<unsigned char>(lines[i][k]), false, plain);
+    }
+  }
+  picture.cursor = TerminalPosition{0, 0};
+  picture.cursorVisible = false;
+}
+
+}  // namespace
+
+void layOut(const Screen& screen, bool showCursor, const TerminalLook& look, TerminalPicture& picture) {
+  const int rows = picture.rows();
+  const int columns = picture.columns();
+  if (rows < kRows || columns < kColumns) {
+    layOutNotice(picture);
+    return;
+  }
+  const int top = (rows - kRows) / 2;
+  const int left = (columns - kColumns) / 2;
+  const CellStyle border = borderStyle(screen.border(), look.depth);
+  for (int y = 0; y < rows; ++y) {
+    const bool besideTheScreen = y >= top && y < top + kRows;
+    for (int x = 0; x < columns; ++x) {
+      if (besideTheScreen && x == left) x += kColumns;
+      if (x < columns) picture.put({y, x}, U' ', false, border);
+    }
+  }
+
+  const int width = screen.width();
+  const bool doubleWidth = width == kColumns / 2;
+  const int step = doubleWidth ? 2 : 1;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const Cell& cell = screen.cell(r + 1, c + 1);
+      const CellStyle style = cellStyle(cell, look.depth);
+      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth, look.fullWidthForms);
+      const TerminalPosition at{top + r, left + c * step};
+      picture.put(at, glyphs.first, glyphs.wide, style);
+      if (glyphs.second != 0) picture.put({at.row, at.column + 1}, glyphs.second, false, style);
+    }
+  }
+
+  const int column = std::min(screen.column(), width);
+  picture.cursor = TerminalPosition{top + screen.row() - 1, left + (column - 1) * step};
+  const CursorShape& shape = screen.cursorShape();
+  picture.cursorVisible = shape.visible || showCursor;
+  const bool low = shape.startLine <= shape.stopLine && shape.stopLine - shape.startLine < 3;
+  picture.cursorStyle = low ? CursorStyle::Underline : CursorStyle::Block;
+}
+
+}  // namespace orvello
