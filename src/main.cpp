@@ -10,8 +10,10 @@
 #include "console/devices/file_printer.h"
 #include "console/devices/ncurses_terminal.h"
 #include "console/devices/sdl_speaker.h"
+#include "console/devices/signals.h"
 #include "console/devices/system_clock.h"
 #include "console/failure.h"
+#include "console/files.h"
 #include "flow.h"
 
 namespace {
@@ -21,6 +23,8 @@ namespace {
 // leads nowhere, and the terminal must be restored before it can be read.
 int run(std::string& lastWords, const std::string& printTo) {
   using namespace orvello;
+  // A signal that ends the program leaves no half-written save behind.
+  signals::addCleanUp(&FileChannels::removeTemporaryFilesNow);
   NcursesTerminal terminal;
   SystemClock clock;
   SdlSpeaker speaker{clock};

@@ -157,6 +157,7 @@ struct NcursesTerminal::Impl {
   bool passEscapeDelay(SteadyClock::time_point now);
   void discardWhileTooSmall();
   void release(const Screen* last);
+  void giveBack(const Screen* last);
 };
 
 NcursesTerminal::Impl::Impl() {
@@ -416,9 +417,15 @@ void NcursesTerminal::Impl::discardWhileTooSmall() {
 }
 
 void NcursesTerminal::Impl::release(const Screen* last) {
-  if (released || !session) return;
+  if (released) return;
   released = true;
   signals::disarm();
+  if (session) giveBack(last);
+  // With the terminal given back, the handlers from before ours are back.
+  signals::uninstall();
+}
+
+void NcursesTerminal::Impl::giveBack(const Screen* last) {
   const int columns = COLS;
   // On leaving, ncurses moves from where it believes the cursor to be, with
   // the attributes it believes set: both made true first.

@@ -9,14 +9,22 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/files.h"
-
 namespace orvello::signals {
 
 namespace {
 
 constexpr std::array kTerminating = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 constexpr std::array kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGXCPU, SIGXFSZ};
+constexpr std::array kJobControl = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::size_t kHandled = kTerminating.size() + kFatal.size() + kJobControl.size();
+constexpr std::size_t kMostCleanUps = 8;
+
+// A handler of ours and the action it replaced.
+struct Replaced {
+  int signal = 0;
+  void (*ours)(int) = nullptr;
+  struct sigaction previous {};
+};
 
 // Everything the handlers read lives here, set before they can run.
 struct State {
@@ -30,6 +38,11 @@ struct State {
   std::size_t byteCount = 0;
   int wakeRead = -1;
   int wakeWrite = -1;
+  std::array<CleanUp, kMostCleanUps> cleanUps{};
+  volatile std::sig_atomic_t cleanUpCount = 0;
+  std::array<Replaced, kHandled> replaced{};
+  std::size_t replacedCount = 0;
+  bool installed = false;
 };
 State state;
 
@@ -62,17 +75,25 @@ void wake(char event) {
   errno = saved;
 }
 
+void runCleanUps() {
+  const std::sig_atomic_t count = state.cleanUpCount;
+  for (std::sig_atomic_t i = 0; i < count; ++i) state.cleanUps[static_cast<std::size_t>(i)]();
+}
+
 void onTerminating(int signal) {
   rescueTerminal();
-  FileChannels::removeTemporaryFilesNow();
+  runCleanUps();
   ::_exit(128 + signal);
 }
 
 void onFatal(int signal) {
   rescueTerminal();
-  FileChannels::removeTemporaryFilesNow();
-  // The handler was reset on entry and the signal is not blocked: this
-  // dies of it, with a core where that is the default.
+  runCleanUps();
+  for (std::size_t i = 0; i < state.replacedCount; ++i) {
+    if (state.replaced[i].signal == signal) ::sigaction(signal, &state.replaced[i].previous, nullptr);
+  }
+  // The signal is not blocked: it goes at once to the handler ours
+  // replaced, by default dying of it, with a core where that is the default.
   ::raise(signal);
   ::_exit(128 + signal);
 }
@@ -110,7 +131,11 @@ void handle(int signal, void (*handler)(int), int flags, bool blockOthers) {
   } else {
     sigemptyset(&action.sa_mask);
   }
-  ::sigaction(signal, &action, nullptr);
+  Replaced& kept = state.replaced[state.replacedCount];
+  if (::sigaction(signal, &action, &kept.previous) != 0) return;
+  kept.signal = signal;
+  kept.ours = handler;
+  ++state.replacedCount;
 }
 
 bool ignoredFromTheStart(int signal) {
@@ -121,14 +146,29 @@ bool ignoredFromTheStart(int signal) {
 
 }  // namespace
 
-int install() {
-  if (state.wakeRead >= 0) return state.wakeRead;
-  int ends[2];
-  if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+void addCleanUp(CleanUp hook) {
+  const auto count = static_cast<std::size_t>(state.cleanUpCount);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (state.cleanUps[i] == hook) return;
   }
-  state.wakeRead = ends[0];
-  state.wakeWrite = ends[1];
+  if (count == state.cleanUps.size()) throw std::length_error("too many clean-ups for the signals");
+  // In its place before a handler can count it.
+  state.cleanUps[count] = hook;
+  state.cleanUpCount = static_cast<std::sig_atomic_t>(count + 1);
+}
+
+int install() {
+  if (state.installed) return state.wakeRead;
+  if (state.wakeRead < 0) {
+    int ends[2];
+    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
+      throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+    }
+    state.wakeRead = ends[0];
+    state.wakeWrite = ends[1];
+  }
+  state.installed = true;
+  state.replacedCount = 0;
 
   // A signal ignored by whoever started the program (nohup, a background
   // job) stays ignored.
@@ -141,8 +181,26 @@ int install() {
   handle(SIGWINCH, onResize, SA_RESTART, false);
   // A write to a closed pipe fails with its error instead of killing the
   // program with the terminal still in raw mode.
+  // It stays so once the terminal is given back: the print job is ended as
+  // the printer goes, after that, and a print service gone meanwhile must
+  // not kill the program before it ends with its status and its message.
   ::signal(SIGPIPE, SIG_IGN);
   return state.wakeRead;
+}
+
+void uninstall() {
+  if (!state.installed) return;
+  state.installed = false;
+  state.armed = 0;
+  for (std::size_t i = 0; i < state.replacedCount; ++i) {
+    const Replaced& kept = state.replaced[i];
+    struct sigaction current {};
+    // A handler that someone put in place of ours is theirs to keep.
+    if (::sigaction(kept.signal, nullptr, &current) == 0 && current.sa_handler == kept.ours) {
+      ::sigaction(kept.signal, &kept.previous, nullptr);
+    }
+  }
+  state.replacedCount = 0;
 }
 
 void arm(const Rescue& rescue) {

@@ -21,16 +21,28 @@ struct Rescue {
 inline constexpr char kResized = 'W';
 inline constexpr char kContinued = 'C';
 
-// Installs every handler, once; returns the read end of the wake pipe, on
-// which a resize and a continue after a stop are announced. To be done
-// before ncurses sets up, so that it installs none of its own.
+// Work to be done before a signal ends the program, such as removing the
+// temporary files of saves under way. It runs inside a signal handler, so it
+// must be async-signal-safe. Kept for the life of the process; a hook added
+// twice runs once.
+using CleanUp = void (*)() noexcept;
+void addCleanUp(CleanUp hook);
+
+// Installs every handler, keeping the ones they replace; returns the read
+// end of the wake pipe, on which a resize and a continue after a stop are
+// announced. To be done before ncurses sets up, so that it installs none of
+// its own. Installed already, it does nothing more.
 //
 // A terminating signal (SIGTERM, SIGHUP, SIGINT, ...) rescues the terminal,
-// removes the temporary files of saves under way and ends the process with
-// status 128 + the signal; a fatal one (SIGSEGV, SIGABRT, ...) does the
-// same and then dies of the signal. SIGTSTP rescues the terminal before the
-// stop; the program takes it back when the continue is announced.
+// runs the clean-ups and ends the process with status 128 + the signal; a
+// fatal one (SIGSEGV, SIGABRT, ...) does the same and then goes on to the
+// handler it replaced, by default dying of the signal. SIGTSTP rescues the
+// terminal before the stop; the program takes it back when the continue is
+// announced. SIGPIPE is ignored from then on.
 int install();
+// Puts back the handlers that install replaced, where ours are still in
+// place: for when the terminal has been given back.
+void uninstall();
 
 // The program holds the terminal: the handlers rescue it as given.
 void arm(const Rescue& rescue);
