@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "console/devices/cp437.h"
+
 namespace orvello {
 
 namespace {
@@ -65,12 +67,25 @@ void layOut(const Screen& screen, bool showCursor, const TerminalLook& look, Ter
   const int width = screen.width();
   const bool doubleWidth = width == kColumns / 2;
   const int step = doubleWidth ? 2 : 1;
+  // Laid out at every change, so kept cheap: a cell's style is worked out
+  // again only where its attribute differs from the cell before (runs are
+  // long), and a narrow cell's glyph comes straight from the table.
+  Cell styled = screen.cell(1, 1);
+  CellStyle style = cellStyle(styled, look.depth);
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < width; ++c) {
       const Cell& cell = screen.cell(r + 1, c + 1);
-      const CellStyle style = cellStyle(cell, look.depth);
-      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth, look.fullWidthForms);
+      if (cell.foreground != styled.foreground || cell.background != styled.background ||
+          cell.blink != styled.blink) {
+        styled = cell;
+        style = cellStyle(cell, look.depth);
+      }
       const TerminalPosition at{top + r, left + c * step};
+      if (!doubleWidth) {
+        picture.put(at, cp437Glyph(cell.code), false, style);
+        continue;
+      }
+      const CellGlyphs glyphs = cellGlyphs(cell.code, true, look.fullWidthForms);
       picture.put(at, glyphs.first, glyphs.wide, style);
       if (glyphs.second != 0) picture.put({at.row, at.column + 1}, glyphs.second, false, style);
     }

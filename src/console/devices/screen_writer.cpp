@@ -32,13 +32,6 @@ TerminalPicture::TerminalPicture(int rows, int columns)
       columns_(columns),
       cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {}
 
-void TerminalPicture::put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style) {
-  if (at.row < 0 || at.row >= rows_ || at.column < 0 || at.column >= columns_) return;
-  const bool fits = wide && at.column + 1 < columns_;
-  cells_[index(at.row, at.column)] = TerminalCell{fits || !wide ? glyph : U' ', fits, style};
-  if (fits) cells_[index(at.row, at.column + 1)] = TerminalCell{0, false, style};
-}
-
 ScreenWriter::ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
 
 void ScreenWriter::forget() {

@@ -36,7 +36,12 @@ class TerminalPicture {
   const TerminalCell& at(int row, int column) const { return cells_[index(row, column)]; }
   // Sets a column; a wide glyph takes the column on its right as well, and
   // is a blank where there is none.
-  void put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style);
+  void put(TerminalPosition at, char32_t glyph, bool wide, const CellStyle& style) {
+    if (at.row < 0 || at.row >= rows_ || at.column < 0 || at.column >= columns_) return;
+    const bool fits = wide && at.column + 1 < columns_;
+    cells_[index(at.row, at.column)] = TerminalCell{fits || !wide ? glyph : U' ', fits, style};
+    if (fits) cells_[index(at.row, at.column + 1)] = TerminalCell{0, false, style};
+  }
 
   // Nothing: wherever the last cell written left it.
   std::optional<TerminalPosition> cursor;
