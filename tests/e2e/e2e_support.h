@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/tmux.h"
 
@@ -75,6 +76,20 @@ class E2eTest : public ::testing::Test {
     std::string text;
     for (const auto& row : session->rows()) text += row + "\n";
     return text;
+  }
+
+  // Rows and colours as they are now equal those taken before.
+  void expectTheSame(const std::vector<std::string>& rows, const std::vector<std::vector<ShownCell>>& cells) {
+    EXPECT_EQ(session->rows(), rows) << screenText();
+    const auto now = session->cells();
+    ASSERT_EQ(now.size(), cells.size());
+    for (std::size_t row = 0; row < now.size(); ++row) {
+      ASSERT_EQ(now[row].size(), cells[row].size()) << "row " << row + 1;
+      for (std::size_t column = 0; column < now[row].size(); ++column) {
+        EXPECT_EQ(now[row][column].foreground, cells[row][column].foreground) << row + 1 << "," << column + 1;
+        EXPECT_EQ(now[row][column].background, cells[row][column].background) << row + 1 << "," << column + 1;
+      }
+    }
   }
 
   std::filesystem::path directory;

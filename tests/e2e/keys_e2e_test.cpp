@@ -85,16 +85,7 @@ TEST_F(KeysE2e, KeysWhileTheTerminalIsTooSmallDoNothing) {
   }
   session->resize(80, 25);
   ASSERT_TRUE(session->waitFor("CHOOSE ONE OPTION....")) << screenText();
-  EXPECT_EQ(session->rows(), menu) << screenText();
-  const auto cells = session->cells();
-  ASSERT_EQ(cells.size(), menuCells.size());
-  for (std::size_t row = 0; row < cells.size(); ++row) {
-    ASSERT_EQ(cells[row].size(), menuCells[row].size()) << "row " << row + 1;
-    for (std::size_t column = 0; column < cells[row].size(); ++column) {
-      EXPECT_EQ(cells[row][column].foreground, menuCells[row][column].foreground) << row + 1 << "," << column + 1;
-      EXPECT_EQ(cells[row][column].background, menuCells[row][column].background) << row + 1 << "," << column + 1;
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(expectTheSame(menu, menuCells));
   // The keys work again.
   session->type("x");
   EXPECT_EQ(exitStatus(), 0);

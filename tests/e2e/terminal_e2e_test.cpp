@@ -11,20 +11,6 @@ constexpr int kBlue = 4;
 class TerminalE2e : public E2eTest {
  protected:
   std::string cursorFlag() { return session->tmux("display-message -p -t 0 '#{cursor_flag}'").substr(0, 1); }
-
-  // Rows and colours as they are now equal those taken before.
-  void expectTheSame(const std::vector<std::string>& rows, const std::vector<std::vector<ShownCell>>& cells) {
-    EXPECT_EQ(session->rows(), rows) << screenText();
-    const auto now = session->cells();
-    ASSERT_EQ(now.size(), cells.size());
-    for (std::size_t row = 0; row < now.size(); ++row) {
-      ASSERT_EQ(now[row].size(), cells[row].size()) << "row " << row + 1;
-      for (std::size_t column = 0; column < now[row].size(); ++column) {
-        EXPECT_EQ(now[row][column].foreground, cells[row][column].foreground) << row + 1 << "," << column + 1;
-        EXPECT_EQ(now[row][column].background, cells[row][column].background) << row + 1 << "," << column + 1;
-      }
-    }
-  }
 };
 
 // 100x30: the screen ten columns in and two rows down, the border colour
