@@ -44,5 +44,33 @@ TEST_F(E2eTest, TheRunScriptStartsInTheCallersDirectory) {
   EXPECT_EQ(read("games/SETUP"), "4-DIGIT, 4  10  1  0 \r\n");
 }
 
+// The real build script under the real run script, with the set-up and
+// cmake stood in for by scripts that talk on standard output: all of it
+// must reach standard error, and only the program itself standard output.
+TEST_F(E2eTest, TheRunScriptBuildsOnlyTheProgramAndKeepsStandardOutputForIt) {
+  const fs::path checkout = directory / "checkout";
+  const fs::path tools = directory / "tools";
+  fs::create_directories(checkout / "scripts");
+  fs::create_directories(checkout / "build");
+  fs::create_directories(tools);
+  for (const char* script : {"run", "build"}) {
+    fs::copy_file(fs::path(E2E_SOURCE_DIR) / ".." / ".." / "scripts" / script, checkout / "scripts" / script);
+  }
+  write("checkout/scripts/setup", "#!/bin/sh\necho \"setup [$*]\"\n");
+  write("tools/cmake", "#!/bin/sh\necho \"cmake [$*]\"\n");
+  for (const fs::path& stub : {checkout / "scripts" / "setup", tools / "cmake"}) {
+    fs::permissions(stub, fs::perms::owner_all);
+  }
+  fs::create_symlink(ORVELLO_BINARY, checkout / "build" / "orvello");
+
+  const std::string out = shell("cd " + quoted(directory) + " && PATH=" + quoted(tools) + ":$PATH " +
+                                quoted(checkout / "scripts" / "run") + " --version 2>err.txt");
+  EXPECT_EQ(out, std::string("orvello ") + ORVELLO_VERSION + "\n");
+  // The set-up of building and running alone, and the program alone built.
+  EXPECT_EQ(read("err.txt"),
+            "setup []\n"
+            "cmake [--build --preset dev --target orvello]\n");
+}
+
 }  // namespace
 }  // namespace orvello::e2e
