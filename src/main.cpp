@@ -9,6 +9,7 @@
 #include "console/devices/cups_printer.h"
 #include "console/devices/file_printer.h"
 #include "console/devices/ncurses_terminal.h"
+#include "console/devices/on_demand_library.h"
 #include "console/devices/sdl_speaker.h"
 #include "console/devices/signals.h"
 #include "console/devices/system_clock.h"
@@ -61,5 +62,9 @@ int main(int argc, char** argv) {
     lastWords = failure.what();
   }
   if (!lastWords.empty()) std::fprintf(stderr, "orvello: %s\n", lastWords.c_str());
+  // Now that the terminal is back: why printing was not ready or the tones silent.
+  for (const orvello::OnDemandLibrary* library : {&orvello::printServiceLibrary(), &orvello::soundLibrary()}) {
+    if (const std::string note = library->missingNote(); !note.empty()) std::fprintf(stderr, "orvello: %s\n", note.c_str());
+  }
   return status;
 }

@@ -255,8 +255,10 @@ TEST_F(FilesTest, TemporariesOfEndedSavesAreClearedBeforeASaveOfTheirFile) {
   EXPECT_EQ(entries().size(), 4u) << "start-up sweeps nothing";
 
   EXPECT_EQ(save("LOTTO.DAT", {" 1 "}), "");
-  EXPECT_EQ(entries(), (std::vector<std::string>{placeOf("LOTTO.DAT", 1), ".LOTTO.DAT.orvello-1-abc123",
-                                                 placeOf("SETUP", 0), "LOTTO.DAT"}));
+  // entries() sorts by name, where this user's number falls among the others.
+  std::vector<std::string> kept{placeOf("LOTTO.DAT", 1), ".LOTTO.DAT.orvello-1-abc123", placeOf("SETUP", 0), "LOTTO.DAT"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(entries(), kept);
   ::close(running);
 }
 

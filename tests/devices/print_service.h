@@ -135,9 +135,7 @@ class PrintService {
   const std::filesystem::path& directory() const { return directory_; }
 
  private:
-  static std::string script() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e" / "print_service.sh").string();
-  }
+  static std::string script() { return ORVELLO_PRINT_SERVICE_SCRIPT; }
 
   // Output to `outFd`, or to /dev/null when it is -1.
   static pid_t spawn(const std::vector<std::string>& command, int outFd) {

@@ -5,12 +5,14 @@
 
 #include "console/devices/on_demand_library.h"
 
-namespace {
-
-orvello::OnDemandLibrary& cups() {
-  static orvello::OnDemandLibrary library("libcups.so.2");
+orvello::OnDemandLibrary& orvello::printServiceLibrary() {
+  static OnDemandLibrary library("libcups.so.2", "printing needs the print service's library");
   return library;
 }
+
+namespace {
+
+orvello::OnDemandLibrary& cups() { return orvello::printServiceLibrary(); }
 
 }  // namespace
 

@@ -57,7 +57,8 @@ void FilePrinter::write(std::string_view bytes) {
     if (!existed && ::lstat(path_.c_str(), &now) == 0 && now.st_ino == status.st_ino && now.st_dev == status.st_dev) {
       ::unlink(path_.c_str());
     } else {
-      static_cast<void>(::ftruncate(fd.get(), status.st_size));
+      // Should this fail too, the part line stays: not ready either way.
+      if (::ftruncate(fd.get(), status.st_size) != 0) notReady();
     }
     notReady();
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 namespace orvello {
 
@@ -11,7 +12,9 @@ namespace orvello {
 // sdl_on_demand.cpp and cups_on_demand.cpp instead of the libraries.
 class OnDemandLibrary {
  public:
-  explicit OnDemandLibrary(const char* soname) : soname_(soname) {}
+  // `need` begins the note on a missing library: "printing needs the print
+  // service's library".
+  OnDemandLibrary(const char* soname, const char* need) : soname_(soname), need_(need) {}
 
   // The library's function of that name; nothing when the library or the
   // function is not there, so that its users can go on without it.
@@ -20,12 +23,26 @@ class OnDemandLibrary {
     return reinterpret_cast<Function*>(address(name));
   }
 
+  // Why the library was wanted and could not be loaded, as one line for
+  // standard error: "printing needs the print service's library
+  // libcups.so.2: cannot open shared object file: ..."; empty when it was
+  // loaded or never wanted.
+  std::string missingNote() const;
+
  private:
   void* address(const char* name);
 
   const char* soname_;
+  const char* need_;
   std::once_flag loaded_;
   void* handle_ = nullptr;
+  std::string error_;
 };
+
+// The libraries the devices load (cups_on_demand.cpp, sdl_on_demand.cpp).
+// The screens can only show PRINTER NOT READY or keep silent without them,
+// so main asks them why once the terminal is restored.
+OnDemandLibrary& printServiceLibrary();
+OnDemandLibrary& soundLibrary();
 
 }  // namespace orvello

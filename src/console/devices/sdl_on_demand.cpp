@@ -5,12 +5,14 @@
 
 #include "console/devices/on_demand_library.h"
 
-namespace {
-
-orvello::OnDemandLibrary& sdl() {
-  static orvello::OnDemandLibrary library("libSDL2-2.0.so.0");
+orvello::OnDemandLibrary& orvello::soundLibrary() {
+  static OnDemandLibrary library("libSDL2-2.0.so.0", "the tones need SDL2's library");
   return library;
 }
+
+namespace {
+
+orvello::OnDemandLibrary& sdl() { return orvello::soundLibrary(); }
 
 }  // namespace
 
