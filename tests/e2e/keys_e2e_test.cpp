@@ -71,6 +71,22 @@ TEST_F(KeysE2e, AltAndALetterInALineInputLeavesTheLine) {
   ASSERT_TRUE(session->waitFor("Fancy ? 7  ")) << screenText();
 }
 
+// On the screens Ctrl+C keeps its meaning: no choice at a menu, the end of
+// the program in a line input (only the notice takes it to leave at once).
+TEST_F(KeysE2e, CtrlCAtTheScreensIsNoChoiceAtAMenuAndEndsALineInput) {
+  ASSERT_NO_FATAL_FAILURE(startAtTheMainMenu());
+  session->send({"C-c"});
+  ASSERT_NO_FATAL_FAILURE(expectNothingDone(session->rows()));
+  session->type("a");
+  ASSERT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
+  session->type("12");
+  session->send({"C-c"});
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_TRUE(session->waitFor("Fancy ? 12*Break*")) << screenText();
+}
+
 // "B" then "CX" typed in one go while the balls of a one-play run are
 // drawn: "B" goes on from the pause after the play, "C" is taken by the
 // check for Esc, and "X" goes with the run instead of quitting at the menu.
