@@ -155,7 +155,9 @@ TEST_F(SizeRequestE2e, ATermThatWillNotDoIsNamedWithTheRemedy) {
            Case{"dumb", "orvello: TERM=dumb names a terminal that cannot place its cursor" + remedy},
        }) {
     SCOPED_TRACE(visible(c.term.value_or("(unset)")));
-    std::map<std::string, std::optional<std::string>> environment{{"TERM", c.term}};
+    // A sanitized build would add what ncurses keeps of a failed set-up.
+    std::map<std::string, std::optional<std::string>> environment{{"TERM", c.term},
+                                                                   {"ASAN_OPTIONS", "detect_leaks=0"}};
     PseudoTerminalRun program(directory, 80, 25, environment);
     ASSERT_EQ(program.exitStatus(), 1) << visible(program.output());
     EXPECT_EQ(program.errors(), c.said);

@@ -272,7 +272,12 @@ void NcursesTerminal::Impl::askForSize(std::string_view term) {
   sizeAsked = *wanted;
   posix::writeAll(outputFd, sizeRequest(*wanted));
   pollfd watched{wakeFd, POLLIN, 0};
-  if (::poll(&watched, 1, kSizeAnswerMs) > 0 && takeWake().resized) updateSize();
+  int ready;
+  // The resize's own signal cuts the wait short; its announcement is then
+  // in the pipe.
+  while ((ready = ::poll(&watched, 1, kSizeAnswerMs)) < 0 && errno == EINTR) {
+  }
+  if (ready > 0 && takeWake().resized) updateSize();
 }
 
 std::string NcursesTerminal::Impl::sizeGivenBack(TerminalSize now) const {
