@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   const orvello::commands::Start start = orvello::commands::start(argc, argv);
   if (start.finished) return start.status;
   if (!::isatty(STDIN_FILENO)) {
-    std::fputs("orvello: standard input is not a terminal\n", stderr);
+    std::fputs("orvello: standard input is not a terminal; the screens need one (for the commands, see orvello --help)\n",
+               stderr);
     return 1;
   }
   std::string lastWords;

@@ -107,8 +107,9 @@ Start answered(const std::string& text) {
   return finished(kDone);
 }
 
+// One line, as a command's bad usage is.
 Start wrongArguments(const std::string& why) {
-  std::cerr << "orvello: " << why << "\n\n" << usage();
+  std::cerr << "orvello: " << why << " (see orvello --help)\n";
   return finished(kBadUsage);
 }
 
@@ -140,7 +141,7 @@ Start start(int argc, char** argv) {
     return finished(runCommand(*command, std::vector<std::string>(words.begin() + 1, words.end())));
   }
   if (first == "--help" || first == "-h" || first == "--version") {
-    if (words.size() > 1) return wrongArguments("unknown argument " + quoted(words[1]));
+    if (words.size() > 1) return wrongArguments("unknown argument " + quoted(words[1]) + " after " + first);
     return answered(first != "--version" ? usage() : "orvello " ORVELLO_VERSION "\n");
   }
   if (first == "--print-to" || first.starts_with("--print-to=")) {

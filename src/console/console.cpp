@@ -165,6 +165,11 @@ Key ConsoleServices::waitKey() {
   return takeKey();
 }
 
+void ConsoleServices::dropWaitingKeys() {
+  fetchKeys(std::chrono::milliseconds(0));
+  keys_.clear();
+}
+
 // Reads and echoes one line, with the PC line editor's keys.
 std::string ConsoleServices::readLine() {
   if (screen_.pastEdge()) screen_.endLine();

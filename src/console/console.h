@@ -68,6 +68,9 @@ class ConsoleServices {
   // Keyboard. pollKey never waits; waitKey blocks until a key arrives.
   std::optional<Key> pollKey();
   Key waitKey();
+  // Every key typed so far and not yet taken is thrown away: keys typed
+  // while something ran on its own must not act on the screen after it.
+  void dropWaitingKeys();
   std::string lineInputText(std::string_view prompt);
   // Throws Failure("Overflow") for a value beyond single precision.
   float lineInputNumber(std::string_view prompt);

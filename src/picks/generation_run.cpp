@@ -17,9 +17,11 @@ Next runGeneration(Program& program) {
   const bool pausing = pausesAfterPlay(state.outputMode);
   const int plays = playsToMake(run);
 
-  // Every way out of the run ends the print job it started.
+  // Every way out of the run ends the print job it started, and the keys
+  // typed while the balls were drawn go with the run.
   auto endRun = [&] {
     if (printing) console.endPrintJob();
+    console.dropWaitingKeys();
     return Next::MainMenu;
   };
 

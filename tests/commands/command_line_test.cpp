@@ -13,9 +13,9 @@ namespace {
 
 using CommandLineTest = CommandTest;
 
-// A command's bad usage: status 2, one line on standard error, nothing
-// else. (The program's own bad arguments add its usage: see the start-up
-// tests.)
+// Bad usage, a command's or the program's own: status 2, one line on
+// standard error that points at the help, nothing else. (The start-up tests
+// have the program's own lines word for word.)
 TEST_F(CommandLineTest, BadUsageIsOneLineAndStatusTwo) {
   write("SETUP", kLottoSetup);
   write("LOTTO.DAT", valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
@@ -43,6 +43,11 @@ TEST_F(CommandLineTest, BadUsageIsOneLineAndStatusTwo) {
       {"check", "1", "2", "3"},
       {"check", "3", "7", "12", "25", "31", "44", "44"},
       {"check", "3", "7", "12", "25", "31", "44", "x"},
+      {"--bogus"},
+      {"bogus"},
+      {"--help", "extra"},
+      {"--version", "extra"},
+      {"--print-to"},
   };
   for (const auto& words : cases) {
     const CommandResult result = runOrvello(words, "1 2 3 4 5 6\n");
@@ -51,9 +56,23 @@ TEST_F(CommandLineTest, BadUsageIsOneLineAndStatusTwo) {
     EXPECT_EQ(result.status, 2) << shown << result.err;
     EXPECT_EQ(linesOf(result.err).size(), 1U) << shown << result.err;
     EXPECT_TRUE(result.err.starts_with("orvello")) << result.err;
+    EXPECT_TRUE(result.err.ends_with(" --help)\n")) << result.err;
     EXPECT_EQ(result.out, "") << shown;
   }
   EXPECT_EQ(read("LOTTO.DAT"), valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
+}
+
+// The screens need a terminal; a script that meant a command is told
+// where to look.
+TEST_F(CommandLineTest, WithoutATerminalTheScreensPointAtTheCommands) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"--print-to", "out.txt"}}) {
+    const CommandResult result = runOrvello(words);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "orvello: standard input is not a terminal; the screens need one (for the commands, see orvello "
+              "--help)\n");
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 TEST_F(CommandLineTest, EachCommandHasItsOwnHelp) {

@@ -37,6 +37,20 @@ TEST_F(KeyboardTest, KeysTypedLaterAreNotThereYet) {
   EXPECT_EQ(console.pollKey(), ch('Z'));
 }
 
+// Keys the console holds and keys the terminal has sent, a lone Esc among
+// them, are all dropped; a key typed afterwards is not.
+TEST_F(KeyboardTest, DroppingTheWaitingKeysLeavesTheKeysTypedAfterwards) {
+  t.type("ab").typeBytes("\x1b[6~");
+  EXPECT_EQ(console.pollKey(), ch('a'));  // the rest taken from the terminal
+  t.type("c").typeBytes("\x1b");           // still the terminal's
+  t.later(std::chrono::milliseconds(100)).type("Z");
+  console.dropWaitingKeys();
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+  console.pause(std::chrono::milliseconds(100));
+  EXPECT_EQ(console.pollKey(), ch('Z'));
+  EXPECT_EQ(console.pollKey(), std::nullopt);
+}
+
 TEST_F(KeyboardTest, CapsLockGivesUpperCaseLetters) {
   console.setLockFlags(kCapsLock);
   t.type("aZ1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace orvello {
 namespace {
@@ -129,29 +130,43 @@ TEST(ScreenLayout, TheCursorShowsAsTheScreenHasIt) {
   EXPECT_EQ(laidOut(screen, 25, 80).cursor, (TerminalPosition{0, 79}));
 }
 
+// Each line centred on its own row, the lines together in the middle, in
+// fewer words where the terminal is smaller.
 TEST(ScreenLayout, ATerminalTooSmallShowsTheNoticeInstead) {
   struct Case {
     int rows, columns;
-    int first;
-    std::string line1, line2;
+    int first;  // the row of the first line
+    std::vector<std::string> lines;
   };
+  const std::string please = "Please make the terminal at least 80 x 25.";
+  const std::string larger = "Drag its edge or choose a larger size in its menu;";
+  const std::string leave = "Ctrl+C leaves orvello.";
   for (const Case& c : {
-           Case{20, 70, 9, std::string(14, ' ') + "Please make the terminal at least 80 x 25." + std::string(14, ' '),
-                std::string(25, ' ') + "(It is now 70 x 20.)" + std::string(25, ' ')},
-           Case{25, 79, 11, std::string(18, ' ') + "Please make the terminal at least 80 x 25." + std::string(19, ' '),
-                std::string(29, ' ') + "(It is now 79 x 25.)" + std::string(30, ' ')},
-           Case{24, 80, 11, std::string(19, ' ') + "Please make the terminal at least 80 x 25." + std::string(19, ' '),
-                std::string(30, ' ') + "(It is now 80 x 24.)" + std::string(30, ' ')},
-           // Cut at the right edge.
-           Case{5, 30, 1, "Please make the terminal at le", "     (It is now 30 x 5.)      "},
-           Case{1, 20, 0, "Please make the term", ""},
+           Case{24, 80, 9, {please, "(It is now 80 x 24.)", "", larger, leave}},
+           Case{25, 79, 10, {please, "(It is now 79 x 25.)", "", larger, leave}},
+           Case{20, 70, 7, {please, "(It is now 70 x 20.)", "", larger, leave}},
+           // Broken between words, "80 x 25" kept whole.
+           Case{10, 40, 1,
+                {"Please make the terminal at least", "80 x 25.", "(It is now 40 x 10.)", "",
+                 "Drag its edge or choose a larger size in", "its menu;", leave}},
+           Case{4, 80, 0, {please, "(It is now 80 x 4.)", larger, leave}},
+           Case{3, 80, 0, {please, "(It is now 80 x 3.)", leave}},
+           Case{2, 80, 0, {please, leave}},
+           Case{3, 20, 0, {"Needs at least", "80 x 25.", "Ctrl+C leaves."}},
+           // Where even that does not fit, cut at the bottom, a word too
+           // wide for the terminal in pieces.
+           Case{1, 20, 0, {"Needs at least"}},
+           Case{3, 3, 0, {"Nee", "ds", "at"}},
        }) {
     const TerminalPicture picture = laidOut(markedScreen(), c.rows, c.columns, {}, true);
     const std::string name = std::to_string(c.columns) + "x" + std::to_string(c.rows);
     for (int row = 0; row < c.rows; ++row) {
-      const std::string expected = row == c.first       ? c.line1
-                                   : row == c.first + 1 ? c.line2
-                                                        : std::string(c.columns, ' ');
+      const int line = row - c.first;
+      std::string expected(c.columns, ' ');
+      if (line >= 0 && line < std::ssize(c.lines)) {
+        const std::string& text = c.lines[line];
+        expected.replace((c.columns - text.size()) / 2, text.size(), text);
+      }
       EXPECT_EQ(rowText(picture, row), expected) << name << " row " << row;
       for (int column = 0; column < c.columns; ++column) {
         EXPECT_EQ(picture.at(row, column).style, CellStyle{}) << name << " at " << row << "," << column;

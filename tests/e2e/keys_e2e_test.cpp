@@ -1,5 +1,6 @@
-// Keys in the real terminal that must do nothing: Alt with a letter, and
-// any key while the terminal is too small to show the screen.
+// Keys in the real terminal that must do nothing: Alt with a letter, any
+// key while the terminal is too small to show the screen, and keys typed
+// during a run once it has ended.
 
 #include "e2e/e2e_process.h"
 #include "e2e/e2e_support.h"
@@ -68,6 +69,44 @@ TEST_F(KeysE2e, AltAndALetterInALineInputLeavesTheLine) {
   std::this_thread::sleep_for(100ms);
   session->type("7");
   ASSERT_TRUE(session->waitFor("Fancy ? 7  ")) << screenText();
+}
+
+// On the screens Ctrl+C keeps its meaning: no choice at a menu, the end of
+// the program in a line input (only the notice takes it to leave at once).
+TEST_F(KeysE2e, CtrlCAtTheScreensIsNoChoiceAtAMenuAndEndsALineInput) {
+  ASSERT_NO_FATAL_FAILURE(startAtTheMainMenu());
+  session->send({"C-c"});
+  ASSERT_NO_FATAL_FAILURE(expectNothingDone(session->rows()));
+  session->type("a");
+  ASSERT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
+  session->type("12");
+  session->send({"C-c"});
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_TRUE(session->waitFor("Fancy ? 12*Break*")) << screenText();
+}
+
+// "B" then "CX" typed in one go while the balls of a one-play run are
+// drawn: "B" goes on from the pause after the play, "C" is taken by the
+// check for Esc, and "X" goes with the run instead of quitting at the menu.
+TEST_F(KeysE2e, KeysTypedDuringARunAreDroppedWhenItEnds) {
+  ASSERT_NO_FATAL_FAILURE(startAtTheMainMenu());
+  session->type("a");
+  ASSERT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
+  session->type("1");
+  session->send({"Enter"});
+  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  session->type("a");
+  ASSERT_TRUE(session->waitFor("0 PLAYS LEFT")) << screenText();
+  session->send({"B", "C", "X"});
+  ASSERT_TRUE(session->waitFor("CHOOSE ONE OPTION....")) << screenText();
+  ASSERT_NO_FATAL_FAILURE(expectNothingDone(session->rows()));
+  EXPECT_NE(screenText().find("MAIN MENU"), std::string::npos) << screenText();
+  session->type("x");
+  EXPECT_EQ(exitStatus(), 0);
 }
 
 // Below 80x25 the screen cannot be seen: keys are discarded (with the

@@ -74,22 +74,25 @@ TEST_F(E2eTest, TheCommandLineIsAnsweredWithoutATerminal) {
     std::string arguments;
     int status;
     std::string out;  // what standard output starts with; empty: nothing at all
-    std::string err;
+    std::string err;  // all of standard error
   };
   const std::string usage = "usage: orvello [--print-to FILE]\n       orvello COMMAND [OPTIONS]\n";
+  const std::string seeHelp = " (see orvello --help)\n";
   const Case cases[] = {
       {"--help", 0, usage, ""},
       {"--version", 0, "orvello " ORVELLO_VERSION "\n", ""},
-      {"--bogus", 2, "", "orvello: unknown option \"--bogus\"\n\n" + usage},
+      {"--bogus", 2, "", "orvello: unknown option \"--bogus\"" + seeHelp},
       {"-h", 0, usage, ""},
-      {"--help extra", 2, "", "orvello: unknown argument \"extra\"\n\n" + usage},
-      {"--version --help", 2, "", "orvello: unknown argument \"--help\"\n\n" + usage},
-      {"bogus", 2, "", "orvello: unknown command \"bogus\"\n\n" + usage},
-      {"''", 2, "", "orvello: unknown command \"\"\n\n" + usage},
-      {"--print-to", 2, "", "orvello: --print-to takes one FILE\n\n" + usage},
-      {"--print-to= x", 2, "", "orvello: --print-to takes one FILE\n\n" + usage},
-      {"--print-to out.txt extra", 2, "", "orvello: unknown argument \"extra\"\n\n" + usage},
-      {"--print-to=out.txt extra", 2, "", "orvello: unknown argument \"extra\"\n\n" + usage},
+      {"--help extra", 2, "", "orvello: unknown argument \"extra\" after --help" + seeHelp},
+      {"-h extra", 2, "", "orvello: unknown argument \"extra\" after -h" + seeHelp},
+      {"--version extra", 2, "", "orvello: unknown argument \"extra\" after --version" + seeHelp},
+      {"--version --help", 2, "", "orvello: unknown argument \"--help\" after --version" + seeHelp},
+      {"bogus", 2, "", "orvello: unknown command \"bogus\"" + seeHelp},
+      {"''", 2, "", "orvello: unknown command \"\"" + seeHelp},
+      {"--print-to", 2, "", "orvello: --print-to takes one FILE" + seeHelp},
+      {"--print-to= x", 2, "", "orvello: --print-to takes one FILE" + seeHelp},
+      {"--print-to out.txt extra", 2, "", "orvello: unknown argument \"extra\"" + seeHelp},
+      {"--print-to=out.txt extra", 2, "", "orvello: unknown argument \"extra\"" + seeHelp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -97,10 +100,8 @@ TEST_F(E2eTest, TheCommandLineIsAnsweredWithoutATerminal) {
                                      " </dev/null >out 2>err; echo $?");
     EXPECT_EQ(std::stoi(status), c.status);
     const std::string out = read("out").value_or("?");
-    const std::string err = read("err").value_or("?");
     EXPECT_EQ(out.substr(0, std::max(c.out.size(), std::size_t{1})), c.out) << out;
-    EXPECT_EQ(err.substr(0, std::max(c.err.size(), std::size_t{1})), c.err) << err;
-    EXPECT_EQ(err.find("man orvello") != std::string::npos, c.status == 2) << err;
+    EXPECT_EQ(read("err").value_or("?"), c.err);
   }
   // The help says where the program works and where its manual is.
   const std::string help = shell("'" ORVELLO_BINARY "' --help </dev/null");
@@ -122,10 +123,12 @@ TEST_F(E2eTest, TheHelpOnATerminal) {
   EXPECT_NE(shown.find("The manual: man orvello\nstatus=0\n"), std::string::npos) << shown;
 }
 
+// One line that says where to look instead.
 TEST_F(E2eTest, StandardInputNotATerminal) {
   const std::string output = shell("'" ORVELLO_BINARY "' < /dev/null 2>&1; echo status=$?");
-  EXPECT_NE(output.find("status=1"), std::string::npos) << output;
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+  EXPECT_EQ(output,
+            "orvello: standard input is not a terminal; the screens need one (for the commands, see orvello --help)\n"
+            "status=1\n");
 }
 
 }  // namespace

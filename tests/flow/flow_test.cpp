@@ -66,6 +66,39 @@ TEST(Flow, ALetterTypedDuringARunDoesNothingAfterwards) {
   }
 }
 
+// Keys typed while the balls are drawn go with the run, however it ends:
+// "CX" does not open the directory screen nor quit afterwards. A key typed
+// once the main menu is back still acts ("B": the databases).
+TEST(Flow, KeysTypedDuringARunAreDroppedWhenItEnds) {
+  struct Case {
+    const char* name;
+    const char* plays;
+    const char* output;  // A shows and pauses, B prints without pauses
+    Keystrokes typed;
+    std::size_t tones;  // three a play made
+  };
+  for (const Case& c : {
+           Case{"shown and paused, the pause continued", "1", "A", "BCX", 3},
+           Case{"a fast dump", "1", "B", "CX", 3},
+           Case{"Esc at the pause", "5", "A", keys::kEsc + "CX", 3},
+           Case{"Esc at the check after a play", "5", "B", keys::kEsc + "CX", 3},
+       }) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    t.writeFile("SETUP", "3-DIGIT, 3  10  1  0 \r\n");
+    t.type("N").type(c.plays).enter().type(c.output);
+    t.later(std::chrono::milliseconds(10)).type(c.typed);
+    t.later(std::chrono::seconds(30)).type("B");
+    EXPECT_EQ(runFrom(t, Next::GenerateNumbers), Next::Databases) << t.screenText();
+    EXPECT_TRUE(t.terminal.scriptEmpty());
+    ASSERT_EQ(t.speaker.tones.size(), c.tones);
+    // The keys came while the balls were still being drawn.
+    EXPECT_LE(t.speaker.tones.front().startedAt, std::chrono::milliseconds(10));
+    EXPECT_GT(t.speaker.tones.back().startedAt, std::chrono::milliseconds(10));
+    EXPECT_NE(t.screenText().find("Select Another Game? (Y/N)"), std::string::npos) << t.screenText();
+  }
+}
+
 TEST(Flow, DrawsTypedInAreBrowsedNewestFirstAndEdited) {
   TestProgram t;
   t.writeFile("SETUP", "PICK3, 3  30  0  0 \r\n");

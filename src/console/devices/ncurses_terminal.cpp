@@ -22,8 +22,10 @@
 #include "console/devices/terminal_logic/screen_layout.h"
 #include "console/devices/terminal_logic/screen_writer.h"
 #include "console/devices/terminal_logic/terminal_cells.h"
+#include "console/devices/terminal_logic/window_size.h"
 #include "console/posix.h"
 #include "console/screen.h"
+#include "console/shown_text.h"
 #include "console/utf8_locale.h"
 
 // ncurses' macros would take names such as border() and timeout.
@@ -40,6 +42,10 @@ constexpr auto kEscapeDelay = KeyDecoder::kEscapeDelay;
 constexpr int kRows = Screen::kRows;
 constexpr int kColumns = Screen::kMaxColumns;  // terminal columns at either width
 constexpr char kCtrlZ = 26;
+constexpr char kCtrlC = 3;
+// How long the start waits for a terminal asked for a larger size to say
+// that it has one, so that the first screen is drawn at that size.
+constexpr int kSizeAnswerMs = 200;
 
 // Colour pairs at sixteen colours: one per foreground and background, then
 // the bright backgrounds that only the border uses.
@@ -78,6 +84,13 @@ bool useUtf8Locale() {
   return false;
 }
 
+// The advice for a TERM the program cannot work with.
+constexpr char kSetTerm[] = "set it to the name of your terminal, for instance TERM=xterm-256color";
+
+std::string termProblem(const char* term, const char* problem) {
+  return "TERM=" + shownText(term) + " " + problem + ": " + kSetTerm;
+}
+
 // The output side of the terminal: standard output when it is the
 // terminal, else the controlling terminal itself.
 int openOutput(bool& owned) {
@@ -103,6 +116,7 @@ struct NcursesTerminal::Impl {
   TerminalLook look{ColourDepth::None, true};
 
   std::string enterScreen;    // smcup
+  std::string leaveBytes;     // what a signal handler writes, the size given back apart
   std::string rescueBytes;    // what a signal handler writes
   std::string afterScreen;    // reset attributes, show the cursor, default shape
   std::string blockCursor, underlineCursor, defaultCursor;
@@ -111,6 +125,13 @@ struct NcursesTerminal::Impl {
   KeyDecoder decoder;
   SteadyClock::time_point lastByteAt{};
   bool stopWanted = false;  // Ctrl+Z was typed
+
+  // The size the terminal had before it was asked for one the screen fits
+  // in, given back at the end while the terminal still has the size asked
+  // for (not after the user chose another).
+  std::optional<TerminalSize> sizeBefore;
+  TerminalSize sizeAsked;
+  bool sizeInRescue = false;  // the signal handlers give it back
 
   // The screen as last presented, laid out again after a resize or a
   // continue; what the terminal shows is the writer's to know.
@@ -132,11 +153,18 @@ struct NcursesTerminal::Impl {
   void setUpColours();
   void setUpCursorShapes(std::string_view term);
   void armRescue();
+  void askForSize(std::string_view term);
+  std::string sizeGivenBack(TerminalSize now) const;
 
   TerminalControls screenControls() const;
   void draw();
   void takeBack();
   void updateSize();
+  struct Wake {
+    bool resized = false;
+    bool continued = false;
+  };
+  Wake takeWake();
   void handleWake();
   bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
   void readInput();
@@ -185,15 +213,14 @@ void NcursesTerminal::Impl::setUp() {
   outputFile = outputCopy >= 0 ? ::fdopen(outputCopy, "w") : nullptr;
   if (!inputFile || !outputFile) throw std::runtime_error("cannot open the terminal");
 
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') throw std::runtime_error(std::string("TERM is not set: ") + kSetTerm);
   // The size comes from the terminal, not from LINES and COLUMNS.
   use_tioctl(TRUE);
   session = newterm(nullptr, outputFile, inputFile);
-  if (!session) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("unknown terminal type \"") + (term ? term : "") + "\"");
-  }
+  if (!session) throw std::runtime_error(termProblem(term, "is not a terminal type terminfo knows"));
   if (capability("cup").empty()) {
-    throw std::runtime_error("the terminal cannot place its cursor (TERM=" + std::string(termname()) + ")");
+    throw std::runtime_error(termProblem(term, "names a terminal that cannot place its cursor"));
   }
   raw();
   noecho();
@@ -215,9 +242,8 @@ void NcursesTerminal::Impl::setUp() {
   ::tcgetattr(outputFd, &programOutput);
 
   setUpColours();
-  const char* term = std::getenv("TERM");
-  setUpCursorShapes(term ? term : "");
-  look.fullWidthForms = showsFullWidthForms(term ? term : "");
+  setUpCursorShapes(term);
+  look.fullWidthForms = showsFullWidthForms(term);
   writer = ScreenWriter(screenControls());
   bellBytes = withoutPadding(capability("bel"));
   if (bellBytes.empty()) bellBytes = withoutPadding(capability("flash"));
@@ -228,15 +254,34 @@ void NcursesTerminal::Impl::setUp() {
   // CAN first: it ends an escape sequence that the handler may have cut
   // into.
   afterScreen = resetAttributes + showCursor + defaultCursor;
-  std::string rescue(1, '\x18');
-  rescue += capability("rmcup");
-  rescue += afterScreen;
-  rescueBytes = std::move(rescue);
+  leaveBytes = '\x18' + capability("rmcup") + afterScreen;
   armRescue();
   // What ncurses holds of its set-up goes out now, with a cleared screen:
   // from here on only the writer draws.
   wnoutrefresh(stdscr);
   doupdate();
+  askForSize(term);
+}
+
+// Many terminals open at 80x24: those that can are asked for a row more.
+void NcursesTerminal::Impl::askForSize(std::string_view term) {
+  const TerminalSize now{LINES, COLS};
+  const std::optional<TerminalSize> wanted = sizeToAskFor(now);
+  if (!wanted || !takesSizeRequests(term)) return;
+  sizeBefore = now;
+  sizeAsked = *wanted;
+  posix::writeAll(outputFd, sizeRequest(*wanted));
+  pollfd watched{wakeFd, POLLIN, 0};
+  int ready;
+  // The resize's own signal cuts the wait short; its announcement is then
+  // in the pipe.
+  while ((ready = ::poll(&watched, 1, kSizeAnswerMs)) < 0 && errno == EINTR) {
+  }
+  if (ready > 0 && takeWake().resized) updateSize();
+}
+
+std::string NcursesTerminal::Impl::sizeGivenBack(TerminalSize now) const {
+  return sizeBefore && now == sizeAsked ? sizeRequest(*sizeBefore) : std::string();
 }
 
 void NcursesTerminal::Impl::setUpColours() {
@@ -287,7 +332,11 @@ void NcursesTerminal::Impl::setUpCursorShapes(std::string_view term) {
   }
 }
 
+// Armed again whenever the size changes, for the size given back.
 void NcursesTerminal::Impl::armRescue() {
+  const std::string sizeBack = sizeGivenBack({LINES, COLS});
+  sizeInRescue = !sizeBack.empty();
+  rescueBytes = leaveBytes + sizeBack;
   signals::arm(signals::Rescue{inputFd, outputFd, shellInput, shellOutput, rescueBytes});
 }
 
@@ -321,6 +370,8 @@ void NcursesTerminal::Impl::takeBack() {
   if (outputFd != inputFd) ::tcsetattr(outputFd, TCSANOW, &programOutput);
   if (signals::rescued()) {
     posix::writeAll(outputFd, enterScreen);
+    // The stop gave the size back: the screen needs the larger one again.
+    if (sizeInRescue) posix::writeAll(outputFd, sizeRequest(sizeAsked));
     armRescue();
   }
 }
@@ -328,20 +379,26 @@ void NcursesTerminal::Impl::takeBack() {
 void NcursesTerminal::Impl::updateSize() {
   winsize size{};
   if (::ioctl(outputFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
-  if (size.ws_row != LINES || size.ws_col != COLS) resizeterm(size.ws_row, size.ws_col);
+  if (size.ws_row == LINES && size.ws_col == COLS) return;
+  resizeterm(size.ws_row, size.ws_col);
+  if (sizeBefore) armRescue();
 }
 
-void NcursesTerminal::Impl::handleWake() {
-  bool resized = false;
-  bool continued = false;
+NcursesTerminal::Impl::Wake NcursesTerminal::Impl::takeWake() {
+  Wake wake;
   std::array<char, 64> events;
   ssize_t count;
   while ((count = ::read(wakeFd, events.data(), events.size())) > 0) {
     for (ssize_t i = 0; i < count; ++i) {
-      resized |= events[i] == signals::kResized;
-      continued |= events[i] == signals::kContinued;
+      wake.resized |= events[i] == signals::kResized;
+      wake.continued |= events[i] == signals::kContinued;
     }
   }
+  return wake;
+}
+
+void NcursesTerminal::Impl::handleWake() {
+  const auto [resized, continued] = takeWake();
   if (!resized && !continued) return;
   if (continued) takeBack();
   updateSize();
@@ -358,6 +415,8 @@ void NcursesTerminal::Impl::readInput() {
     // Ctrl+Z is taken from the bytes themselves: a typed arrow glyph also
     // decodes to its code, 26, and must not stop the program.
     std::string_view rest(bytes.data(), static_cast<std::size_t>(count));
+    // While the notice is up, Ctrl+C leaves, as it would in a shell.
+    if (tooSmall() && rest.find(kCtrlC) != std::string_view::npos) signals::interrupt();
     // Bytes that come after the escape delay do not join a held Esc.
     const auto now = SteadyClock::now();
     passEscapeDelay(now);
@@ -414,6 +473,10 @@ void NcursesTerminal::Impl::release(const Screen* last) {
 
 void NcursesTerminal::Impl::giveBack(const Screen* last) {
   const int columns = COLS;
+  winsize size{};
+  const bool measured = ::ioctl(outputFd, TIOCGWINSZ, &size) == 0;
+  const std::string sizeBack =
+      sizeGivenBack(measured ? TerminalSize{size.ws_row, size.ws_col} : TerminalSize{LINES, COLS});
   // On leaving, ncurses moves from where it believes the cursor to be, with
   // the attributes it believes set: both made true first.
   posix::writeAll(outputFd, writer.reset({0, 0}));
@@ -428,7 +491,7 @@ void NcursesTerminal::Impl::giveBack(const Screen* last) {
       text = plainScreenText(*last, look.depth, columns, look.fullWidthForms);
     }
   }
-  posix::writeAll(outputFd, text + afterScreen);
+  posix::writeAll(outputFd, text + afterScreen + sizeBack);
   delscreen(session);
   session = nullptr;
 }

@@ -13,7 +13,10 @@ namespace orvello {
 // keys are read from the terminal directly and decoded here, so that the
 // escape delay is short and every terminal's variants are understood.
 // Ctrl+Z stops the program with the terminal given back; a resize and a
-// continue redraw the whole screen.
+// continue redraw the whole screen. A terminal smaller than the screen that
+// takes xterm's window operations is asked for 80x25 at the start, and for
+// its old size at the end; while the notice is up, Ctrl+C ends the program
+// as SIGINT does.
 class NcursesTerminal : public Terminal {
  public:
   // Throws std::runtime_error when there is no usable terminal.

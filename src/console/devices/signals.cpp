@@ -241,4 +241,12 @@ void disarm() { state.armed = 0; }
 
 bool rescued() { return state.rescued != 0; }
 
+void interrupt() {
+  // Our handler ends the program on the spot.
+  if (replacedAction(SIGINT) != nullptr) ::raise(SIGINT);
+  rescueTerminal();
+  runCleanUps();
+  ::_exit(128 + SIGINT);
+}
+
 }  // namespace orvello::signals

@@ -52,4 +52,9 @@ void disarm();
 // A handler rescued the terminal since the last arm (a stop).
 bool rescued();
 
+// Ends the program as SIGINT ends it (the terminal rescued, the clean-ups
+// run, status 130), for a Ctrl+C that raw mode kept from the terminal's
+// own signal; also when SIGINT was ignored from the start.
+[[noreturn]] void interrupt();
+
 }  // namespace orvello::signals

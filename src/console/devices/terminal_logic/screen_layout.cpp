@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/devices/terminal_logic/cp437.h"
 
@@ -20,7 +22,37 @@ CellStyle borderStyle(int border, ColourDepth depth) {
   return style;
 }
 
-// Light grey on black, the terminal's cursor out of the way.
+// A word of the notice that must not be broken from the next one.
+constexpr char kTiedSpace = '~';
+
+// The notice's lines at this width: the text broken between words, a word
+// wider than the terminal cut into pieces.
+std::vector<std::string> wrapped(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  if (width <= 0) return lines;
+  const auto room = static_cast<std::size_t>(width);
+  std::string line;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string word(text.substr(at, end - at));
+    std::replace(word.begin(), word.end(), kTiedSpace, ' ');
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() <= room) {
+      line += ' ' + word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    for (; word.size() > room; word.erase(0, room)) lines.push_back(word.substr(0, room));
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Light grey on black, the terminal's cursor out of the way. Where the
+// terminal is too small for the whole notice, it is told in fewer words:
+// what to do and how to leave stay to the last, cut at the bottom only
+// where even the fewest words do not fit.
 void layOutNotice(TerminalPicture& picture) {
   const int rows = picture.rows();
   const int columns = picture.columns();
@@ -28,15 +60,35 @@ void layOutNotice(TerminalPicture& picture) {
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) picture.put({y, x}, U' ', false, plain);
   }
-  const std::string lines[] = {
-      "Please make the terminal at least 80 x 25.",
-      "(It is now " + std::to_string(columns) + " x " + std::to_string(rows) + ".)",
+  const std::string please = "Please make the terminal at least 80~x~25.";
+  const std::string now = "(It is now " + std::to_string(columns) + "~x~" + std::to_string(rows) + ".)";
+  const std::string larger = "Drag its edge or choose a larger size in its menu;";
+  const std::string leave = "Ctrl+C leaves orvello.";
+  const std::vector<std::string> forms[] = {
+      {please, now, "", larger, leave},
+      {please, now, larger, leave},
+      {please, now, leave},
+      {please, leave},
+      {"Needs at least 80~x~25.", "Ctrl+C leaves."},
   };
-  const int first = std::max(0, rows / 2 - 1);
-  for (int i = 0; i < 2 && first + i < rows; ++i) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& form : forms) {
+    lines.clear();
+    for (const std::string& text : form) {
+      if (text.empty()) {
+        lines.emplace_back();
+        continue;
+      }
+      const std::vector<std::string> more = wrapped(text, columns);
+      lines.insert(lines.end(), more.begin(), more.end());
+    }
+    if (std::ssize(lines) <= rows) break;
+  }
+  const int first = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (int i = 0; i < std::ssize(lines) && first + i < rows; ++i) {
     const int length = static_cast<int>(lines[i].size());
     const int left = std::max(0, (columns - length) / 2);
-    for (int k = 0; k < length && left + k < columns; ++k) {
+    for (int k = 0; k < length; ++k) {
       picture.put({first + i, left + k}, static_cast<unsigned char>(lines[i][k]), false, plain);
     }
   }
