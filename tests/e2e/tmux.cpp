@@ -41,7 +41,10 @@ std::vector<ShownCell> parseLine(const std::string& line, ShownCell& attributes)
       for (std::size_t k = 0; k < codes.size(); ++k) {
         const int c = codes[k];
         if (c == 0) {
+          // SGR leaves the character set as it is.
+          const bool lineDrawing = attributes.lineDrawing;
           attributes = ShownCell{};
+          attributes.lineDrawing = lineDrawing;
         } else if (c == 1) {
           attributes.bold = true;
         } else if (c == 5) {
@@ -68,6 +71,12 @@ std::vector<ShownCell> parseLine(const std::string& line, ShownCell& attributes)
         }
       }
       i = end + 1;
+      continue;
+    }
+    // tmux marks the cells drawn in the line-drawing set with SO and SI.
+    if (line[i] == '\x0e' || line[i] == '\x0f') {
+      attributes.lineDrawing = line[i] == '\x0e';
+      ++i;
       continue;
     }
     // One UTF-8 character.
@@ -109,8 +118,14 @@ TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::stri
              ("orvello-e2e-" + std::to_string(getpid()) + "-" +
               std::to_string(reinterpret_cast<std::uintptr_t>(this))))
                 .string();
+  // The program shows what the locale's character set has: UTF-8 unless the
+  // test names a locale of its own.
+  std::map<std::string, std::string> variables = environment;
+  if (!variables.contains("LC_ALL") && !variables.contains("LC_CTYPE") && !variables.contains("LANG")) {
+    variables["LC_ALL"] = "C.UTF-8";
+  }
   std::string env;
-  for (const auto& [name, value] : environment) env += name + "=" + quote(value) + " ";
+  for (const auto& [name, value] : variables) env += value.empty() ? "-u " + name + " " : name + "=" + quote(value) + " ";
   // remain-on-exit keeps the pane, so its last screen and status can be read.
   tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
        std::to_string(rows) + " -c " + quote(directory.string()) + " " +

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +16,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/character_set.h"
 #include "console/devices/signals.h"
+#include "console/devices/terminal_logic/glyph_forms.h"
 #include "console/devices/terminal_logic/key_decoder.h"
 #include "console/devices/terminal_logic/screen_layout.h"
 #include "console/devices/terminal_logic/screen_writer.h"
 #include "console/devices/terminal_logic/terminal_cells.h"
 #include "console/posix.h"
 #include "console/screen.h"
-#include "console/utf8_locale.h"
 
 // ncurses' macros would take names such as border() and timeout.
 #define NCURSES_NOMACROS
@@ -69,15 +69,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// Only the character type: the number formats must stay those of "C".
-bool useUtf8Locale() {
-  if (std::setlocale(LC_CTYPE, "") && localeIsUtf8()) return true;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) && localeIsUtf8()) return true;
-  }
-  return false;
-}
-
 // The output side of the terminal: standard output when it is the
 // terminal, else the controlling terminal itself.
 int openOutput(bool& owned) {
@@ -107,6 +98,10 @@ struct NcursesTerminal::Impl {
   std::string afterScreen;    // reset attributes, show the cursor, default shape
   std::string blockCursor, underlineCursor, defaultCursor;
   std::string bellBytes;
+  // Where the character set is not UTF-8: each glyph's bytes, and the
+  // sequence that makes the terminal's line drawing available again.
+  std::shared_ptr<const GlyphTable> glyphs;
+  std::string enableLineDrawing;
 
   KeyDecoder decoder;
   SteadyClock::time_point lastByteAt{};
@@ -172,7 +167,7 @@ void NcursesTerminal::Impl::closeFiles() {
 
 void NcursesTerminal::Impl::setUp() {
   if (!::isatty(inputFd)) throw std::runtime_error("standard input is not a terminal");
-  if (!useUtf8Locale()) throw std::runtime_error("no UTF-8 locale to show the screen with");
+  const bool utf8 = useUsersCharacterSet();
   outputFd = openOutput(ownsOutputFd);
   ::tcgetattr(inputFd, &shellInput);
   ::tcgetattr(outputFd, &shellOutput);
@@ -215,6 +210,12 @@ void NcursesTerminal::Impl::setUp() {
   ::tcgetattr(outputFd, &programOutput);
 
   setUpColours();
+  if (!utf8) {
+    glyphs = std::make_shared<const GlyphTable>(inCharacterSet, capability("acsc"),
+                                                withoutPadding(capability("smacs")),
+                                                withoutPadding(capability("rmacs")));
+    enableLineDrawing = withoutPadding(capability("enacs"));
+  }
   const char* term = std::getenv("TERM");
   setUpCursorShapes(term ? term : "");
   look.fullWidthForms = showsFullWidthForms(term ? term : "");
@@ -229,6 +230,7 @@ void NcursesTerminal::Impl::setUp() {
   // into.
   afterScreen = resetAttributes + showCursor + defaultCursor;
   std::string rescue(1, '\x18');
+  if (glyphs) rescue += withoutPadding(capability("rmacs"));
   rescue += capability("rmcup");
   rescue += afterScreen;
   rescueBytes = std::move(rescue);
@@ -305,6 +307,7 @@ TerminalControls NcursesTerminal::Impl::screenControls() const {
   controls.showCursor = withoutPadding(capability("cnorm"));
   controls.blockCursor = blockCursor;
   controls.underlineCursor = underlineCursor;
+  controls.glyphs = glyphs;
   return controls;
 }
 
@@ -320,7 +323,7 @@ void NcursesTerminal::Impl::takeBack() {
   ::tcsetattr(inputFd, TCSANOW, &programInput);
   if (outputFd != inputFd) ::tcsetattr(outputFd, TCSANOW, &programOutput);
   if (signals::rescued()) {
-    posix::writeAll(outputFd, enterScreen);
+    posix::writeAll(outputFd, enterScreen + enableLineDrawing);
     armRescue();
   }
 }
@@ -425,7 +428,7 @@ void NcursesTerminal::Impl::giveBack(const Screen* last) {
       text = "\r\n";  // no second screen: the last one is still there
     } else {
       // Leaving the program's screen wiped it: show it once more.
-      text = plainScreenText(*last, look.depth, columns, look.fullWidthForms);
+      text = plainScreenText(*last, look.depth, columns, look.fullWidthForms, glyphs.get());
     }
   }
   posix::writeAll(outputFd, text + afterScreen);
