@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <clocale>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/character_set.h"
 #include "console/devices/terminal_logic/cp437.h"
+#include "support/locales.h"
 
 namespace orvello {
 namespace {
@@ -158,37 +158,27 @@ TEST(GlyphForms, AppendingGoesIntoTheLineDrawingOncePerRun) {
   EXPECT_EQ(out, "a<qqx>b<q>");
 }
 
-// The real locales: "C" has ASCII alone, C.UTF-8 everything; a Latin-1
-// locale, where there is one, its own characters.
-TEST(GlyphForms, TheLocalesOwnCharacterSet) {
+// The real locales: "C" has ASCII alone; a Latin-1 locale, where there is
+// one, its own characters too.
+TEST(GlyphForms, TheCLocaleHasAsciiAlone) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
   const GlyphTable c(inCharacterSet, kXtermAcsc, "\x1b(0", "\x1b(B");
   expectOneColumnEach(c);
   EXPECT_EQ(c[U'\u00E9'], (GlyphBytes{"e", false}));
   EXPECT_EQ(c[U'\u2550'], (GlyphBytes{"q", true}));
+}
 
-  std::string latin1Name;
-  if (FILE* names = ::popen("locale -a 2>/dev/null", "r")) {
-    char line[256];
-    while (latin1Name.empty() && std::fgets(line, sizeof line, names)) {
-      std::string name = line;
-      if (!name.empty() && name.back() == '\n') name.pop_back();
-      std::string folded;
-      for (char ch : name) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      if (folded.ends_with(".iso88591") || folded.ends_with(".iso-8859-1")) latin1Name = name;
-    }
-    ::pclose(names);
+TEST(GlyphForms, ALatin1LocaleHasItsOwnCharacters) {
+  const std::optional<std::string> latin1Name = testing::latin1Locale();
+  if (!latin1Name) {
+    GTEST_SKIP() << testing::kNoLatin1Locale << ": WhatTheCharacterSetHasStaysItself tries a stand-in Latin-1";
   }
-  if (latin1Name.empty()) {
-    GTEST_SKIP() << "no Latin-1 locale on this machine (locale -a lists none; the set-up generates none), so "
-                    "only the stand-in Latin-1 character set of WhatTheCharacterSetHasStaysItself was tried";
-  }
-  ASSERT_NE(std::setlocale(LC_CTYPE, latin1Name.c_str()), nullptr) << latin1Name;
+  ASSERT_NE(std::setlocale(LC_CTYPE, latin1Name->c_str()), nullptr) << *latin1Name;
   const GlyphTable latin(inCharacterSet, kXtermAcsc, "\x1b(0", "\x1b(B");
   std::setlocale(LC_CTYPE, "C");
-  EXPECT_EQ(latin[U'\u00E9'], (GlyphBytes{"\xE9", false})) << latin1Name;
-  EXPECT_EQ(latin[U'\u00A3'], (GlyphBytes{"\xA3", false})) << latin1Name;
-  EXPECT_EQ(latin[U'\u2550'], (GlyphBytes{"q", true})) << latin1Name;
+  EXPECT_EQ(latin[U'\u00E9'], (GlyphBytes{"\xE9", false})) << *latin1Name;
+  EXPECT_EQ(latin[U'\u00A3'], (GlyphBytes{"\xA3", false})) << *latin1Name;
+  EXPECT_EQ(latin[U'\u2550'], (GlyphBytes{"q", true})) << *latin1Name;
 }
 
 }  // namespace

@@ -124,8 +124,15 @@ TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::stri
   if (!variables.contains("LC_ALL") && !variables.contains("LC_CTYPE") && !variables.contains("LANG")) {
     variables["LC_ALL"] = "C.UTF-8";
   }
-  std::string env;
-  for (const auto& [name, value] : variables) env += value.empty() ? "-u " + name + " " : name + "=" + quote(value) + " ";
+  std::string removed, set;
+  for (const auto& [name, value] : variables) {
+    if (value.empty()) {
+      removed += "-u " + name + " ";
+    } else {
+      set += name + "=" + quote(value) + " ";
+    }
+  }
+  const std::string env = removed + set;
   // remain-on-exit keeps the pane, so its last screen and status can be read.
   tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
        std::to_string(rows) + " -c " + quote(directory.string()) + " " +
