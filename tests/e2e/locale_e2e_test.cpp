@@ -15,6 +15,9 @@ class LocaleE2eTest : public E2eTest {
  protected:
   Shown showIn(const std::map<std::string, std::string>& locale, const std::string& titleMark) {
     session.reset();
+    // What the last run left would read as this one's end.
+    std::filesystem::remove(directory / ".status");
+    std::filesystem::remove(directory / ".stty");
     write("SETUP", "LOTTO, 6  49  0  1 \r\n");
     start(locale);
     Shown shown;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -114,9 +115,11 @@ std::string shell(const std::string& command) {
 TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::string& command,
                          int columns, int rows,
                          const std::map<std::string, std::string>& environment) {
+  // Numbered, not named by the address: a session made where the last one
+  // was must not reach its server while that is still going away.
+  static std::atomic<int> made{0};
   socket_ = (std::filesystem::temp_directory_path() /
-             ("orvello-e2e-" + std::to_string(getpid()) + "-" +
-              std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+             ("orvello-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++made)))
                 .string();
   // The program shows what the locale's character set has: UTF-8 unless the
   // test names a locale of its own.
