@@ -88,7 +88,7 @@ TEST(GlyphForms, LinesShadesAndSignsHaveTheirLineDrawing) {
 // drawing, or, when it is a full-width form, its letter and a blank.
 void expectOneColumnEach(const GlyphTable& table) {
   for (int code = 0; code < 256; ++code) {
-    const GlyphBytes& forms = table[kCp437Glyphs[code]];
+    const GlyphBytes forms = table[kCp437Glyphs[code]];
     ASSERT_EQ(forms.bytes.size(), 1u) << "code " << code;
     if (!forms.lineDrawing) {
       EXPECT_TRUE(isPrintableAscii(forms.bytes[0])) << "code " << code;
@@ -134,6 +134,9 @@ TEST(GlyphForms, WhatTheCharacterSetHasStaysItself) {
   EXPECT_EQ(table[U'\u2550'], (GlyphBytes{"q", true}));
   EXPECT_EQ(table[U'\u263A'], (GlyphBytes{"o", false}));
   EXPECT_EQ(table[U'\u0192'], (GlyphBytes{"f", false}));  // not in Latin-1
+  // Beyond the code page: itself where the character set has it, else '?'.
+  EXPECT_EQ(table[U'\u00D7'], (GlyphBytes{"\xD7", false}));
+  EXPECT_EQ(table[U'\u20AC'], (GlyphBytes{"?", false}));
 
   // A character that an 8-bit character set keeps among the C1 controls
   // (KOI8-R has the integral's lower half at 0x9B, the 8-bit CSI).

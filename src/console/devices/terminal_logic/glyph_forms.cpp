@@ -106,35 +106,29 @@ StandIn standIn(char32_t glyph) {
 }
 
 GlyphTable::GlyphTable(const Encode& encode, std::string_view acsc, std::string enter, std::string leave)
-    : enter_(std::move(enter)), leave_(std::move(leave)) {
-  const bool lineDrawing = !enter_.empty() && !leave_.empty();
-  const auto add = [&](char32_t glyph, int columns) {
-    std::optional<std::string> bytes = encode(glyph, columns);
-    if (bytes && !bytes->empty() && !isC1Control(*bytes)) {
-      glyphs_[glyph] = {std::move(*bytes), false};
-      return;
-    }
-    const StandIn stand = standIn(glyph);
-    for (std::size_t i = 0; lineDrawing && stand.lineDrawing != 0 && i + 1 < acsc.size(); i += 2) {
-      if (acsc[i] == stand.lineDrawing) {
-        glyphs_[glyph] = {std::string(1, acsc[i + 1]), true};
-        return;
-      }
-    }
-    glyphs_[glyph] = {std::string(1, stand.ascii) + std::string(static_cast<std::size_t>(columns - 1), ' '), false};
-  };
-  for (char32_t glyph : kCp437Glyphs) add(glyph, 1);
-  for (char32_t glyph = kFirstFullWidth; glyph <= kLastFullWidth; ++glyph) add(glyph, 2);
+    : encode_(encode), enter_(std::move(enter)), leave_(std::move(leave)) {
+  if (enter_.empty() || leave_.empty()) acsc = {};
+  for (char32_t glyph : kCp437Glyphs) glyphs_[glyph] = formsOf(glyph, 1, acsc);
+  for (char32_t glyph = kFirstFullWidth; glyph <= kLastFullWidth; ++glyph) glyphs_[glyph] = formsOf(glyph, 2, acsc);
 }
 
-const GlyphBytes& GlyphTable::operator[](char32_t glyph) const {
-  static const GlyphBytes kUnknown{"?", false};
+GlyphBytes GlyphTable::formsOf(char32_t glyph, int columns, std::string_view acsc) const {
+  std::optional<std::string> bytes = encode_(glyph, columns);
+  if (bytes && !bytes->empty() && !isC1Control(*bytes)) return {std::move(*bytes), false};
+  const StandIn stand = standIn(glyph);
+  for (std::size_t i = 0; stand.lineDrawing != 0 && i + 1 < acsc.size(); i += 2) {
+    if (acsc[i] == stand.lineDrawing) return {std::string(1, acsc[i + 1]), true};
+  }
+  return {std::string(1, stand.ascii) + std::string(static_cast<std::size_t>(columns - 1), ' '), false};
+}
+
+GlyphBytes GlyphTable::operator[](char32_t glyph) const {
   const auto found = glyphs_.find(glyph);
-  return found != glyphs_.end() ? found->second : kUnknown;
+  return found != glyphs_.end() ? found->second : formsOf(glyph, 1, {});
 }
 
 void GlyphTable::append(std::string& out, char32_t glyph, bool& inLineDrawing) const {
-  const GlyphBytes& forms = (*this)[glyph];
+  const GlyphBytes forms = (*this)[glyph];
   if (forms.lineDrawing != inLineDrawing) {
     out += forms.lineDrawing ? enter_ : leave_;
     inLineDrawing = forms.lineDrawing;

@@ -45,7 +45,9 @@ class GlyphTable {
   // back (smacs, rmacs): without both, no line drawing.
   GlyphTable(const Encode& encode, std::string_view acsc, std::string enter, std::string leave);
 
-  const GlyphBytes& operator[](char32_t glyph) const;
+  // A glyph beyond the code page and the full-width forms is worked out
+  // at each call, without its line drawing.
+  GlyphBytes operator[](char32_t glyph) const;
 
   // Appends the glyph, going into or out of the line-drawing set as it
   // needs; inLineDrawing carries where the terminal is from one to the next.
@@ -53,6 +55,9 @@ class GlyphTable {
   void leaveLineDrawing(std::string& out, bool& inLineDrawing) const;
 
  private:
+  GlyphBytes formsOf(char32_t glyph, int columns, std::string_view acsc) const;
+
+  Encode encode_;
   std::unordered_map<char32_t, GlyphBytes> glyphs_;
   std::string enter_, leave_;
 };

@@ -134,7 +134,7 @@ std::string ScreenWriter::gapText(const TerminalPicture& wanted, TerminalPositio
       appendUtf8(text, cell.glyph);
     } else {
       // Kept in the ordinary set: line drawing costs more than a move.
-      const GlyphBytes& forms = (*controls_.glyphs)[cell.glyph];
+      const GlyphBytes forms = (*controls_.glyphs)[cell.glyph];
       if (forms.lineDrawing) return {};
       text += forms.bytes;
     }
