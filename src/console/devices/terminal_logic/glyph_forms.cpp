@@ -119,7 +119,10 @@ GlyphBytes GlyphTable::formsOf(char32_t glyph, int columns, std::string_view acs
   for (std::size_t i = 0; stand.lineDrawing != 0 && i + 1 < acsc.size(); i += 2) {
     if (acsc[i] == stand.lineDrawing) return {std::string(1, acsc[i + 1]), true};
   }
-  return {std::string(1, stand.ascii) + std::string(static_cast<std::size_t>(columns - 1), ' '), false};
+  // A wide glyph's letter is followed by a blank in its second column.
+  std::string ascii(static_cast<std::size_t>(columns), ' ');
+  ascii[0] = stand.ascii;
+  return {std::move(ascii), false};
 }
 
 GlyphBytes GlyphTable::operator[](char32_t glyph) const {
