@@ -1,7 +1,6 @@
 #include "commands/pool_commands.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -10,7 +9,6 @@
 #include "commands/text_columns.h"
 #include "console/failure.h"
 #include "console/shown_text.h"
-#include "console/utf8_locale.h"
 #include "picks/listing_text.h"
 #include "picks/pool_counts.h"
 
@@ -156,7 +154,7 @@ int poolStats(const GameModel& game, const Arguments& arguments, Io& io) {
     }
     return kDone;
   }
-  const bool blocks = std::setlocale(LC_CTYPE, "") != nullptr && localeIsUtf8();
+  const BarBlocks blocks = barBlocks();
   const int countedDraws = counts.front().draws;
   std::string text = gameShape(game) + "\n" + historyFileName(game) + ": " +
                      counted(static_cast<long long>(draws.size()), "draw", "draws");

@@ -1,7 +1,6 @@
 // The counts behind the hot and the cool-but-due picks.
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,7 +11,6 @@
 #include "commands/pool_game.h"
 #include "commands/text_columns.h"
 #include "console/numbers.h"
-#include "console/utf8_locale.h"
 #include "picks/counts.h"
 #include "picks/generator.h"
 
@@ -138,7 +136,7 @@ std::string csvText(const Stats& stats) {
   return text;
 }
 
-std::string tableText(const Stats& stats, const GameDefinition& game, bool blocks) {
+std::string tableText(const Stats& stats, const GameDefinition& game, const BarBlocks& blocks) {
   const bool digits = isDigitGame(game);
   const int record = drawSize(game) + 1;
   const int valueCount = stats.valueCount;
@@ -186,7 +184,7 @@ int runStats(const Arguments& arguments, Io& io) {
   if (arguments.has("--csv")) {
     io.out << csvText(stats);
   } else {
-    const bool blocks = std::setlocale(LC_CTYPE, "") != nullptr && localeIsUtf8();
+    const BarBlocks blocks = barBlocks();
     io.out << tableText(stats, command.game(), blocks);
   }
   return kDone;

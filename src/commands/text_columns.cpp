@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/character_set.h"
+
 namespace orvello::commands {
 
 std::string numberList(const std::vector<int>& numbers) {
@@ -26,16 +28,28 @@ int barEighths(int count, int most) {
   return most == 0 ? 0 : static_cast<int>(std::lround(count * kBarWidth * 8.0 / most));
 }
 
-std::string bar(int eighths, bool blocks) {
+BarBlocks barBlocks() {
+  useUsersCharacterSet();
+  std::array<std::string, 8> blocks;
+  // U+258F is one eighth of a cell, U+2588 the whole cell.
+  for (int eighths = 1; eighths <= 8; ++eighths) {
+    auto bytes = inCharacterSet(static_cast<char32_t>(U'\u2590' - eighths));
+    if (!bytes) return std::nullopt;
+    blocks[static_cast<std::size_t>(eighths - 1)] = std::move(*bytes);
+  }
+  return blocks;
+}
+
+std::string bar(int eighths, const BarBlocks& blocks) {
   if (!blocks) return std::string(static_cast<std::size_t>((eighths + 4) / 8), '#');
-  static constexpr const char* kParts[] = {"", "\u258F", "\u258E", "\u258D", "\u258C", "\u258B", "\u258A", "\u2589"};
   std::string text;
-  for (int i = 0; i < eighths / 8; ++i) text += "\u2588";
-  return text + kParts[eighths % 8];
+  for (int i = 0; i < eighths / 8; ++i) text += blocks->back();
+  if (eighths % 8 != 0) text += (*blocks)[static_cast<std::size_t>(eighths % 8 - 1)];
+  return text;
 }
 
 std::string tableRow(int number, int count, std::optional<int> since, const std::string& mark, int eighths,
-                     bool blocks) {
+                     const BarBlocks& blocks) {
   std::string row = padded(std::to_string(number), 6);
   row += padded(std::to_string(count), 7);
   row += padded(since ? std::to_string(*since) : "-", 7);

@@ -2,6 +2,7 @@
 
 // The columns and bars the counts are shown in, by stats for every game.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +18,15 @@ bool contains(const std::vector<int>& numbers, int number);
 std::string padded(const std::string& text, std::size_t width);
 // A count's bar in eighths of a cell, the largest count kBarWidth cells.
 int barEighths(int count, int most);
-// A bar of eighths of a cell: block characters, or # for each whole cell
-// where the terminal may not show them.
-std::string bar(int eighths, bool blocks);
+// The blocks a bar is drawn with, from one eighth of a cell to the whole
+// cell, as the user's character set writes them; nothing where it lacks one,
+// and # then stands for each whole cell.
+using BarBlocks = std::optional<std::array<std::string, 8>>;
+BarBlocks barBlocks();
+// A bar of eighths of a cell.
+std::string bar(int eighths, const BarBlocks& blocks);
 // "    12     3      0  hot   ████", blanks at its end dropped, a line end.
 std::string tableRow(int number, int count, std::optional<int> since, const std::string& mark, int eighths,
-                     bool blocks);
+                     const BarBlocks& blocks);
 
 }  // namespace orvello::commands

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "commands/commands_support.h"
+#include "support/locales.h"
 
 namespace orvello::testing {
 namespace {
@@ -97,27 +101,67 @@ TEST_F(StatsTest, AMissingDatafileIsAnError) {
   EXPECT_EQ(result.out, "");
 }
 
-// The bars: block characters in a UTF-8 locale, # in any other.
+// The bars: block characters where the user's locale has them, # in any
+// other (one that cannot be set counts as "C").
 TEST_F(StatsTest, TheBarsFollowTheLocale) {
   write("SETUP", kThreeDigitSetup);
   write("3-DIGI.DAT", valueLines({1, 2, 3, 99, 1, 1, 5, 99}));
-  const std::vector<std::string> blocks = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C.UTF-8"}}).out);
-  const std::vector<std::string> plain = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
-  ASSERT_EQ(blocks.size(), plain.size());
-  ASSERT_EQ(blocks.size(), 17U);
   // The digit 1 drawn three times has the whole bar of 40 cells; 2 drawn
   // once a third of it, 13 and a third cells.
   std::string whole;
   for (int i = 0; i < 40; ++i) whole += "\u2588";
   std::string third;
   for (int i = 0; i < 13; ++i) third += "\u2588";
-  EXPECT_EQ(blocks[8], "     1      3      0  hot   " + whole);
-  EXPECT_EQ(blocks[9], "     2      1      0  hot   " + third + "\u258D");
-  EXPECT_EQ(plain[8], "     1      3      0  hot   " + std::string(40, '#'));
-  EXPECT_EQ(plain[9], "     2      1      0  hot   " + std::string(13, '#'));
-  for (const std::string& line : plain) {
-    for (char c : line) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << line;
+  const std::vector<std::string> blockBars = {whole, third + "\u258D"};
+  const std::vector<std::string> plainBars = {std::string(40, '#'), std::string(13, '#')};
+  struct Case {
+    std::map<std::string, std::string> environment;
+    const std::vector<std::string>& bars;
+  };
+  std::vector<Case> cases = {
+      {{{"LC_ALL", "C.UTF-8"}}, blockBars},
+      {{{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", "C.UTF-8"}}, blockBars},
+      {{{"LC_ALL", "C"}}, plainBars},
+      {{{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", ""}}, plainBars},
+      {{{"LC_ALL", "xx_NOWHERE.UTF-8"}}, plainBars},
+  };
+  for (const Case& c : cases) {
+    const std::string locale = c.environment.begin()->second;
+    const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", c.environment).out);
+    ASSERT_EQ(table.size(), 17U) << locale;
+    EXPECT_EQ(table[8], "     1      3      0  hot   " + c.bars[0]) << locale;
+    EXPECT_EQ(table[9], "     2      1      0  hot   " + c.bars[1]) << locale;
+    if (&c.bars != &plainBars) continue;
+    for (const std::string& line : table) {
+      for (char ch : line) EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << locale << ": " << line;
+    }
   }
+}
+
+// Latin-1 has no block characters.
+TEST_F(StatsTest, ALatin1LocaleGetsThePlainBars) {
+  const std::optional<std::string> latin1 = latin1Locale();
+  if (!latin1) GTEST_SKIP() << kNoLatin1Locale;
+  write("SETUP", kThreeDigitSetup);
+  write("3-DIGI.DAT", valueLines({1, 2, 3, 99, 1, 1, 5, 99}));
+  const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", *latin1}}).out);
+  ASSERT_EQ(table.size(), 17U) << *latin1;
+  EXPECT_EQ(table[8], "     1      3      0  hot   " + std::string(40, '#')) << *latin1;
+}
+
+// The command line's own games draw their bars by the same rule.
+TEST_F(StatsTest, APoolGamesBarsFollowTheLocaleToo) {
+  write("GAMES.TXT", "TWOPOOL 2/5+1/3\n");
+  write("TWOPOOL.history", "# TWOPOOL 2/5+1/3\n2026-12-23,1 2,3\n2026-12-19,1 4,3\n");
+  const std::string blocks = runOrvello({"stats", "--game", "TWOPOOL"}, "", {{"LC_ALL", "C.UTF-8"}}).out;
+  const std::string plain = runOrvello({"stats", "--game", "TWOPOOL"}, "", {{"LC_ALL", "C"}}).out;
+  std::string whole;
+  for (int i = 0; i < 40; ++i) whole += "\u2588";
+  // 1 came up in both draws, 3 of the second pool too: whole bars.
+  EXPECT_NE(blocks.find("     1      2      0  hot   " + whole + "\n"), std::string::npos) << blocks;
+  EXPECT_NE(plain.find("     1      2      0  hot   " + std::string(40, '#') + "\n"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("     3      2      0  hot   " + std::string(40, '#') + "\n"), std::string::npos) << plain;
+  EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
 }
 
 }  // namespace

@@ -187,5 +187,32 @@ TEST(ScreenWriter, TerminalsWithoutShortMovesOrThatScrollAtTheLastCell) {
   EXPECT_EQ(terminal.update(std::nullopt), "<0,1>x<0,8>y<1,8>z");
 }
 
+// Where the character set is not UTF-8 the table gives each glyph's bytes:
+// the lines go through the terminal's line drawing, entered once for a run
+// and left by the end of every update.
+TEST(ScreenWriter, GlyphsOutsideUtf8ComeFromTheirTable) {
+  TerminalControls controls;
+  const auto asciiOnly = [](char32_t glyph, int columns) -> std::optional<std::string> {
+    if (columns != 1 || glyph < 0x20 || glyph >= 0x7F) return std::nullopt;
+    return std::string(1, static_cast<char>(glyph));
+  };
+  controls.glyphs = std::make_shared<const GlyphTable>(asciiOnly, "qqxx", "<", ">");
+  Terminal terminal(3, 10, controls);
+  terminal.text({0, 1}, U"\u2550\u2550\u2502\u00E9", kGrey);
+  EXPECT_EQ(terminal.update(std::nullopt), "\x1b[1;2H<qqx>e");
+  // An unchanged stretch of line drawing is moved over, not written again.
+  terminal.text({0, 0}, U"a", kGrey);
+  terminal.text({0, 4}, U"b", kGrey);
+  EXPECT_EQ(terminal.update(std::nullopt), "\ra\x1b[3Cb");
+  // A move between two lines stays in the line drawing.
+  terminal.text({1, 0}, U"\u2500", kGrey);
+  terminal.text({1, 6}, U"\u2500", kGrey);
+  EXPECT_EQ(terminal.update(std::nullopt), "\r\n<q\x1b[5Cq>");
+  // Ordinary glyphs in a gap are still written again, from the table.
+  terminal.text({2, 0}, U"\u00E9", kGrey);
+  terminal.text({2, 3}, U"\u00FC", kGrey);
+  EXPECT_EQ(terminal.update(std::nullopt), "\r\ne..u");
+}
+
 }  // namespace
 }  // namespace orvello

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "console/devices/terminal_logic/glyph_forms.h"
 
 namespace orvello {
 namespace {
@@ -110,6 +113,31 @@ TEST(TerminalCells, PlainScreenTextKeepsColoursRowByRow) {
   // A narrower terminal gets each row cut, not wrapped.
   const std::string narrow = plainScreenText(screen, ColourDepth::Sixteen, 10);
   EXPECT_EQ(narrow.find("\r\n"), firstRow.size() - 78 + 8 - 2);
+}
+
+// Where the character set is not UTF-8, the glyphs come from their table,
+// and every row ends outside the line drawing.
+TEST(TerminalCells, PlainScreenTextOutsideUtf8) {
+  const GlyphTable table(
+      [](char32_t glyph, int columns) -> std::optional<std::string> {
+        if (columns != 1 || glyph < 0x20 || glyph >= 0x7F) return std::nullopt;
+        return std::string(1, static_cast<char>(glyph));
+      },
+      "qq", "<", ">");
+  Screen screen;
+  screen.setColours(12, 1, {});
+  screen.clear();
+  screen.writeWrapping(std::string(80, '\xCD') + "\x82");
+  const std::string text = plainScreenText(screen, ColourDepth::Sixteen, 80, true, &table);
+  const std::string firstRows = "\x1b[0;91;44m<" + std::string(80, 'q') + ">\x1b[0m\r\n\x1b[0;91;44me" +
+                                std::string(79, ' ') + "\x1b[0m\r\n";
+  EXPECT_EQ(text.substr(0, firstRows.size()), firstRows);
+
+  screen.setWidth(40);
+  screen.clear();
+  screen.writeWrapping("O");
+  const std::string wide = plainScreenText(screen, ColourDepth::Sixteen, 80, true, &table);
+  EXPECT_EQ(wide.substr(0, 12), "\x1b[0;91;44mO ") << wide;
 }
 
 TEST(TerminalCells, PlainScreenTextAtFortyColumns) {

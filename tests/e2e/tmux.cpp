@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -41,7 +42,10 @@ std::vector<ShownCell> parseLine(const std::string& line, ShownCell& attributes)
       for (std::size_t k = 0; k < codes.size(); ++k) {
         const int c = codes[k];
         if (c == 0) {
+          // SGR leaves the character set as it is.
+          const bool lineDrawing = attributes.lineDrawing;
           attributes = ShownCell{};
+          attributes.lineDrawing = lineDrawing;
         } else if (c == 1) {
           attributes.bold = true;
         } else if (c == 5) {
@@ -68,6 +72,12 @@ std::vector<ShownCell> parseLine(const std::string& line, ShownCell& attributes)
         }
       }
       i = end + 1;
+      continue;
+    }
+    // tmux marks the cells drawn in the line-drawing set with SO and SI.
+    if (line[i] == '\x0e' || line[i] == '\x0f') {
+      attributes.lineDrawing = line[i] == '\x0e';
+      ++i;
       continue;
     }
     // One UTF-8 character.
@@ -105,12 +115,27 @@ std::string shell(const std::string& command) {
 TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::string& command,
                          int columns, int rows,
                          const std::map<std::string, std::string>& environment) {
+  // Numbered, not named by the address: a session made where the last one
+  // was must not reach its server while that is still going away.
+  static std::atomic<int> made{0};
   socket_ = (std::filesystem::temp_directory_path() /
-             ("orvello-e2e-" + std::to_string(getpid()) + "-" +
-              std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+             ("orvello-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++made)))
                 .string();
-  std::string env;
-  for (const auto& [name, value] : environment) env += name + "=" + quote(value) + " ";
+  // The program shows what the locale's character set has: UTF-8 unless the
+  // test names a locale of its own.
+  std::map<std::string, std::string> variables = environment;
+  if (!variables.contains("LC_ALL") && !variables.contains("LC_CTYPE") && !variables.contains("LANG")) {
+    variables["LC_ALL"] = "C.UTF-8";
+  }
+  std::string removed, set;
+  for (const auto& [name, value] : variables) {
+    if (value.empty()) {
+      removed += "-u " + name + " ";
+    } else {
+      set += name + "=" + quote(value) + " ";
+    }
+  }
+  const std::string env = removed + set;
   // remain-on-exit keeps the pane, so its last screen and status can be read.
   tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
        std::to_string(rows) + " -c " + quote(directory.string()) + " " +

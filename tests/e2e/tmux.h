@@ -16,12 +16,15 @@ struct ShownCell {
   int background = -1;
   bool bold = false;
   bool blink = false;
+  bool lineDrawing = false;  // the text is a VT100 line-drawing letter
 };
 
 // A tmux server of its own (a private socket) running one command in one
 // pane, typed at with send-keys and read with capture-pane.
 class TmuxSession {
  public:
+  // The environment's variables are set for the command, or removed where
+  // empty; without a locale among them the command runs in C.UTF-8.
   TmuxSession(const std::filesystem::path& directory, const std::string& command, int columns = 80,
               int rows = 25, const std::map<std::string, std::string>& environment = {});
   ~TmuxSession();

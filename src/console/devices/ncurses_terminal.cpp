@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/character_set.h"
 #include "console/devices/signals.h"
+#include "console/devices/terminal_logic/glyph_forms.h"
 #include "console/devices/terminal_logic/key_decoder.h"
 #include "console/devices/terminal_logic/screen_layout.h"
 #include "console/devices/terminal_logic/screen_writer.h"
@@ -26,7 +27,6 @@
 #include "console/posix.h"
 #include "console/screen.h"
 #include "console/shown_text.h"
-#include "console/utf8_locale.h"
 
 // ncurses' macros would take names such as border() and timeout.
 #define NCURSES_NOMACROS
@@ -75,15 +75,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// Only the character type: the number formats must stay those of "C".
-bool useUtf8Locale() {
-  if (std::setlocale(LC_CTYPE, "") && localeIsUtf8()) return true;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) && localeIsUtf8()) return true;
-  }
-  return false;
-}
-
 // The advice for a TERM the program cannot work with.
 constexpr char kSetTerm[] = "set it to the name of your terminal, for instance TERM=xterm-256color";
 
@@ -121,6 +112,10 @@ struct NcursesTerminal::Impl {
   std::string afterScreen;    // reset attributes, show the cursor, default shape
   std::string blockCursor, underlineCursor, defaultCursor;
   std::string bellBytes;
+  // Where the character set is not UTF-8: each glyph's bytes, and the
+  // sequence that makes the terminal's line drawing available again.
+  std::shared_ptr<const GlyphTable> glyphs;
+  std::string enableLineDrawing;
 
   KeyDecoder decoder;
   SteadyClock::time_point lastByteAt{};
@@ -200,7 +195,7 @@ void NcursesTerminal::Impl::closeFiles() {
 
 void NcursesTerminal::Impl::setUp() {
   if (!::isatty(inputFd)) throw std::runtime_error("standard input is not a terminal");
-  if (!useUtf8Locale()) throw std::runtime_error("no UTF-8 locale to show the screen with");
+  const bool utf8 = useUsersCharacterSet();
   outputFd = openOutput(ownsOutputFd);
   ::tcgetattr(inputFd, &shellInput);
   ::tcgetattr(outputFd, &shellOutput);
@@ -242,6 +237,12 @@ void NcursesTerminal::Impl::setUp() {
   ::tcgetattr(outputFd, &programOutput);
 
   setUpColours();
+  if (!utf8) {
+    glyphs = std::make_shared<const GlyphTable>(inCharacterSet, capability("acsc"),
+                                                withoutPadding(capability("smacs")),
+                                                withoutPadding(capability("rmacs")));
+    enableLineDrawing = withoutPadding(capability("enacs"));
+  }
   setUpCursorShapes(term);
   look.fullWidthForms = showsFullWidthForms(term);
   writer = ScreenWriter(screenControls());
@@ -254,7 +255,11 @@ void NcursesTerminal::Impl::setUp() {
   // CAN first: it ends an escape sequence that the handler may have cut
   // into.
   afterScreen = resetAttributes + showCursor + defaultCursor;
-  leaveBytes = '\x18' + capability("rmcup") + afterScreen;
+  std::string leave(1, '\x18');
+  if (glyphs) leave += withoutPadding(capability("rmacs"));
+  leave += capability("rmcup");
+  leave += afterScreen;
+  leaveBytes = std::move(leave);
   armRescue();
   // What ncurses holds of its set-up goes out now, with a cleared screen:
   // from here on only the writer draws.
@@ -354,6 +359,7 @@ TerminalControls NcursesTerminal::Impl::screenControls() const {
   controls.showCursor = withoutPadding(capability("cnorm"));
   controls.blockCursor = blockCursor;
   controls.underlineCursor = underlineCursor;
+  controls.glyphs = glyphs;
   return controls;
 }
 
@@ -369,7 +375,7 @@ void NcursesTerminal::Impl::takeBack() {
   ::tcsetattr(inputFd, TCSANOW, &programInput);
   if (outputFd != inputFd) ::tcsetattr(outputFd, TCSANOW, &programOutput);
   if (signals::rescued()) {
-    posix::writeAll(outputFd, enterScreen);
+    posix::writeAll(outputFd, enterScreen + enableLineDrawing);
     // The stop gave the size back: the screen needs the larger one again.
     if (sizeInRescue) posix::writeAll(outputFd, sizeRequest(sizeAsked));
     armRescue();
@@ -488,7 +494,7 @@ void NcursesTerminal::Impl::giveBack(const Screen* last) {
       text = "\r\n";  // no second screen: the last one is still there
     } else {
       // Leaving the program's screen wiped it: show it once more.
-      text = plainScreenText(*last, look.depth, columns, look.fullWidthForms);
+      text = plainScreenText(*last, look.depth, columns, look.fullWidthForms, glyphs.get());
     }
   }
   posix::writeAll(outputFd, text + afterScreen + sizeBack);

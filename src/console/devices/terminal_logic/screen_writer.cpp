@@ -71,7 +71,7 @@ std::string ScreenWriter::update(const TerminalPicture& wanted) {
       moveTo(out, wanted, {row, column});
       setStyle(out, want.style);
       // A right half without its wide glyph can only be a blank.
-      appendUtf8(out, want.glyph == 0 ? U' ' : want.glyph);
+      appendGlyph(out, want.glyph == 0 ? U' ' : want.glyph);
       shownAt(row, column) = want;
       if (want.wide) shownAt(row, column + 1) = wanted.at(row, column + 1);
       // Past the last column the terminal may be waiting to wrap: its
@@ -85,6 +85,7 @@ std::string ScreenWriter::update(const TerminalPicture& wanted) {
       column = next - 1;
     }
   }
+  if (controls_.glyphs) controls_.glyphs->leaveLineDrawing(out, inLineDrawing_);
   shownKnown_ = true;
   // A hidden cursor is still placed: tools that read the screen (and
   // screen readers) follow it.
@@ -95,6 +96,14 @@ std::string ScreenWriter::update(const TerminalPicture& wanted) {
     cursorStyle_ = wanted.cursorStyle;
   }
   return out;
+}
+
+void ScreenWriter::appendGlyph(std::string& out, char32_t glyph) {
+  if (controls_.glyphs) {
+    controls_.glyphs->append(out, glyph, inLineDrawing_);
+  } else {
+    appendUtf8(out, glyph);
+  }
 }
 
 void ScreenWriter::setCursorShown(std::string& out, bool shown) {
@@ -116,12 +125,19 @@ std::string ScreenWriter::reset(TerminalPosition cursor) {
 // that is all they need: unchanged, narrow and in the current attributes.
 std::string ScreenWriter::gapText(const TerminalPicture& wanted, TerminalPosition to) {
   const int gap = to.column - cursor_->column;
-  if (!pen_ || !shownKnown_ || gap > kLongestRewrittenGap) return {};
+  if (!pen_ || !shownKnown_ || gap > kLongestRewrittenGap || inLineDrawing_) return {};
   std::string text;
   for (int column = cursor_->column; column < to.column; ++column) {
     const TerminalCell& cell = shownAt(to.row, column);
     if (cell.glyph == 0 || cell.wide || cell.style != *pen_ || cell != wanted.at(to.row, column)) return {};
-    appendUtf8(text, cell.glyph);
+    if (!controls_.glyphs) {
+      appendUtf8(text, cell.glyph);
+    } else {
+      // Kept in the ordinary set: line drawing costs more than a move.
+      const GlyphBytes forms = (*controls_.glyphs)[cell.glyph];
+      if (forms.lineDrawing) return {};
+      text += forms.bytes;
+    }
   }
   return text;
 }

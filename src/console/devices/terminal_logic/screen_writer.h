@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/devices/terminal_logic/glyph_forms.h"
 #include "console/devices/terminal_logic/terminal_cells.h"
 
 namespace orvello {
@@ -71,6 +73,8 @@ struct TerminalControls {
   bool lastCellScrolls = false;
   // The cursor's visibility and shapes; empty where the terminal has none.
   std::string hideCursor, showCursor, blockCursor, underlineCursor;
+  // The glyphs' bytes where the character set is not UTF-8; none: UTF-8.
+  std::shared_ptr<const GlyphTable> glyphs;
 };
 
 // Keeps what the terminal shows and sends only the cells that changed, with
@@ -103,6 +107,7 @@ class ScreenWriter {
   std::string gapText(const TerminalPicture& wanted, TerminalPosition to);
   void setStyle(std::string& out, const CellStyle& style);
   void setCursorShown(std::string& out, bool shown);
+  void appendGlyph(std::string& out, char32_t glyph);
 
   TerminalControls controls_;
   int rows_ = 0;
@@ -113,6 +118,7 @@ class ScreenWriter {
   std::optional<TerminalPosition> cursor_;  // nothing: unknown (or pending a wrap)
   std::optional<bool> cursorShown_;         // nothing: unknown
   std::optional<CursorStyle> cursorStyle_;  // nothing: unknown
+  bool inLineDrawing_ = false;              // only ever within an update
 };
 
 }  // namespace orvello

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/devices/terminal_logic/cp437.h"
+#include "console/devices/terminal_logic/glyph_forms.h"
 
 namespace orvello {
 
@@ -109,11 +110,19 @@ void appendUtf8(std::string& out, char32_t glyph) {
 }
 
 std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns,
-                            bool fullWidthForms) {
+                            bool fullWidthForms, const GlyphTable* glyphs) {
   const bool doubleWidth = screen.width() == 40;
   const int cellColumns = doubleWidth ? 2 : 1;
   const int cells = std::min(screen.width(), terminalColumns / cellColumns);
   std::string out;
+  bool inLineDrawing = false;
+  const auto append = [&](char32_t glyph) {
+    if (glyphs) {
+      glyphs->append(out, glyph, inLineDrawing);
+    } else {
+      appendUtf8(out, glyph);
+    }
+  };
   for (int row = 1; row <= Screen::kRows; ++row) {
     std::optional<CellStyle> current;
     for (int column = 1; column <= cells; ++column) {
@@ -121,10 +130,11 @@ std::string plainScreenText(const Screen& screen, ColourDepth depth, int termina
       const CellStyle style = cellStyle(cell, depth);
       if (style != current) out += sgr(style, depth);
       current = style;
-      const CellGlyphs glyphs = cellGlyphs(cell.code, doubleWidth, fullWidthForms);
-      appendUtf8(out, glyphs.first);
-      if (glyphs.second != 0) appendUtf8(out, glyphs.second);
+      const CellGlyphs forms = cellGlyphs(cell.code, doubleWidth, fullWidthForms);
+      append(forms.first);
+      if (forms.second != 0) append(forms.second);
     }
+    if (glyphs) glyphs->leaveLineDrawing(out, inLineDrawing);
     out += "\x1b[0m\r\n";
   }
   return out;

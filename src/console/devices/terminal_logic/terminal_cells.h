@@ -48,10 +48,13 @@ CellStyle cellStyle(const Cell& cell, ColourDepth depth);
 
 void appendUtf8(std::string& out, char32_t glyph);
 
+class GlyphTable;
+
 // The screen as plain text with SGR colours, one line per row ended with
 // reset attributes and CR LF, each row cut at terminalColumns: what is left
-// on the terminal once the program has ended.
+// on the terminal once the program has ended. The glyphs are UTF-8 unless a
+// table gives their bytes.
 std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns,
-                            bool fullWidthForms = true);
+                            bool fullWidthForms = true, const GlyphTable* glyphs = nullptr);
 
 }  // namespace orvello
