@@ -71,7 +71,7 @@ std::string ScreenWriter::update(const TerminalPicture& wanted) {
       moveTo(out, wanted, {row, column});
       setStyle(out, want.style);
       // A right half without its wide glyph can only be a blank.
-      appendGlyph(out, want.glyph == 0 ? U' ' : want.glyph);
+      appendGlyph(out, want.glyph == 0 ? U' ' : want.glyph, controls_.glyphs.get(), inLineDrawing_);
       shownAt(row, column) = want;
       if (want.wide) shownAt(row, column + 1) = wanted.at(row, column + 1);
       // Past the last column the terminal may be waiting to wrap: its
@@ -96,14 +96,6 @@ std::string ScreenWriter::update(const TerminalPicture& wanted) {
     cursorStyle_ = wanted.cursorStyle;
   }
   return out;
-}
-
-void ScreenWriter::appendGlyph(std::string& out, char32_t glyph) {
-  if (controls_.glyphs) {
-    controls_.glyphs->append(out, glyph, inLineDrawing_);
-  } else {
-    appendUtf8(out, glyph);
-  }
 }
 
 void ScreenWriter::setCursorShown(std::string& out, bool shown) {

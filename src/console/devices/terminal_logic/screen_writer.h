@@ -107,7 +107,6 @@ class ScreenWriter {
   std::string gapText(const TerminalPicture& wanted, TerminalPosition to);
   void setStyle(std::string& out, const CellStyle& style);
   void setCursorShown(std::string& out, bool shown);
-  void appendGlyph(std::string& out, char32_t glyph);
 
   TerminalControls controls_;
   int rows_ = 0;

@@ -109,6 +109,14 @@ void appendUtf8(std::string& out, char32_t glyph) {
   }
 }
 
+void appendGlyph(std::string& out, char32_t glyph, const GlyphTable* glyphs, bool& inLineDrawing) {
+  if (glyphs) {
+    glyphs->append(out, glyph, inLineDrawing);
+  } else {
+    appendUtf8(out, glyph);
+  }
+}
+
 std::string plainScreenText(const Screen& screen, ColourDepth depth, int terminalColumns,
                             bool fullWidthForms, const GlyphTable* glyphs) {
   const bool doubleWidth = screen.width() == 40;
@@ -116,13 +124,6 @@ std::string plainScreenText(const Screen& screen, ColourDepth depth, int termina
   const int cells = std::min(screen.width(), terminalColumns / cellColumns);
   std::string out;
   bool inLineDrawing = false;
-  const auto append = [&](char32_t glyph) {
-    if (glyphs) {
-      glyphs->append(out, glyph, inLineDrawing);
-    } else {
-      appendUtf8(out, glyph);
-    }
-  };
   for (int row = 1; row <= Screen::kRows; ++row) {
     std::optional<CellStyle> current;
     for (int column = 1; column <= cells; ++column) {
@@ -131,8 +132,8 @@ std::string plainScreenText(const Screen& screen, ColourDepth depth, int termina
       if (style != current) out += sgr(style, depth);
       current = style;
       const CellGlyphs forms = cellGlyphs(cell.code, doubleWidth, fullWidthForms);
-      append(forms.first);
-      if (forms.second != 0) append(forms.second);
+      appendGlyph(out, forms.first, glyphs, inLineDrawing);
+      if (forms.second != 0) appendGlyph(out, forms.second, glyphs, inLineDrawing);
     }
     if (glyphs) glyphs->leaveLineDrawing(out, inLineDrawing);
     out += "\x1b[0m\r\n";

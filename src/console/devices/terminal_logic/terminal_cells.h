@@ -50,6 +50,10 @@ void appendUtf8(std::string& out, char32_t glyph);
 
 class GlyphTable;
 
+// The glyph in UTF-8, or as the table gives its bytes where there is one
+// (inLineDrawing: whether the terminal is in its line-drawing set).
+void appendGlyph(std::string& out, char32_t glyph, const GlyphTable* glyphs, bool& inLineDrawing);
+
 // The screen as plain text with SGR colours, one line per row ended with
 // reset attributes and CR LF, each row cut at terminalColumns: what is left
 // on the terminal once the program has ended. The glyphs are UTF-8 unless a
