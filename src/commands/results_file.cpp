@@ -41,18 +41,19 @@ class Window {
   void offer(long long key, int line, const std::vector<float>& values, const std::optional<DateField>& date) {
     const Entry probe{key, line, {}, {}};
     if (entries_.size() >= keep_ && (keep_ == 0 || !entries_.key_comp()(probe, *entries_.rbegin()))) return;
-    if (date) {
-      // The same dated line twice is one draw.
-      const Entry firstOfKey{key, entries_.key_comp().laterNewer ? INT_MAX : INT_MIN, {}, {}};
-      for (auto it = entries_.lower_bound(firstOfKey); it != entries_.end() && it->key == key; ++it) {
-        if (it->values == values) {
-          ++repeats_;
-          return;
-        }
-      }
+    // The same dated line twice is one draw; many draws of one date cost
+    // no more than as many dates.
+    if (date && dated_.contains({key, values})) {
+      ++repeats_;
+      return;
     }
     entries_.insert(Entry{key, line, values, date});
-    if (entries_.size() > keep_) entries_.erase(std::prev(entries_.end()));
+    if (date) dated_.insert({key, values});
+    if (entries_.size() > keep_) {
+      const auto last = std::prev(entries_.end());
+      if (last->date) dated_.erase({last->key, last->values});
+      entries_.erase(last);
+    }
   }
 
   long long repeats() const { return repeats_; }
@@ -73,6 +74,7 @@ class Window {
   };
   std::size_t keep_;
   std::set<Entry, Newer> entries_;
+  std::set<std::pair<long long, std::vector<float>>> dated_;
   long long repeats_ = 0;
 };
 
