@@ -1,5 +1,6 @@
 // Plays checked against a draw.
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -25,8 +26,8 @@ const std::string kCheckHelp = std::string(
 
 using Groups = std::vector<std::vector<int>>;
 
-std::vector<std::string_view> wordsOf(std::string_view text) {
-  std::vector<std::string_view> words;
+void wordsOf(std::string_view text, std::vector<std::string_view>& words) {
+  words.clear();
   std::size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && (text[at] == ' ' || text[at] == ',' || text[at] == '\t' || text[at] == ';')) ++at;
@@ -35,58 +36,72 @@ std::vector<std::string_view> wordsOf(std::string_view text) {
     if (end > at) words.push_back(text.substr(at, end - at));
     at = end;
   }
-  return words;
 }
 
 // Numbers in groups of the given sizes: "+" between the groups, or, without
 // it, the groups' numbers one after the other. A digit game's digits may
-// come as one word (707) or dashed (7-0-7). Why not, in `why`.
-std::optional<Groups> groupsOf(const GameModel& game, const std::vector<std::string_view>& words,
-                               const std::vector<int>& sizes, std::string& why) {
-  Groups groups(1);
+// come as one word (707) or dashed (7-0-7). False, and why in `why`, when
+// they are not numbers; `groups` is reused from one line to the next.
+bool groupsOf(const GameModel& game, const std::vector<std::string_view>& words, const std::vector<int>& sizes,
+              std::string& why, Groups& groups, std::vector<float>& scratch) {
+  std::size_t used = 1;
+  const auto next = [&]() -> std::vector<int>& {
+    if (groups.size() < used) groups.emplace_back();
+    std::vector<int>& group = groups[used - 1];
+    return group;
+  };
+  next().clear();
   for (std::string_view word : words) {
     if (word == "+") {
-      groups.emplace_back();
+      ++used;
+      next().clear();
       continue;
     }
-    std::vector<float> numbers;
-    if (!appendFieldNumbers(game, word, numbers)) {
+    scratch.clear();
+    if (!appendFieldNumbers(game, word, scratch)) {
       why = quotedField(word) + " is not a number";
-      return std::nullopt;
+      return false;
     }
-    for (float number : numbers) {
+    for (float number : scratch) {
       if (number != static_cast<float>(static_cast<int>(number)) || number < 0 || number > 100000) {
         why = quotedField(word) + " is not a whole number";
-        return std::nullopt;
+        return false;
       }
-      groups.back().push_back(static_cast<int>(number));
+      groups[used - 1].push_back(static_cast<int>(number));
     }
   }
-  if (groups.size() == 1 && sizes.size() > 1) {
-    const std::vector<int> all = groups.front();
-    Groups split;
-    std::size_t at = 0;
-    for (int size : sizes) {
-      if (at + static_cast<std::size_t>(size) > all.size()) break;
-      split.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + size));
-      at += static_cast<std::size_t>(size);
+  groups.resize(used);
+  if (used == 1 && sizes.size() > 1) {
+    std::size_t total = 0;
+    for (int size : sizes) total += static_cast<std::size_t>(size);
+    if (groups.front().size() == total) {
+      const std::vector<int> all = groups.front();
+      groups.resize(sizes.size());
+      std::size_t at = 0;
+      for (std::size_t g = 0; g < sizes.size(); ++g) {
+        groups[g].assign(all.begin() + static_cast<std::ptrdiff_t>(at),
+                         all.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(sizes[g])));
+        at += static_cast<std::size_t>(sizes[g]);
+      }
     }
-    if (at == all.size() && split.size() == sizes.size()) groups = std::move(split);
   }
-  return groups;
+  return true;
 }
 
 // The draw from the command's words, checked as every draw of the game is.
 Draw readDraw(const GameModel& game, const std::vector<std::string>& words) {
-  std::vector<std::string_view> all;
+  std::vector<std::string_view> all, parts;
   for (const std::string& word : words) {
-    for (std::string_view part : wordsOf(word)) all.push_back(part);
+    wordsOf(word, parts);
+    all.insert(all.end(), parts.begin(), parts.end());
   }
   std::vector<int> sizes;
   for (const NumberGroup& group : drawGroups(game)) sizes.push_back(group.count);
   std::string why;
-  const auto groups = groupsOf(game, all, sizes, why);
-  if (!groups) throw UsageError{"the draw: " + why};
+  Groups read;
+  std::vector<float> scratch;
+  if (!groupsOf(game, all, sizes, why, read, scratch)) throw UsageError{"the draw: " + why};
+  const Groups* groups = &read;
   std::vector<int> numbers;
   for (const auto& group : *groups) numbers.insert(numbers.end(), group.begin(), group.end());
   const auto draw = drawOfNumbers(game, std::nullopt, numbers);
@@ -144,12 +159,14 @@ class PlaysReader {
   }
 
   // The next play, or nothing at the end; why a line is no play in `bad`.
-  std::optional<Play> next(std::string& bad) {
+  // The play is the reader's own until the next call.
+  const Play* next(std::string& bad) {
     bad.clear();
     while (reader_.next(line_)) {
       std::string_view text = line_;
       if (!text.empty() && text.front() == '\f') text.remove_prefix(1);
-      std::vector<std::string_view> words = wordsOf(text);
+      std::vector<std::string_view>& words = words_;
+      wordsOf(text, words);
       if (words.empty() || words.front().starts_with("#")) continue;
       if (isListingTitle(text)) {
         inListing_ = true;
@@ -164,18 +181,18 @@ class PlaysReader {
           while (static_cast<int>(words.size()) > game_.pools.front().drawn && words.back() == "0") words.pop_back();
         }
       }
-      Play play{{}, reader_.number()};
+      Play& play = play_;
+      play.line = reader_.number();
       std::string why;
-      if (auto groups = groupsOf(game_, words, sizes_, why)) {
-        play.groups = std::move(*groups);
+      if (groupsOf(game_, words, sizes_, why, play.groups, scratch_)) {
         if (auto refusal = playRefusal(game_, play.groups)) why = *refusal;
       }
       if (reader_.cut()) why = "longer than " + std::to_string(LineReader::kLongestLine) + " characters";
       if (!why.empty()) bad = label_ + ":" + std::to_string(play.line) + ": " + why;
-      return play;
+      return &play;
     }
     if (text_.bad()) throw DataError{label_ + ": cannot be read"};
-    return std::nullopt;
+    return nullptr;
   }
 
   // Whether the next line would wait for the input to give more.
@@ -189,26 +206,42 @@ class PlaysReader {
   LineReader reader_;
   std::string label_;
   std::string line_;
+  std::vector<std::string_view> words_;
+  std::vector<float> scratch_;
+  Play play_;
   bool inListing_ = false;
 };
 
 // What a play matched: each pool's numbers (a digit game's in place), and
 // a same-range game's bonus numbers among its numbers.
+// What a play matched: each pool's numbers (a digit game's in place), and
+// a same-range game's bonus numbers among its numbers. Kept from one play to
+// the next, so that a long list of plays costs no allocation a play.
 struct Match {
   std::vector<int> key;  // the sort of the summary: each pool's matches (and spots), the bonus
   std::string result;    // "3+1", "2 matches", "7 of 10"
-  std::string shown;     // "(7 12 31 + 9)"
+  std::string shown;     // " (7 12 31 + 9)"
+  std::vector<int> hitCounts;
+  std::vector<std::string> matched;
+  std::string bonusHits;
 };
 
-Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
-  Match match;
+void appendNumber(std::string& text, int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
+
+void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
   const bool digits = game.style == GameStyle::Digits;
-  std::vector<std::string> matched;
-  std::vector<int> hitCounts;
+  match.key.clear();
+  match.hitCounts.clear();
+  match.matched.resize(play.groups.size());
   for (std::size_t p = 0; p < play.groups.size(); ++p) {
     const std::vector<int>& numbers = play.groups[p];
     const std::vector<int>& against = draw.groups[p];
-    std::string hits;
+    std::string& hits = match.matched[p];
+    hits.clear();
     int count = 0;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       const bool hit = digits ? i < against.size() && against[i] == numbers[i]
@@ -216,43 +249,76 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
       if (hit) ++count;
       if (digits) {
         if (i > 0) hits += ' ';
-        hits += hit ? std::to_string(numbers[i]) : std::string("-");
+        if (hit) {
+          appendNumber(hits, numbers[i]);
+        } else {
+          hits += '-';
+        }
       } else if (hit) {
         if (!hits.empty()) hits += ' ';
-        hits += std::to_string(numbers[i]);
+        appendNumber(hits, numbers[i]);
       }
     }
-    hitCounts.push_back(count);
+    match.hitCounts.push_back(count);
     match.key.push_back(count);
     if (game.style == GameStyle::Keno) match.key.push_back(static_cast<int>(numbers.size()));
-    matched.push_back(hits);
   }
+  match.result.clear();
   if (game.style == GameStyle::Keno) {
-    match.result = std::to_string(hitCounts.front()) + " of " + std::to_string(play.groups.front().size());
+    appendNumber(match.result, match.hitCounts.front());
+    match.result += " of ";
+    appendNumber(match.result, static_cast<int>(play.groups.front().size()));
   } else if (game.pools.size() > 1) {
-    for (std::size_t p = 0; p < hitCounts.size(); ++p) match.result += (p > 0 ? "+" : "") + std::to_string(hitCounts[p]);
+    for (std::size_t p = 0; p < match.hitCounts.size(); ++p) {
+      if (p > 0) match.result += '+';
+      appendNumber(match.result, match.hitCounts[p]);
+    }
+  } else if (match.hitCounts.front() == 0) {
+    match.result += "no match";
   } else {
-    match.result = hitCounts.front() == 0 ? std::string("no match") : counted(hitCounts.front(), "match", "matches");
+    appendNumber(match.result, match.hitCounts.front());
+    match.result += match.hitCounts.front() == 1 ? " match" : " matches";
   }
-  std::string bonusHits;
+  match.bonusHits.clear();
   if (game.bonusDrawn > 0) {
     const std::vector<int>& bonus = draw.groups.back();
     for (int n : play.groups.front()) {
       if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
-      if (!bonusHits.empty()) bonusHits += ' ';
-      bonusHits += std::to_string(n);
+      if (!match.bonusHits.empty()) match.bonusHits += ' ';
+      appendNumber(match.bonusHits, n);
     }
-    match.key.push_back(bonusHits.empty() ? 0 : 1);
-    if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
+    match.key.push_back(match.bonusHits.empty() ? 0 : 1);
+    if (!match.bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
   }
-  // "(7 31 + 9)", "(7 31)", "(+ 9)": what each pool matched.
-  std::string shownText = matched.front();
-  for (std::size_t p = 1; p < matched.size(); ++p) {
-    if (!matched[p].empty()) shownText += (shownText.empty() ? "+ " : " + ") + matched[p];
+  // " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched.
+  std::string& shown = match.shown;
+  shown.assign(" (");
+  shown += match.matched.front();
+  for (std::size_t p = 1; p < match.matched.size(); ++p) {
+    if (match.matched[p].empty()) continue;
+    shown += shown.size() == 2 ? "+ " : " + ";
+    shown += match.matched[p];
   }
-  if (!bonusHits.empty()) shownText += (shownText.empty() ? "bonus " : ", bonus ") + bonusHits;
-  if (!shownText.empty()) match.shown = " (" + shownText + ")";
-  return match;
+  if (!match.bonusHits.empty()) {
+    shown += shown.size() == 2 ? "bonus " : ", bonus ";
+    shown += match.bonusHits;
+  }
+  if (shown.size() == 2) {
+    shown.clear();
+  } else {
+    shown += ')';
+  }
+}
+
+// "3 7 12 25 31 + 4 9".
+void appendPlay(std::string& text, const Groups& groups) {
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (g > 0) text += " +";
+    for (std::size_t i = 0; i < groups[g].size(); ++i) {
+      if (g > 0 || i > 0) text += ' ';
+      appendNumber(text, groups[g][i]);
+    }
+  }
 }
 
 int runCheck(const Arguments& arguments, Io& io) {
@@ -265,22 +331,28 @@ int runCheck(const Arguments& arguments, Io& io) {
   // waited for, so that a reader at the other end of a pipe is answered.
   std::map<std::vector<int>, std::pair<std::string, long long>, std::greater<>> results;
   long long checked = 0, badLines = 0;
-  std::string bad;
+  std::string bad, line;
+  Match match;
   for (;;) {
     if (plays.waiting()) io.out.flush();
-    const std::optional<Play> play = plays.next(bad);
+    const Play* play = plays.next(bad);
     if (!play) break;
     if (!bad.empty()) {
       ++badLines;
       io.err << bad << "\n";
       continue;
     }
-    const Match match = matchOf(game, draw, *play);
+    matchOf(game, draw, *play, match);
     ++checked;
     auto& entry = results[match.key];
-    entry.first = match.result;
-    ++entry.second;
-    io.out << playText(play->groups) << ": " << match.result << match.shown << "\n";
+    if (entry.second++ == 0) entry.first = match.result;
+    line.clear();
+    appendPlay(line, play->groups);
+    line += ": ";
+    line += match.result;
+    line += match.shown;
+    line += '\n';
+    io.out << line;
   }
   if (input.stream().bad()) throw DataError{label + ": cannot be read"};
   if (checked > 0) {
