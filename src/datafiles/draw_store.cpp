@@ -50,15 +50,21 @@ struct Window {
 
 std::optional<Window> readWindow(FileChannels& files, const GameDefinition& console) {
   DatafileStore store(files, console);
-  if (!store.exists()) return std::nullopt;
-  Window window;
-  window.name = store.name();
-  const auto bytes = readWholeFile(store.name(), kLargestDatafile);
-  if (!bytes) return std::nullopt;
-  window.digest = digestOf(*bytes);
-  store.open();
-  window.values = store.readValues(kMostDatafileValues).values;
-  return window;
+  try {
+    if (!store.exists()) return std::nullopt;
+    Window window;
+    window.name = store.name();
+    const auto bytes = readWholeFile(store.name(), kLargestDatafile);
+    if (!bytes) return std::nullopt;
+    window.digest = digestOf(*bytes);
+    store.open();
+    window.values = store.readValues(kMostDatafileValues).values;
+    return window;
+  } catch (const FileInUse&) {
+    throw;
+  } catch (const Failure& failure) {
+    throw DatafileFailure(store.name(), failure.what());
+  }
 }
 
 // The whole records of the datafile that are draws of the game; the others
@@ -266,7 +272,12 @@ void GameDrawsChange::save(const std::vector<Draw>& draws, FileFaults& faults) {
   const std::vector<float> values = windowValues(draws);
   const WindowMark mark = markOf(values, game_, windowDigest_);
   history_.save(draws, mark, faults);
-  DatafileStore(files_, *console).save(values);
+  DatafileStore window(files_, *console);
+  try {
+    window.save(values);
+  } catch (const Failure& failure) {
+    throw DatafileFailure(window.name(), failure.what());
+  }
   windowDigest_ = mark.digest;
   list_.draws = draws;
   inStep_ = true;

@@ -23,12 +23,25 @@
 #include <vector>
 
 #include "console/change_lock.h"
+#include "console/failure.h"
 #include "console/files.h"
 #include "datafiles/history.h"
 #include "games/game_model.h"
 #include "shell/program_state.h"
 
 namespace orvello {
+
+// A failure to read or save the game's datafile, named: a plain Failure
+// is the history's. Saved, the history holds the change already, and the
+// next reading writes the datafile from it.
+class DatafileFailure : public Failure {
+ public:
+  DatafileFailure(std::string file, const std::string& text) : Failure(text), file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+};
 
 // The screens' datafile of the game, for a game the screens play.
 std::optional<std::string> windowFileName(const GameModel& game);
@@ -52,7 +65,8 @@ struct GameDraws {
 // Reads the list; where the datafile is out of step, takes it in and saves
 // both when no other instance is changing them (else the list is what it
 // would be). Throws GameTextError for a history line or a datafile that is
-// no game's, Failure when a file cannot be read.
+// no game's, Failure when a file cannot be read (DatafileFailure for the
+// datafile).
 GameDraws readGameDraws(FileChannels& files, const GameModel& game);
 
 // A change of the list from its reading to its save, under the change

@@ -31,35 +31,53 @@ std::vector<float> joined(std::initializer_list<std::vector<float>> draws) {
 using ImportRepeatsTest = CommandTest;
 
 TEST_F(ImportRepeatsTest, AnOverlappingDownloadOrTheSameFileAgainStoresEachDrawOnce) {
-  write("SETUP", kLottoSetup);
   for (const char* name : {"latest_week1.csv", "latest_week2.csv"}) {
     std::filesystem::copy_file(std::filesystem::path(ORVELLO_RESULTS_FILES) / name, name);
   }
+  // The same downloads without their dates (and without the line week 2
+  // repeats), which only where they overlap can tell.
+  write("undated_week1.csv", "7,9,12,20,33,48,1\n2,12,18,27,40,41,30\n1,2,3,4,5,6,7\n");
+  write("undated_week2.csv", "3,7,12,25,31,44,9\n7,9,12,20,33,48,1\n2,12,18,27,40,41,30\n");
   struct Step {
     std::string file;
     std::string out;
     std::vector<float> stored;
   };
-  const std::vector<Step> steps = {
-      {"latest_week1.csv", "LOTTO.DAT: 3 draws stored, 0 old values pushed out\n", joined({kDraw20, kDraw17, kDraw13})},
-      // Draws of 12-24, 12-20 and 12-17, the line of 12-24 twice.
-      {"latest_week2.csv", "LOTTO.DAT: 1 draw stored, 0 old values pushed out, 2 already stored\n",
-       joined({kDraw24, kDraw20, kDraw17, kDraw13})},
-      {"latest_week2.csv", "LOTTO.DAT: no new draws, 3 already stored; the datafile is unchanged\n",
-       joined({kDraw24, kDraw20, kDraw17, kDraw13})},
-      // An older download again: it repeats a run further down.
-      {"latest_week1.csv", "LOTTO.DAT: no new draws, 3 already stored; the datafile is unchanged\n",
-       joined({kDraw24, kDraw20, kDraw17, kDraw13})},
-  };
-  for (const Step& step : steps) {
-    const CommandResult result = runOrvello({"import", step.file});
-    EXPECT_EQ(result.status, 0) << step.file << result.err;
-    EXPECT_EQ(result.out, step.out);
-    EXPECT_EQ(read("LOTTO.DAT"), valuesText(step.stored)) << step.file;
+  const std::string in3 = ", 3 draws in all; LOTTO.DAT holds the newest 3 for the screens\n";
+  const std::string in4 = ", 4 draws in all; LOTTO.DAT holds the newest 4 for the screens\n";
+  const std::filesystem::path files = std::filesystem::current_path();
+  for (const bool dated : {true, false}) {
+    SCOPED_TRACE(dated ? "dated" : "undated");
+    TemporaryDirectory fresh;
+    write("SETUP", kLottoSetup);
+    const std::string week1 = dated ? "latest_week1.csv" : "undated_week1.csv";
+    const std::string week2 = dated ? "latest_week2.csv" : "undated_week2.csv";
+    std::filesystem::copy_file(files / week1, week1);
+    std::filesystem::copy_file(files / week2, week2);
+    const std::vector<Step> steps = {
+        {week1, "LOTTO.history: 3 draws stored" + in3, joined({kDraw20, kDraw17, kDraw13})},
+        // Dated: draws of 12-24, 12-20 and 12-17, the line of 12-24 twice.
+        {week2, "LOTTO.history: 1 draw stored, 2 already stored" + in4, joined({kDraw24, kDraw20, kDraw17, kDraw13})},
+        {week2, "LOTTO.history: no new draws, 3 already stored; the history is unchanged\n",
+         joined({kDraw24, kDraw20, kDraw17, kDraw13})},
+        // An older download again: it repeats a run further down.
+        {week1, "LOTTO.history: no new draws, 3 already stored; the history is unchanged\n",
+         joined({kDraw24, kDraw20, kDraw17, kDraw13})},
+    };
+    for (const Step& step : steps) {
+      const CommandResult result = runOrvello({"import", step.file});
+      EXPECT_EQ(result.status, 0) << step.file << result.err;
+      EXPECT_EQ(result.out, step.out) << step.file;
+      EXPECT_EQ(read("LOTTO.DAT"), valuesText(step.stored)) << step.file;
+    }
+    const std::string d24 = dated ? "2026-12-24" : "", d20 = dated ? "2026-12-20" : "", d17 = dated ? "2026-12-17" : "",
+                      d13 = dated ? "2026-12-13" : "";
+    EXPECT_EQ(runOrvello({"export"}).out, d24 + ",3 7 12 25 31 44,9\n" + d20 + ",7 9 12 20 33 48,1\n" + d17 +
+                                              ",2 12 18 27 40 41,30\n" + d13 + ",1 2 3 4 5 6,7\n");
+    // Stats count each draw once: 12 is in three of the four draws.
+    const CommandResult stats = runOrvello({"stats", "--csv"});
+    EXPECT_NE(stats.out.find("\n1,12,3,"), std::string::npos) << stats.out;
   }
-  // Stats count each draw once: 12 is in three of the four draws.
-  const CommandResult stats = runOrvello({"stats", "--csv"});
-  EXPECT_NE(stats.out.find("\n12,3,"), std::string::npos) << stats.out;
 }
 
 TEST_F(ImportRepeatsTest, ReplaceStoresTheFilesDrawsAndADrawBetweenStoredOnesIsLeftOutAndSaidSo) {
