@@ -47,7 +47,7 @@ TEST_F(ImportKills, LoseNothing) {
   write("LOTTO.DAT", before);
   ASSERT_EQ(runOrvello({"import", "results.txt"}).status, 0);
   const std::string after = *read("LOTTO.DAT");
-  const std::string oldExport = ",1 2 3 4 5 6 7\n";
+  const std::string oldExport = ",1 2 3 4 5 6,7\n";
   const std::string newExport = runOrvello({"export"}).out;
   ASSERT_EQ(newExport, ",3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n,2 12 18 27 40 41,30\n" + oldExport);
   std::mt19937 random(29);
@@ -77,7 +77,7 @@ TEST_F(ImportKills, LoseNothing) {
       const std::string next = valueLines({1, 2, 3, 4, 5, 6, 8, 99});
       const bool killedBefore = content == next + before;
       if (!killedBefore && content != next + after) ++notWhole;
-      if (runOrvello({"export"}).out != ",1 2 3 4 5 6 8\n" + (killedBefore ? oldExport : newExport)) ++notWhole;
+      if (runOrvello({"export"}).out != ",1 2 3 4 5 6,8\n" + (killedBefore ? oldExport : newExport)) ++notWhole;
       if (twoNames && read("ALSO.DAT") != content) ++notWhole;
       for (const std::string& name : entries()) EXPECT_FALSE(FileChannels::isTemporaryName(name)) << name;
     }

@@ -80,19 +80,71 @@ TEST_F(ImportRepeatsTest, AnOverlappingDownloadOrTheSameFileAgainStoresEachDrawO
   }
 }
 
-TEST_F(ImportRepeatsTest, ReplaceStoresTheFilesDrawsAndADrawBetweenStoredOnesIsLeftOutAndSaidSo) {
+// A datafile made before the game had a history holds its draws undated: a
+// dated download that repeats them gives them its dates, stores each draw
+// once, and puts its other draws in by date. --replace stores the file's
+// draws alone.
+TEST_F(ImportRepeatsTest, ADatedDownloadDatesTheDatafilesDrawsAndReplaceStoresTheFilesDraws) {
   write("SETUP", kLottoSetup);
   write("LOTTO.DAT", valuesText(joined({kDraw24, kDraw20, kDraw17})));
-  // 12-22 falls between 12-24 and 12-20.
+  // 12-22, a draw the datafile does not hold, falls after 12-20; the
+  // datafile's newest, of no date the file gives, stays the newest.
   write("mid.csv", "2026-12-22,1,2,3,4,5,8,9\n2026-12-20,7,9,12,20,33,48,1\n2026-12-17,2,12,18,27,40,41,30\n");
   const CommandResult between = runOrvello({"import", "mid.csv"});
-  EXPECT_EQ(between.status, 0);
-  EXPECT_EQ(between.out, "LOTTO.DAT: no new draws, 2 already stored, 1 draw left out that would fall between stored "
-                         "ones (--replace stores the file's draws instead); the datafile is unchanged\n");
+  EXPECT_EQ(between.status, 0) << between.err;
+  EXPECT_EQ(between.err, "");
+  EXPECT_EQ(between.out, "LOTTO.history: 1 draw stored, 2 already stored, 4 draws in all; LOTTO.DAT holds the newest 4 "
+                         "for the screens\n");
+  EXPECT_EQ(runOrvello({"export"}).out, ",3 7 12 25 31 44,9\n2026-12-22,1 2 3 4 5 8,9\n2026-12-20,7 9 12 20 33 48,1\n"
+                                        "2026-12-17,2 12 18 27 40 41,30\n");
+  EXPECT_EQ(read("LOTTO.DAT"), valuesText(joined({kDraw24, {1, 2, 3, 4, 5, 8, 9, 99}, kDraw20, kDraw17})));
+  // A later download dates the newest too.
+  write("later.csv", "2026-12-27,1,2,3,4,5,6,7\n2026-12-24,3,7,12,25,31,44,9\n2026-12-22,1,2,3,4,5,8,9\n");
+  const CommandResult later = runOrvello({"import", "later.csv"});
+  EXPECT_EQ(later.out, "LOTTO.history: 1 draw stored, 2 already stored, 5 draws in all; LOTTO.DAT holds the newest 5 "
+                       "for the screens\n");
+  EXPECT_EQ(runOrvello({"export"}).out, "2026-12-27,1 2 3 4 5 6,7\n2026-12-24,3 7 12 25 31 44,9\n"
+                                        "2026-12-22,1 2 3 4 5 8,9\n2026-12-20,7 9 12 20 33 48,1\n"
+                                        "2026-12-17,2 12 18 27 40 41,30\n");
+
   const CommandResult replaced = runOrvello({"import", "mid.csv", "--replace"});
   EXPECT_EQ(replaced.status, 0);
-  EXPECT_EQ(replaced.out, "LOTTO.DAT: 3 draws stored, 24 old values replaced\n");
+  EXPECT_EQ(replaced.out, "LOTTO.history: 3 draws stored, 5 old draws replaced, 3 draws in all; LOTTO.DAT holds the "
+                          "newest 3 for the screens\n");
   EXPECT_EQ(read("LOTTO.DAT"), valuesText(joined({{1, 2, 3, 4, 5, 8, 9, 99}, kDraw20, kDraw17})));
+}
+
+// The whole window a datafile keeps, typed on the screens, then a year of
+// dated draws that holds it: every draw once.
+TEST_F(ImportRepeatsTest, AYearOfDatedDrawsHoldingTheScreensDrawsStoresEachOnce) {
+  write("SETUP", kLottoSetup);
+  std::vector<std::string> lines;
+  for (int d = 0; d < 104; ++d) {
+    char date[16];
+    std::snprintf(date, sizeof date, "2026-%02d-%02d", 12 - d / 9, 28 - d % 9 * 3);
+    std::string line = date;
+    for (int i = 0; i < 7; ++i) line += "," + std::to_string((d * 7 + i * 6) % 49 + 1);
+    lines.push_back(line);
+  }
+  // The screens hold draws 10 to 48 of the year, newest first.
+  std::vector<float> window;
+  for (int d = 10; d < 49; ++d) {
+    for (int i = 0; i < 7; ++i) window.push_back(static_cast<float>((d * 7 + i * 6) % 49 + 1));
+    window.push_back(99);
+  }
+  write("LOTTO.DAT", valuesText(window));
+  std::string year;
+  for (const std::string& line : lines) year += line + "\n";
+  write("year.csv", year);
+  const CommandResult result = runOrvello({"import", "year.csv"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "LOTTO.history: 65 draws stored, 39 already stored, 104 draws in all; LOTTO.DAT holds the "
+                        "newest 39 for the screens\n");
+  const std::vector<std::string> exported = linesOf(runOrvello({"export", "--csv"}).out);
+  ASSERT_EQ(exported.size(), 105U);
+  for (std::size_t d = 0; d < lines.size(); ++d) EXPECT_EQ(exported[d + 1], lines[d]) << d;
+  EXPECT_EQ(runOrvello({"import", "year.csv"}).out,
+            "LOTTO.history: no new draws, 104 already stored; the history is unchanged\n");
 }
 
 TEST_F(ImportRepeatsTest, ADatafileReadWithTheWrongShapeIsRefusedByEveryCommand) {
@@ -102,7 +154,7 @@ TEST_F(ImportRepeatsTest, ADatafileReadWithTheWrongShapeIsRefusedByEveryCommand)
   write("six.csv", "1,2,3,4,5,6\n");
   const std::string why =
       "LOTTO.DAT: not a datafile of LOTTO:6/49 (the end marker 99 after every 6 numbers): value 7 is 9; it holds "
-      "draws of 7 numbers, bonus numbers included (SETUP's game: --game LOTTO:6/49+1)";
+      "draws of 7 numbers, bonus numbers included";
   struct Case {
     std::vector<std::string> words;
     std::string err;
@@ -111,7 +163,7 @@ TEST_F(ImportRepeatsTest, ADatafileReadWithTheWrongShapeIsRefusedByEveryCommand)
       {{"export"}, "orvello export: " + why},
       {{"stats"}, "orvello stats: " + why},
       {{"plays", "2", "--method", "hot"}, "orvello plays: " + why + ": hot plays are drawn from the stored draws"},
-      {{"check", "1", "2", "3", "4", "5", "6"}, "orvello check: " + why},
+      {{"backtest"}, "orvello backtest: " + why},
       {{"import", "six.csv"}, "orvello import: " + why + "; nothing was changed"},
   };
   for (const Case& c : cases) {
@@ -122,12 +174,13 @@ TEST_F(ImportRepeatsTest, ADatafileReadWithTheWrongShapeIsRefusedByEveryCommand)
     EXPECT_EQ(result.out, "") << c.words[0];
     EXPECT_EQ(result.err, c.err + "\n") << c.words[0];
   }
+  // Nothing was taken in: the game had no history, and has none.
+  EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT", "SETUP", "six.csv"}));
   // Two bonus numbers: the marker is where the next draw begins.
   const CommandResult longer = runOrvello({"export", "--game", "LOTTO:6/49+2"});
   EXPECT_EQ(longer.status, 1);
   EXPECT_EQ(longer.err, "orvello export: LOTTO.DAT: not a datafile of LOTTO:6/49+2 (the end marker 99 after every 8 "
-                        "numbers): value 8 is 99; it holds draws of 7 numbers, bonus numbers included (SETUP's game: "
-                        "--game LOTTO:6/49+1)\n");
+                        "numbers): value 8 is 99; it holds draws of 7 numbers, bonus numbers included\n");
   EXPECT_EQ(read("LOTTO.DAT"), stored);
 }
 
@@ -144,19 +197,20 @@ TEST_F(ImportRepeatsTest, WhatExportWritesOfEveryDatafileTheScreensMakeImportRea
     int wholeDraws;
     std::vector<float> tail;
     std::string leftOut;  // export's note on standard error
+    std::size_t exported;  // the draws export writes
   };
   const std::string six = "SIX, 6  49  0  0 \r\n";
   const std::string four = "4-DIGIT, 4  10  1  0 \r\n";
+  // A record cut short by the cap is no draw and is passed over; a record
+  // that is no draw is named as the screens left it.
   const std::vector<Case> cases = {
-      {"cut by the cap", six, "SIX.DAT", 6, 44, {1, 2, 3, 4},
-       "orvello export: the last 4 values of SIX.DAT make no whole draw and are left out\n"},
+      {"cut by the cap", six, "SIX.DAT", 6, 44, {1, 2, 3, 4}, "", 44},
       {"the browser's save of the cut draw", six, "SIX.DAT", 6, 44, {1, 2, 3, 4, 0, 0, 0},
-       "orvello export: draw 45 of SIX.DAT (1,2,3,4,0,0) is left out: 0 is not a number of SIX (1 to 49)\n"},
+       "orvello: record 45 of SIX.DAT (1,2,3,4,0,0) is left out: the record was cut short\n", 44},
       {"the same after a deletion", six, "SIX.DAT", 6, 43, {1, 2, 3, 4, 0, 0, 99},
-       "orvello export: draw 44 of SIX.DAT (1,2,3,4,0,0) is left out: 0 is not a number of SIX (1 to 49)\n"},
-      {"a digit game cut by the cap", four, "4-DIGI.DAT", 4, 62, {1, 2},
-       "orvello export: the last 2 values of 4-DIGI.DAT make no whole draw and are left out\n"},
-      {"its browser's save: 0 is a digit", four, "4-DIGI.DAT", 4, 61, {1, 2, 0, 0, 99}, ""},
+       "orvello: record 44 of SIX.DAT (1,2,3,4,0,0) is left out: 0 is not a number of the numbers (1 to 49)\n", 43},
+      {"a digit game cut by the cap", four, "4-DIGI.DAT", 4, 62, {1, 2}, "", 62},
+      {"its browser's save: 0 is a digit", four, "4-DIGI.DAT", 4, 61, {1, 2, 0, 0, 99}, "", 62},
   };
   for (const Case& c : cases) {
     std::vector<float> values;
@@ -175,6 +229,7 @@ TEST_F(ImportRepeatsTest, WhatExportWritesOfEveryDatafileTheScreensMakeImportRea
       const CommandResult exported = runOrvello({"export"});
       EXPECT_EQ(exported.status, 0) << c.what;
       EXPECT_EQ(exported.err, c.leftOut) << c.what;
+      EXPECT_EQ(linesOf(exported.out).size(), c.exported) << c.what;
       first = exported.out;
     }
     TemporaryDirectory empty;
@@ -193,8 +248,8 @@ TEST_F(ImportRepeatsTest, SkipBadThatStoresNothingIsAFailure) {
   write("bad.csv", "1,2,3\n4,5,6\n");
   const CommandResult result = runOrvello({"import", "--skip-bad", "bad.csv"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "LOTTO.DAT: no draws to store, 2 bad lines skipped; the datafile is unchanged\n");
-  EXPECT_FALSE(read("LOTTO.DAT").has_value());
+  EXPECT_EQ(result.out, "LOTTO.history: no draws to store, 2 bad lines skipped; the history is unchanged\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"SETUP", "bad.csv"}));
 }
 
 }  // namespace
