@@ -152,8 +152,12 @@ int runImport(const Arguments& arguments, Io& io) {
              << "ones, which are kept (--replace stores the file's draws instead)\n";
     }
     if (merged.added == 0 && !replace) {
+      // What a reading would do all the same: the files put in step.
+      const bool inStep = change.inStep();
+      saving = true;
+      if (!inStep) change.save(change.draws());
       io.out << name << ": no new draws, " << merged.known << " already stored" << skipped
-             << "; the history is unchanged\n";
+             << (inStep ? "; the history is unchanged\n" : "\n");
       return merged.conflicts.empty() ? kDone : kBadData;
     }
     const std::size_t replaced = change.draws().size();

@@ -83,6 +83,8 @@ class GameDrawsChange {
   const std::vector<std::string>& leftOut() const { return list_.leftOut; }
   // The name the messages give the list: its history file.
   const std::string& fileName() const { return history_.fileName(); }
+  // Whether the two files were in step when read: else a save puts them so.
+  bool inStep() const { return inStep_; }
 
   // The draws as the whole list: the history, then the datafile's window
   // on it. Failure, with what was saved before it kept.

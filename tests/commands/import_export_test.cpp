@@ -77,6 +77,29 @@ TEST_F(ImportTest, ReadsTheFormsResultsFilesComeIn) {
   }
 }
 
+// An import that finds nothing new still puts the two files in step, as any
+// reading does: a datafile removed by hand is written anew, a draw typed on
+// the screens taken into the list.
+TEST_F(ImportTest, ImportingNothingNewPutsTheFilesInStep) {
+  write("SETUP", kLottoSetup);
+  write("results.csv", kNewest + "\n" + kMiddle + "\n" + kOldest + "\n");
+  ASSERT_EQ(runOrvello({"import", "results.csv"}).status, 0);
+  std::filesystem::remove("LOTTO.DAT");
+  const CommandResult removed = runOrvello({"import", "results.csv"});
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(removed.out, "LOTTO.history: no new draws, 3 already stored\n");
+  EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws);
+  // In step, nothing is written.
+  EXPECT_EQ(runOrvello({"import", "results.csv"}).out,
+            "LOTTO.history: no new draws, 3 already stored; the history is unchanged\n");
+  // A draw in front, as the screens' draw entry saves it.
+  write("LOTTO.DAT", valueLines({1, 2, 3, 4, 5, 6, 7, 99}) + kThreeDraws);
+  const CommandResult typed = runOrvello({"import", "results.csv"});
+  EXPECT_EQ(typed.out, "LOTTO.history: no new draws, 3 already stored\n");
+  EXPECT_EQ(runOrvello({"export"}).out, ",1 2 3 4 5 6,7\n,3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n,2 12 18 27 40 41,30\n");
+  EXPECT_EQ(read("LOTTO.DAT"), valueLines({1, 2, 3, 4, 5, 6, 7, 99}) + kThreeDraws);
+}
+
 TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
   struct Case {
     std::string setup;
