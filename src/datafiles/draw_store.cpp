@@ -130,6 +130,18 @@ std::vector<Draw> withWindowChange(const GameModel& game, const std::vector<Draw
       return changed;
     }
   }
+  // A datafile that holds none of the draws it held was made anew, as the
+  // screens do where the file has gone: its draws are typed in front, and
+  // the list loses none.
+  const bool noneHeld = std::none_of(window.begin(), window.end(), [&](const Draw& draw) {
+    return std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(held),
+                       [&](const Draw& was) { return sameNumbers(game, draw, was); });
+  });
+  if (!window.empty() && held > 0 && noneHeld) {
+    std::vector<Draw> changed = window;
+    changed.insert(changed.end(), list.begin(), list.end());
+    return changed;
+  }
   // Draws edited or deleted: the datafile's in place of those it held. The
   // dates of the draws it held are kept where the draw stands as it was.
   std::vector<Draw> changed = window;

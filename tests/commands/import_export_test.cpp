@@ -8,6 +8,7 @@
 #include "commands/command.h"
 #include "commands/commands_support.h"
 #include "console/failure.h"
+#include "datafiles/draw_entry.h"
 #include "datafiles/draw_store.h"
 
 namespace orvello::testing {
@@ -98,6 +99,34 @@ TEST_F(ImportTest, ImportingNothingNewPutsTheFilesInStep) {
   EXPECT_EQ(typed.out, "LOTTO.history: no new draws, 3 already stored\n");
   EXPECT_EQ(runOrvello({"export"}).out, ",1 2 3 4 5 6,7\n,3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n,2 12 18 27 40 41,30\n");
   EXPECT_EQ(read("LOTTO.DAT"), valueLines({1, 2, 3, 4, 5, 6, 7, 99}) + kThreeDraws);
+}
+
+// A datafile removed by hand is no deletion of the game's draws: where the
+// screens then start it anew with a draw typed, the list keeps every draw
+// behind it.
+TEST(ImportAndTheScreens, ADrawTypedIntoADatafileRemovedByHandGoesInFront) {
+  TestProgram t;
+  t.writeFile("SETUP", kLottoSetup);
+  // 60 draws, each as the file gives it and as export writes it.
+  std::string file, history;
+  for (int d = 0; d < 60; ++d) {
+    for (int i = 0; i < 7; ++i) {
+      const std::string number = std::to_string((d * 7 + i * 5) % 49 + 1);
+      file += (i ? "," : "") + number;
+      history += (i == 0 || i == 6 ? "," : " ") + number;
+    }
+    file += "\n";
+    history += "\n";
+  }
+  t.writeFile("results.csv", file);
+  ASSERT_EQ(runOrvello({"import", "results.csv"}).status, 0);
+  std::filesystem::remove("LOTTO.DAT");
+  t.state().game = lottoGame("LOTTO", 6, 49, 1);
+  for (const char* value : {"12", "3", "45", "7", "22", "30", "1"}) t.type(value).enter();
+  t.type("YN");
+  ASSERT_EQ(untilScriptEnds([&] { return drawEntry(t.program); }), Next::MainMenu);
+  EXPECT_EQ(t.readFile("LOTTO.DAT"), valueLines({12, 3, 45, 7, 22, 30, 1, 99}));
+  EXPECT_EQ(runOrvello({"export"}).out, ",12 3 45 7 22 30,1\n" + history);
 }
 
 TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
