@@ -560,8 +560,17 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
     const RunFound within = runOf(undatedHashes, historyHashes, true);
     const std::size_t at = within.end ? *within.end - undated.size() : 0;
     const bool held = within.end && (undated.size() >= 2 || at == 0) && sameRun(game, undated, 0, history, at, undated.size());
+    // The whole history within the file, the file's other draws newer and
+    // older than it (two draws at least, as a run found further in).
+    const RunFound around = !held && history.size() >= 2 && undated.size() > history.size()
+                                ? runOf(historyHashes, undatedHashes, true)
+                                : RunFound{};
+    const std::size_t aroundAt = around.end ? *around.end - history.size() : 0;
     if (held) {
       front = 0;
+    } else if (around.end && sameRun(game, undated, aroundAt, history, 0, history.size())) {
+      front = aroundAt;
+      back = undated.size() - *around.end;
     } else {
       // The oldest of the file's draws repeating the newest of the history.
       const std::vector<std::uint64_t> newest(historyHashes.begin(),

@@ -38,6 +38,11 @@ TEST_F(ImportRepeatsTest, AnOverlappingDownloadOrTheSameFileAgainStoresEachDrawO
   // repeats), which only where they overlap can tell.
   write("undated_week1.csv", "7,9,12,20,33,48,1\n2,12,18,27,40,41,30\n1,2,3,4,5,6,7\n");
   write("undated_week2.csv", "3,7,12,25,31,44,9\n7,9,12,20,33,48,1\n2,12,18,27,40,41,30\n");
+  // A longer download: every draw stored, one newer and one older beside.
+  write("latest_month.csv", "2026-12-27,1,2,3,4,5,6,8\n2026-12-24,3,7,12,25,31,44,9\n2026-12-20,7,9,12,20,33,48,1\n"
+                            "2026-12-17,2,12,18,27,40,41,30\n2026-12-13,1,2,3,4,5,6,7\n2026-12-10,11,12,13,14,15,16,17\n");
+  write("undated_month.csv", "1,2,3,4,5,6,8\n3,7,12,25,31,44,9\n7,9,12,20,33,48,1\n2,12,18,27,40,41,30\n"
+                             "1,2,3,4,5,6,7\n11,12,13,14,15,16,17\n");
   struct Step {
     std::string file;
     std::string out;
@@ -54,6 +59,8 @@ TEST_F(ImportRepeatsTest, AnOverlappingDownloadOrTheSameFileAgainStoresEachDrawO
     const std::string week2 = dated ? "latest_week2.csv" : "undated_week2.csv";
     std::filesystem::copy_file(files / week1, week1);
     std::filesystem::copy_file(files / week2, week2);
+    const std::string month = dated ? "latest_month.csv" : "undated_month.csv";
+    std::filesystem::copy_file(files / month, month);
     const std::vector<Step> steps = {
         {week1, "LOTTO.history: 3 draws stored" + in3, joined({kDraw20, kDraw17, kDraw13})},
         // Dated: draws of 12-24, 12-20 and 12-17, the line of 12-24 twice.
@@ -63,6 +70,9 @@ TEST_F(ImportRepeatsTest, AnOverlappingDownloadOrTheSameFileAgainStoresEachDrawO
         // An older download again: it repeats a run further down.
         {week1, "LOTTO.history: no new draws, 3 already stored; the history is unchanged\n",
          joined({kDraw24, kDraw20, kDraw17, kDraw13})},
+        {month, "LOTTO.history: 2 draws stored, 4 already stored, 6 draws in all; LOTTO.DAT holds the newest 6 for the "
+                "screens\n",
+         joined({{1, 2, 3, 4, 5, 6, 8, 99}, kDraw24, kDraw20, kDraw17, kDraw13, {11, 12, 13, 14, 15, 16, 17, 99}})},
     };
     for (const Step& step : steps) {
       const CommandResult result = runOrvello({"import", step.file});
@@ -70,13 +80,15 @@ TEST_F(ImportRepeatsTest, AnOverlappingDownloadOrTheSameFileAgainStoresEachDrawO
       EXPECT_EQ(result.out, step.out) << step.file;
       EXPECT_EQ(read("LOTTO.DAT"), valuesText(step.stored)) << step.file;
     }
-    const std::string d24 = dated ? "2026-12-24" : "", d20 = dated ? "2026-12-20" : "", d17 = dated ? "2026-12-17" : "",
-                      d13 = dated ? "2026-12-13" : "";
-    EXPECT_EQ(runOrvello({"export"}).out, d24 + ",3 7 12 25 31 44,9\n" + d20 + ",7 9 12 20 33 48,1\n" + d17 +
-                                              ",2 12 18 27 40 41,30\n" + d13 + ",1 2 3 4 5 6,7\n");
-    // Stats count each draw once: 12 is in three of the four draws.
+    const std::string d27 = dated ? "2026-12-27" : "", d24 = dated ? "2026-12-24" : "",
+                      d20 = dated ? "2026-12-20" : "", d17 = dated ? "2026-12-17" : "", d13 = dated ? "2026-12-13" : "",
+                      d10 = dated ? "2026-12-10" : "";
+    EXPECT_EQ(runOrvello({"export"}).out, d27 + ",1 2 3 4 5 6,8\n" + d24 + ",3 7 12 25 31 44,9\n" + d20 +
+                                              ",7 9 12 20 33 48,1\n" + d17 + ",2 12 18 27 40 41,30\n" + d13 +
+                                              ",1 2 3 4 5 6,7\n" + d10 + ",11 12 13 14 15 16,17\n");
+    // Stats count each draw once: 12 is in four of the six draws.
     const CommandResult stats = runOrvello({"stats", "--csv"});
-    EXPECT_NE(stats.out.find("\n1,12,3,"), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("\n1,12,4,"), std::string::npos) << stats.out;
   }
 }
 
