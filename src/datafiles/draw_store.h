@@ -87,7 +87,8 @@ class GameDrawsChange {
   bool inStep() const { return inStep_; }
 
   // The draws as the whole list: the history, then the datafile's window
-  // on it. Failure, with what was saved before it kept.
+  // on it. Failure, with what was saved before it kept: DatafileFailure
+  // when the history is saved and the datafile is not.
   void save(const std::vector<Draw>& draws);
   void save(const std::vector<Draw>& draws, FileFaults& faults);
 
