@@ -78,6 +78,8 @@ std::vector<Draw> storedDraws(const GameModel& game, Io& io, bool noneIsFine) {
     read = readGameDraws(files, game);
   } catch (const GameTextError& error) {
     throw DataError{shown(error.what())};
+  } catch (const DatafileFailure& failure) {
+    throw DataError{shown(failure.file()) + ": cannot be read (" + failure.what() + ")"};
   } catch (const Failure& failure) {
     throw DataError{drawsFileLabel(game) + ": cannot be read (" + failure.what() + ")"};
   }

@@ -140,6 +140,7 @@ int runImport(const Arguments& arguments, Io& io) {
     return results.badCount > 0 ? kBadData : kDone;
   }
   FileChannels files;
+  bool saving = false;
   try {
     GameDrawsChange change(files, game);
     for (const std::string& line : change.leftOut()) io.err << "orvello import: " << shown(line) << "\n";
@@ -151,20 +152,30 @@ int runImport(const Arguments& arguments, Io& io) {
              << "ones, which are kept (--replace stores the file's draws instead)\n";
     }
     if (merged.added == 0 && !replace) {
+      // What a reading would do all the same: the files put in step.
+      const bool inStep = change.inStep();
+      saving = true;
+      if (!inStep) change.save(change.draws());
       io.out << name << ": no new draws, " << merged.known << " already stored" << skipped
-             << "; the history is unchanged\n";
+             << (inStep ? "; the history is unchanged\n" : "\n");
       return merged.conflicts.empty() ? kDone : kBadData;
     }
     const std::size_t replaced = change.draws().size();
+    saving = true;
     change.save(merged.draws);
     io.out << storedLine(game, name, merged, replace, replaced, skipped);
     return merged.conflicts.empty() ? kDone : kBadData;
   } catch (const FileInUse& inUse) {
     const std::string holder = inUse.holder().empty() ? "another orvello is changing it" : "held by " + inUse.holder();
     throw DataError{name + ": in use elsewhere (" + holder + "); nothing was changed"};
+  } catch (const DatafileFailure& failure) {
+    if (!saving) throw DataError{shown(failure.file()) + ": cannot be read (" + failure.what() + "); nothing was changed"};
+    throw DataError{shown(failure.file()) + ": cannot be saved (" + failure.what() + "); the draws are stored in " + name +
+                    ", from which the next command writes it"};
   } catch (const GameTextError& error) {
     throw DataError{shown(error.what()) + "; nothing was changed"};
   } catch (const Failure& failure) {
+    if (!saving) throw DataError{name + ": cannot be read (" + failure.what() + "); nothing was changed"};
     throw DataError{name + ": cannot be saved (" + failure.what() + "); the old file is kept"};
   }
 }

@@ -50,15 +50,21 @@ struct Window {
 
 std::optional<Window> readWindow(FileChannels& files, const GameDefinition& console) {
   DatafileStore store(files, console);
-  if (!store.exists()) return std::nullopt;
-  Window window;
-  window.name = store.name();
-  const auto bytes = readWholeFile(store.name(), kLargestDatafile);
-  if (!bytes) return std::nullopt;
-  window.digest = digestOf(*bytes);
-  store.open();
-  window.values = store.readValues(kMostDatafileValues).values;
-  return window;
+  try {
+    if (!store.exists()) return std::nullopt;
+    Window window;
+    window.name = store.name();
+    const auto bytes = readWholeFile(store.name(), kLargestDatafile);
+    if (!bytes) return std::nullopt;
+    window.digest = digestOf(*bytes);
+    store.open();
+    window.values = store.readValues(kMostDatafileValues).values;
+    return window;
+  } catch (const FileInUse&) {
+    throw;
+  } catch (const Failure& failure) {
+    throw DatafileFailure(store.name(), failure.what());
+  }
 }
 
 // The whole records of the datafile that are draws of the game; the others
@@ -123,6 +129,18 @@ std::vector<Draw> withWindowChange(const GameModel& game, const std::vector<Draw
       changed.insert(changed.end(), list.begin(), list.end());
       return changed;
     }
+  }
+  // A datafile that holds none of the draws it held was made anew, as the
+  // screens do where the file has gone: its draws are typed in front, and
+  // the list loses none.
+  const bool noneHeld = std::none_of(window.begin(), window.end(), [&](const Draw& draw) {
+    return std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(held),
+                       [&](const Draw& was) { return sameNumbers(game, draw, was); });
+  });
+  if (!window.empty() && held > 0 && noneHeld) {
+    std::vector<Draw> changed = window;
+    changed.insert(changed.end(), list.begin(), list.end());
+    return changed;
   }
   // Draws edited or deleted: the datafile's in place of those it held. The
   // dates of the draws it held are kept where the draw stands as it was.
@@ -266,7 +284,12 @@ void GameDrawsChange::save(const std::vector<Draw>& draws, FileFaults& faults) {
   const std::vector<float> values = windowValues(draws);
   const WindowMark mark = markOf(values, game_, windowDigest_);
   history_.save(draws, mark, faults);
-  DatafileStore(files_, *console).save(values);
+  DatafileStore window(files_, *console);
+  try {
+    window.save(values);
+  } catch (const Failure& failure) {
+    throw DatafileFailure(window.name(), failure.what());
+  }
   windowDigest_ = mark.digest;
   list_.draws = draws;
   inStep_ = true;

@@ -23,12 +23,25 @@
 #include <vector>
 
 #include "console/change_lock.h"
+#include "console/failure.h"
 #include "console/files.h"
 #include "datafiles/history.h"
 #include "games/game_model.h"
 #include "shell/program_state.h"
 
 namespace orvello {
+
+// A failure to read or save the game's datafile, named: a plain Failure
+// is the history's. Saved, the history holds the change already, and the
+// next reading writes the datafile from it.
+class DatafileFailure : public Failure {
+ public:
+  DatafileFailure(std::string file, const std::string& text) : Failure(text), file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+};
 
 // The screens' datafile of the game, for a game the screens play.
 std::optional<std::string> windowFileName(const GameModel& game);
@@ -52,7 +65,8 @@ struct GameDraws {
 // Reads the list; where the datafile is out of step, takes it in and saves
 // both when no other instance is changing them (else the list is what it
 // would be). Throws GameTextError for a history line or a datafile that is
-// no game's, Failure when a file cannot be read.
+// no game's, Failure when a file cannot be read (DatafileFailure for the
+// datafile).
 GameDraws readGameDraws(FileChannels& files, const GameModel& game);
 
 // A change of the list from its reading to its save, under the change
@@ -69,9 +83,12 @@ class GameDrawsChange {
   const std::vector<std::string>& leftOut() const { return list_.leftOut; }
   // The name the messages give the list: its history file.
   const std::string& fileName() const { return history_.fileName(); }
+  // Whether the two files were in step when read: else a save puts them so.
+  bool inStep() const { return inStep_; }
 
   // The draws as the whole list: the history, then the datafile's window
-  // on it. Failure, with what was saved before it kept.
+  // on it. Failure, with what was saved before it kept: DatafileFailure
+  // when the history is saved and the datafile is not.
   void save(const std::vector<Draw>& draws);
   void save(const std::vector<Draw>& draws, FileFaults& faults);
 

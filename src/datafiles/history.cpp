@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include "console/whole_file.h"
 
@@ -401,9 +402,99 @@ bool sameRun(const GameModel& game, const std::vector<const Draw*>& a, std::size
   return true;
 }
 
+// Undated stored draws that a file's dated draws repeat take the file's
+// dates, so that they are known by date and not stored again: a datafile
+// the screens made before its history, or draws typed on the screens,
+// before a dated download. Each run of undated draws is matched against
+// the file's draws dated between its dated neighbours, by the longest run
+// of the same draws that goes on to the oldest of either (two draws at
+// least, but for a run of one undated draw, so that a draw repeated by
+// chance is not taken for one stored). Nothing when no draw takes a date.
+std::optional<std::vector<Draw>> withDatesByOverlap(const GameModel& game, const std::vector<Draw>& stored,
+                                                    const std::vector<Draw>& incoming) {
+  if (std::all_of(stored.begin(), stored.end(), [](const Draw& draw) { return draw.date.has_value(); })) {
+    return std::nullopt;
+  }
+  std::vector<const Draw*> dated;
+  for (const Draw& draw : incoming) {
+    if (draw.date) dated.push_back(&draw);
+  }
+  if (dated.empty()) return std::nullopt;
+  const auto newerFirst = [](const Draw* a, const Draw* b) { return *a->date > *b->date; };
+  std::stable_sort(dated.begin(), dated.end(), newerFirst);
+  // The file's draws known by their date already are no candidates.
+  std::set<std::pair<DrawDate, std::vector<std::vector<int>>>> storedByDate;
+  for (const Draw& draw : stored) {
+    if (draw.date) storedByDate.insert({*draw.date, numbersKey(game, draw)});
+  }
+  std::vector<Draw> draws = stored;
+  bool changed = false;
+  for (std::size_t from = 0; from < draws.size();) {
+    if (draws[from].date) {
+      ++from;
+      continue;
+    }
+    std::size_t to = from;
+    while (to < draws.size() && !draws[to].date) ++to;
+    // The file's draws dated from the older neighbour to the newer one.
+    auto first = dated.begin(), last = dated.end();
+    if (from > 0) {
+      const Draw bound{draws[from - 1].date, {}};
+      first = std::lower_bound(dated.begin(), dated.end(), &bound, newerFirst);
+    }
+    if (to < draws.size()) {
+      const Draw bound{draws[to].date, {}};
+      last = std::upper_bound(first, dated.end(), &bound, newerFirst);
+    }
+    std::vector<const Draw*> candidates;
+    for (auto it = first; it != last; ++it) {
+      if (!storedByDate.contains({*(*it)->date, numbersKey(game, **it)})) candidates.push_back(*it);
+    }
+    // The longest run of the same draws, by their hashes: where each
+    // undated draw stands, then each candidate.
+    std::map<std::uint64_t, std::vector<std::size_t>> runAt;
+    std::vector<std::uint64_t> runHashes;
+    for (std::size_t i = from; i < to; ++i) {
+      runHashes.push_back(numbersHash(game, draws[i]));
+      runAt[runHashes.back()].push_back(i - from);
+    }
+    std::vector<std::uint64_t> candidateHashes;
+    for (const Draw* draw : candidates) candidateHashes.push_back(numbersHash(game, *draw));
+    std::size_t bestLength = 0, bestRun = 0, bestCandidate = 0;
+    for (std::size_t j = 0; j < candidateHashes.size(); ++j) {
+      const auto found = runAt.find(candidateHashes[j]);
+      if (found == runAt.end()) continue;
+      for (std::size_t i : found->second) {
+        if (i > 0 && j > 0 && runHashes[i - 1] == candidateHashes[j - 1]) continue;  // not where a run starts
+        std::size_t length = 0;
+        while (i + length < runHashes.size() && j + length < candidateHashes.size() &&
+               runHashes[i + length] == candidateHashes[j + length] &&
+               sameNumbers(game, draws[from + i + length], *candidates[j + length])) {
+          ++length;
+        }
+        // Older than the run the two agree to the end of one of them.
+        const bool toTheEnd = i + length == runHashes.size() || j + length == candidates.size();
+        if (toTheEnd && (length >= 2 || runHashes.size() == 1) && length > bestLength) {
+          bestLength = length;
+          bestRun = i;
+          bestCandidate = j;
+        }
+      }
+    }
+    for (std::size_t k = 0; k < bestLength; ++k) draws[from + bestRun + k].date = candidates[bestCandidate + k]->date;
+    changed = changed || bestLength > 0;
+    from = to;
+  }
+  if (!changed) return std::nullopt;
+  return draws;
+}
+
 }  // namespace
 
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, const std::vector<Draw>& incoming) {
+MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven,
+                         const std::vector<Draw>& incoming) {
+  const std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
+  const std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
   MergedHistory merged;
   // Each date's stored draws by their numbers, and the file's draws of it.
   std::map<DrawDate, std::map<std::vector<std::vector<int>>, int>> storedOn;
@@ -469,8 +560,17 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
     const RunFound within = runOf(undatedHashes, historyHashes, true);
     const std::size_t at = within.end ? *within.end - undated.size() : 0;
     const bool held = within.end && (undated.size() >= 2 || at == 0) && sameRun(game, undated, 0, history, at, undated.size());
+    // The whole history within the file, the file's other draws newer and
+    // older than it (two draws at least, as a run found further in).
+    const RunFound around = !held && history.size() >= 2 && undated.size() > history.size()
+                                ? runOf(historyHashes, undatedHashes, true)
+                                : RunFound{};
+    const std::size_t aroundAt = around.end ? *around.end - history.size() : 0;
     if (held) {
       front = 0;
+    } else if (around.end && sameRun(game, undated, aroundAt, history, 0, history.size())) {
+      front = aroundAt;
+      back = undated.size() - *around.end;
     } else {
       // The oldest of the file's draws repeating the newest of the history.
       const std::vector<std::uint64_t> newest(historyHashes.begin(),

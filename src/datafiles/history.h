@@ -131,12 +131,18 @@ class HistoryChange {
 //   draws the same numbers twice on a day keeps both when the file has
 //   both); the others go in by date, before the stored draws of the same
 //   date, in the order given; an undated stored draw keeps its place ahead
-//   of the dated draws that follow it. Where the file's draws of a date
+//   of the dated draws that follow it, unless the file's dated draws repeat
+//   it where the two overlap: then it takes the file's date (a datafile made
+//   before its history, or draws typed on the screens, then a dated
+//   download). Where the file's draws of a date
 //   leave stored draws of that date unrepeated and bring others, the file
 //   corrects or contradicts them: that date is named in `conflicts` and
 //   none of its other draws is stored;
 // - undated draws that the history holds already, one after the other, are
 //   known (an older file imported again, wherever its draws stand); else
+//   where the whole history stands among them, one after the other, it is
+//   known and the file's draws newer and older than it go in front and at
+//   the end (a longer download); else
 //   the oldest of them where they repeat the newest of the history (a later
 //   download) are known and the rest go in front; else where the newest of
 //   them repeat the oldest of the history (an earlier download), the rest

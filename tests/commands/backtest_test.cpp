@@ -45,7 +45,9 @@ TEST_F(Backtest, OnFairHistoriesNoMethodIsCalledBetterInAtLeast95Of100) {
   write("SETUP", kLottoSetup);
   int falseClaims = 0;
   for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+    // Each seed's history alone: the datafile and the list it is a window on.
     std::filesystem::remove("LOTTO.DAT");
+    std::filesystem::remove("LOTTO.history");
     write("draws.csv", history(seed, false));
     ASSERT_EQ(runOrvello({"import", "draws.csv"}).status, 0);
     const CommandResult result = runOrvello({"backtest", "--plays", "10", "--seed", std::to_string(seed)});
@@ -69,13 +71,26 @@ TEST_F(Backtest, OnARiggedHistoryHotIsCalledBetter) {
 
 TEST_F(Backtest, RefusesWhatItCannotTest) {
   write("SETUP", kLottoSetup);
-  EXPECT_EQ(runOrvello({"backtest"}).status, 1) << "no datafile";
+  const CommandResult none = runOrvello({"backtest"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "orvello backtest: LOTTO.history: no draws stored (orvello import adds them)\n");
   write("draws.csv", "1,2,3,4,5,6,7\n8,9,10,11,12,13,14\n");
   ASSERT_EQ(runOrvello({"import", "draws.csv"}).status, 0);
   const CommandResult few = runOrvello({"backtest"});
   EXPECT_EQ(few.status, 1);
-  EXPECT_NE(few.err.find("2 whole draws, and the backtest needs 3 or more"), std::string::npos) << few.err;
-  EXPECT_EQ(runOrvello({"backtest", "--game", "3-DIGIT"}).status, 2);
+  EXPECT_EQ(few.err, "orvello backtest: LOTTO.history: 2 draws, and the backtest needs 3 or more (each draw tested "
+                     "against the ones before it)\n");
+  EXPECT_EQ(few.out, "");
+  write("draws.csv", "15,16,17,18,19,20,21\n");
+  ASSERT_EQ(runOrvello({"import", "draws.csv"}).status, 0);
+  const CommandResult tooMany = runOrvello({"backtest", "--last", "3"});
+  EXPECT_EQ(tooMany.status, 1);
+  EXPECT_EQ(tooMany.err, "orvello backtest: LOTTO.history: 2 of its draws have a draw before them, fewer than --last 3\n");
+  // A digit game is refused for its kind, with the reason.
+  const CommandResult digits = runOrvello({"backtest", "--game", "3-DIGIT"});
+  EXPECT_EQ(digits.status, 2);
+  EXPECT_EQ(digits.err, "orvello backtest: the backtest is for lotto and keno games: a digit game matches digit by digit "
+                        "in place, which its count of numbers matched does not measure (see orvello backtest --help)\n");
   EXPECT_EQ(runOrvello({"backtest", "--plays", "0"}).status, 2);
   EXPECT_EQ(runOrvello({"backtest", "--last", "1"}).status, 2);
 }

@@ -22,9 +22,9 @@ TEST_F(CommandLineTest, BadUsageIsOneLineAndStatusTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"stats", "--bogus"},
       {"stats", "extra"},
-      {"stats", "--game", "LOTTO:12/49"},
-      {"stats", "--game", "LOTTO:6/49+6"},
-      {"stats", "--game", "LOTTO:6/100"},
+      {"stats", "--game", "LOTTO:6/1000"},
+      {"stats", "--game", "LOTTO:50/49"},
+      {"stats", "--game", "LOTTO:6/49+44"},
       {"stats", "--game", "LO:6/49"},
       {"stats", "--game", "a/b:6/49"},
       {"stats", "--game", "KENO"},
@@ -105,7 +105,7 @@ TEST_F(CommandLineTest, WithoutAGameTheCommandsSaySo) {
 TEST_F(CommandLineTest, ABareNameIsTheGameOfThatNameInSetup) {
   write("SETUP", kLottoSetup);
   write("LOTTO.DAT", valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
-  EXPECT_EQ(runOrvello({"export", "--game", "lotto"}).out, "3,7,12,25,31,44,9\n");
+  EXPECT_EQ(runOrvello({"export", "--game", "lotto"}).out, ",3 7 12 25 31 44,9\n");
 }
 
 TEST_F(CommandLineTest, AGameBeyondALimitNamesTheLimit) {
@@ -113,12 +113,44 @@ TEST_F(CommandLineTest, AGameBeyondALimitNamesTheLimit) {
     std::string game;
     std::string why;
   };
-  for (const Case& c : std::vector<Case>{{"LOTTO:12/49", "a draw takes at most 11 numbers, bonus numbers included, not 12"},
-                                         {"LOTTO:6/49+6", "a draw takes at most 11 numbers, bonus numbers included, not 12"},
-                                         {"LOTTO:6/100", "the highest number is at most 99, not 100"}}) {
+  for (const Case& c : std::vector<Case>{{"LOTTO:6/1000", "highest number 1000 is more than 999"},
+                                         {"LOTTO:50/49", "50 numbers drawn are more than the 49 numbers of 1 to 49"},
+                                         {"LOTTO:6/49+44", "6 numbers and 44 bonus numbers drawn are more than the 49 "
+                                                           "numbers of 1 to 49"},
+                                         {"LOTTO:11/0-9 digits", "a digit game draws 1 to 10 digits, not 11"},
+                                         {"LOTTO:6/2-49", "a pool starts at 0 or 1, not 2"}}) {
     const CommandResult result = runOrvello({"plays", "1", "--game", c.game});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "orvello plays: --game " + c.game + ": " + c.why + " (see orvello plays --help)\n");
+  }
+}
+
+// Beyond the screens' 11 numbers a draw and 99 the highest, a one-pool game
+// is a game of the command line alone: played, and kept in its history only.
+TEST_F(CommandLineTest, AGameBeyondTheScreensLimitsIsTheCommandLinesOwn) {
+  struct Case {
+    std::string game;
+    std::string draw;      // as a results file gives it
+    std::string exported;  // as the history keeps it
+  };
+  const std::vector<Case> cases = {
+      {"BIG:12/49", "1 2 3 4 5 6 7 8 9 10 11 49", ",1 2 3 4 5 6 7 8 9 10 11 49\n"},
+      {"BIG:6/49+6", "1 2 3 4 5 6 7 8 9 10 11 49", ",1 2 3 4 5 6,7 8 9 10 11 49\n"},
+      {"BIG:6/100", "3 7 12 25 31 100", ",3 7 12 25 31 100\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    const CommandResult plays = runOrvello({"plays", "1", "--game", c.game, "--seed", "3"});
+    EXPECT_EQ(plays.status, 0) << plays.err;
+    EXPECT_EQ(plays.err, "");
+    ASSERT_EQ(linesOf(plays.out).size(), 2U) << plays.out;
+    EXPECT_EQ(linesOf(plays.out)[0], "# orvello plays 1 --game " + c.game + " --method random --seed 3");
+    const CommandResult imported = runOrvello({"import", "-", "--game", c.game}, c.draw + "\n");
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "BIG.history: 1 draw stored, 1 draw in all\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"BIG.history"});
+    EXPECT_EQ(runOrvello({"export", "--game", c.game}).out, c.exported);
+    std::filesystem::remove("BIG.history");
   }
 }
 

@@ -40,19 +40,23 @@ TEST_F(GameCommandTest, AddListRemoveRoundTripKeepsTheUsersLines) {
   EXPECT_EQ(read("GAMES.TXT"),
             "# my games\nOLD LOTTO 6/49\nEUROMILLIONS 5/50+2/12\nCLUB KENO 20/80 spots 1-10\nLOTTO 6/49+1\n");
 
-  // Two draws in the two-pool game's history.
+  // Two draws in the two-pool game's history, one in a datafile the screens
+  // made before the game had a history.
   write("EUROMILLIONS.history", "# EUROMILLIONS\n2026-12-22,1 2 3 4 5,1 2\n,6 7 8 9 10,3 4\n");
+  write("LOTTO.DAT", valueLines({3, 7, 12, 25, 31, 44, 9, 99}));
   const CommandResult list = runOrvello({"game", "list"});
-  // A game the screens play keeps its datafile, named as the screens name it.
+  // Every game keeps its draws in its history; a game the screens play has
+  // its datafile too, named as the screens name it.
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.err, "");
   EXPECT_EQ(list.out,
-            "OLD LOTTO 6/49              draws in OLD LO.DAT\n"
+            "OLD LOTTO 6/49              OLD_LOTTO.history: no draws yet; OLD LO.DAT for the screens\n"
             "EUROMILLIONS 5/50+2/12      EUROMILLIONS.history: 2 draws  (command line only: the screens draw bonus "
             "numbers from the game's own numbers, not a second pool)\n"
             "CLUB KENO 20/80 spots 1-10  CLUB_KENO.history: no draws yet  (command line only: the screens have no "
             "keno tickets of their own spots: they play the 20 numbers drawn)\n"
-            "LOTTO 6/49+1                draws in LOTTO.DAT\n");
+            "LOTTO 6/49+1                LOTTO.history: 1 draw; LOTTO.DAT for the screens\n");
+  EXPECT_EQ(runOrvello({"export", "--game", "LOTTO"}).out, ",3 7 12 25 31 44,9\n");
 
   // Letter case aside, as --game finds it; the history stays.
   const CommandResult removed = runOrvello({"game", "remove", "euromillions"});

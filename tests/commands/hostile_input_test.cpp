@@ -84,12 +84,12 @@ TEST_F(HostileInput, AResultsFileIsBoundedAndReadAsAPcWroteIt) {
   const CommandResult endless = runOrvello({"import", "/dev/zero"});
   EXPECT_EQ(endless.status, 1);
   EXPECT_EQ(endless.err, "orvello import: /dev/zero: line 1 has no end within 1 MiB: not a text of lines\n");
-  EXPECT_FALSE(read("LOTTO.DAT").has_value());
+  EXPECT_EQ(entries(), std::vector<std::string>{"SETUP"});
 
   write("pc.csv", "\xef\xbb\xbf" "3,7,12,25,31,44,9\r\n7,9,12,20,33,48,1\r\n\x1a" "GARBAGE AFTER THE END\r\n");
   const CommandResult pc = runOrvello({"import", "pc.csv"});
   EXPECT_EQ(pc.status, 0) << pc.err;
-  EXPECT_EQ(runOrvello({"export"}).out, "3,7,12,25,31,44,9\n7,9,12,20,33,48,1\n");
+  EXPECT_EQ(runOrvello({"export"}).out, ",3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n");
 }
 
 }  // namespace

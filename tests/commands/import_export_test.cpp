@@ -8,6 +8,7 @@
 #include "commands/command.h"
 #include "commands/commands_support.h"
 #include "console/failure.h"
+#include "datafiles/draw_entry.h"
 #include "datafiles/draw_store.h"
 
 namespace orvello::testing {
@@ -36,6 +37,7 @@ TEST_F(ImportTest, ReadsTheFormsResultsFilesComeIn) {
     const char* what;
     std::string file;
     std::vector<std::string> options;
+    bool dated = true;
   };
   const std::vector<Case> cases = {
       {"commas, a header and ISO dates",
@@ -43,31 +45,88 @@ TEST_F(ImportTest, ReadsTheFormsResultsFilesComeIn) {
            kMiddle + "\n2023-12-30," + kOldest + "\n",
        {}},
       {"semicolons, oldest first", "2;12;18;27;40;41;30\n7;9;12;20;33;48;1\n3;7;12;25;31;44;9\n",
-       {"--oldest-first"}},
+       {"--oldest-first"}, false},
       {"tabs and named months: the dates give the order, not the flag",
        "30-Dec-2023\t2\t12\t18\t27\t40\t41\t30\n06-Jan-2024\t3\t7\t12\t25\t31\t44\t9\n"
        "3-Jan-2024\t7\t9\t12\t20\t33\t48\t1\n",
        {"--newest-first"}},
       {"blanks, CR LF, a comment and empty lines",
        "# from the operator\r\n 3  7 12 25 31 44   9\r\n\r\n7 9 12 20 33 48 1\r\n  \r\n2 12 18 27 40 41 30\r\n",
-       {}},
+       {}, false},
       {"dates day first, as a day above 12 shows; the date field last",
        kOldest + ",30/12/2023\n" + kNewest + ",06/01/2024\n" + kMiddle + ",03/01/2024\n", {}},
       {"dates with points, oldest first", "30.12.2023 2 12 18 27 40 41 30\n03.01.2024 7 9 12 20 33 48 1\n"
        "06.01.2024 3 7 12 25 31 44 9\n", {}},
   };
   for (const Case& c : cases) {
+    TemporaryDirectory fresh;
     write("SETUP", kLottoSetup);
-    std::filesystem::remove("LOTTO.DAT");
     write("results.txt", c.file);
     std::vector<std::string> arguments{"import", "results.txt"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CommandResult result = runOrvello(arguments);
     EXPECT_EQ(result.status, 0) << c.what << ": " << result.err;
     EXPECT_EQ(result.err, "") << c.what;
-    EXPECT_EQ(result.out, "LOTTO.DAT: 3 draws stored, 0 old values pushed out\n") << c.what;
+    EXPECT_EQ(result.out, "LOTTO.history: 3 draws stored, 3 draws in all; LOTTO.DAT holds the newest 3 for the screens\n")
+        << c.what;
     EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws) << c.what;
+    // The history keeps the dates the file gives.
+    const std::string dates[] = {c.dated ? "2024-01-06" : "", c.dated ? "2024-01-03" : "", c.dated ? "2023-12-30" : ""};
+    EXPECT_EQ(runOrvello({"export"}).out, dates[0] + ",3 7 12 25 31 44,9\n" + dates[1] + ",7 9 12 20 33 48,1\n" +
+                                              dates[2] + ",2 12 18 27 40 41,30\n")
+        << c.what;
   }
+}
+
+// An import that finds nothing new still puts the two files in step, as any
+// reading does: a datafile removed by hand is written anew, a draw typed on
+// the screens taken into the list.
+TEST_F(ImportTest, ImportingNothingNewPutsTheFilesInStep) {
+  write("SETUP", kLottoSetup);
+  write("results.csv", kNewest + "\n" + kMiddle + "\n" + kOldest + "\n");
+  ASSERT_EQ(runOrvello({"import", "results.csv"}).status, 0);
+  std::filesystem::remove("LOTTO.DAT");
+  const CommandResult removed = runOrvello({"import", "results.csv"});
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(removed.out, "LOTTO.history: no new draws, 3 already stored\n");
+  EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws);
+  // In step, nothing is written.
+  EXPECT_EQ(runOrvello({"import", "results.csv"}).out,
+            "LOTTO.history: no new draws, 3 already stored; the history is unchanged\n");
+  // A draw in front, as the screens' draw entry saves it.
+  write("LOTTO.DAT", valueLines({1, 2, 3, 4, 5, 6, 7, 99}) + kThreeDraws);
+  const CommandResult typed = runOrvello({"import", "results.csv"});
+  EXPECT_EQ(typed.out, "LOTTO.history: no new draws, 3 already stored\n");
+  EXPECT_EQ(runOrvello({"export"}).out, ",1 2 3 4 5 6,7\n,3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n,2 12 18 27 40 41,30\n");
+  EXPECT_EQ(read("LOTTO.DAT"), valueLines({1, 2, 3, 4, 5, 6, 7, 99}) + kThreeDraws);
+}
+
+// A datafile removed by hand is no deletion of the game's draws: where the
+// screens then start it anew with a draw typed, the list keeps every draw
+// behind it.
+TEST(ImportAndTheScreens, ADrawTypedIntoADatafileRemovedByHandGoesInFront) {
+  TestProgram t;
+  t.writeFile("SETUP", kLottoSetup);
+  // 60 draws, each as the file gives it and as export writes it.
+  std::string file, history;
+  for (int d = 0; d < 60; ++d) {
+    for (int i = 0; i < 7; ++i) {
+      const std::string number = std::to_string((d * 7 + i * 5) % 49 + 1);
+      file += (i ? "," : "") + number;
+      history += (i == 0 || i == 6 ? "," : " ") + number;
+    }
+    file += "\n";
+    history += "\n";
+  }
+  t.writeFile("results.csv", file);
+  ASSERT_EQ(runOrvello({"import", "results.csv"}).status, 0);
+  std::filesystem::remove("LOTTO.DAT");
+  t.state().game = lottoGame("LOTTO", 6, 49, 1);
+  for (const char* value : {"12", "3", "45", "7", "22", "30", "1"}) t.type(value).enter();
+  t.type("YN");
+  ASSERT_EQ(untilScriptEnds([&] { return drawEntry(t.program); }), Next::MainMenu);
+  EXPECT_EQ(t.readFile("LOTTO.DAT"), valueLines({12, 3, 45, 7, 22, 30, 1, 99}));
+  EXPECT_EQ(runOrvello({"export"}).out, ",12 3 45 7 22 30,1\n" + history);
 }
 
 TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
@@ -80,13 +139,17 @@ TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
   const std::vector<Case> cases = {
       {kLottoSetup, "3,7,12,25,31,44", "6 numbers where a draw of LOTTO has 7 (6 and 1 bonus number)"},
       {kLottoSetup, "3,7,12,25,31,44,9,10", "8 numbers where a draw of LOTTO has 7 (6 and 1 bonus number)" + kColumnsHint},
-      {kLottoSetup, "3,7,12,25,31,50,9", "50 is not a number of LOTTO (1 to 49)"},
-      {kLottoSetup, "0,7,12,25,31,44,9", "0 is not a number of LOTTO (1 to 49)"},
-      {kLottoSetup, "3,7,12,25,31,44,12", "12 comes twice in the draw"},
+      {kLottoSetup, "3,7,12,25,31,50,9", "50 is not a number of the numbers (1 to 49)"},
+      {kLottoSetup, "0,7,12,25,31,44,9", "0 is not a number of the numbers (1 to 49)"},
+      {kLottoSetup, "3,7,12,25,31,25,9", "25 comes twice in the numbers"},
+      {kLottoSetup, "3,7,12,25,31,44,12",
+       "12 is a bonus number and one of the numbers too: LOTTO draws its bonus numbers from the numbers left (if the "
+       "last number comes from a pool of its own, define the game with two pools, as LOTTO 6/49+1/12 (12 the highest "
+       "number of that pool))"},
       {kLottoSetup, "3,7,1x,25,31,44,9", "\"1x\" is neither a number nor a date" + kColumnsHint},
       {kLottoSetup, "3 7 12 25 31 44 9 12:30", "\"12:30\" is neither a number nor a date" + kColumnsHint},
       {kLottoSetup, "3,7,\x1b[2J,25,31,44,9", "\"\\x1B[2J\" is neither a number nor a date" + kColumnsHint},
-      {kThreeDigitSetup, "1,10,2", "10 is not a digit (0 to 9)"},
+      {kThreeDigitSetup, "1,10,2", "10 is not a number of the digits (0 to 9)"},
       {kThreeDigitSetup, "1234", "1 number where a draw of 3-DIGIT has 3"},
       {kThreeDigitSetup, "1,2", "2 numbers where a draw of 3-DIGIT has 3"},
   };
@@ -105,7 +168,7 @@ TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
         << c.line;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws);
-    EXPECT_FALSE(read("3-DIGI.DAT").has_value());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT", "SETUP", "results.csv"})) << c.line;
   }
 }
 
@@ -122,7 +185,7 @@ TEST_F(ImportTest, DatesMustBeEverywhereOrNowhereAndOfTheCalendar) {
                                       "results.csv:5: not a date of the calendar, read day first",
                                       "orvello import: 4 bad lines in results.csv, nothing stored (--skip-bad "
                                       "stores the good ones)"}));
-  EXPECT_FALSE(read("LOTTO.DAT").has_value());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"SETUP", "results.csv"}));
 
   // 01/06 and 06/01 can be read either way: the user says which.
   write("results.csv", "01/06/2024," + kNewest + "\n06/01/2024," + kMiddle + "\n");
@@ -134,9 +197,20 @@ TEST_F(ImportTest, DatesMustBeEverywhereOrNowhereAndOfTheCalendar) {
   // Month first: 6 January, then 1 June, the newest.
   ASSERT_EQ(runOrvello({"import", "results.csv", "--month-first"}).status, 0);
   EXPECT_EQ(read("LOTTO.DAT"), valueLines({7, 9, 12, 20, 33, 48, 1, 99, 3, 7, 12, 25, 31, 44, 9, 99}));
-  std::filesystem::remove("LOTTO.DAT");
-  ASSERT_EQ(runOrvello({"import", "results.csv", "--day-first"}).status, 0);
+  EXPECT_EQ(runOrvello({"export"}).out, "2024-06-01,7 9 12 20 33 48,1\n2024-01-06,3 7 12 25 31 44,9\n");
+  // Read day first, the file contradicts both stored dates: each is named,
+  // and nothing is stored beside them.
+  const CommandResult contradicting = runOrvello({"import", "results.csv", "--day-first"});
+  EXPECT_EQ(contradicting.status, 1);
+  EXPECT_EQ(linesOf(contradicting.err),
+            (std::vector<std::string>{"orvello import: 2024-06-01: the file's draws of that date differ from the stored "
+                                      "ones, which are kept (--replace stores the file's draws instead)",
+                                      "orvello import: 2024-01-06: the file's draws of that date differ from the stored "
+                                      "ones, which are kept (--replace stores the file's draws instead)"}));
+  EXPECT_EQ(read("LOTTO.DAT"), valueLines({7, 9, 12, 20, 33, 48, 1, 99, 3, 7, 12, 25, 31, 44, 9, 99}));
+  ASSERT_EQ(runOrvello({"import", "results.csv", "--day-first", "--replace"}).status, 0);
   EXPECT_EQ(read("LOTTO.DAT"), valueLines({3, 7, 12, 25, 31, 44, 9, 99, 7, 9, 12, 20, 33, 48, 1, 99}));
+  EXPECT_EQ(runOrvello({"export"}).out, "2024-06-01,3 7 12 25 31 44,9\n2024-01-06,7 9 12 20 33 48,1\n");
 }
 
 TEST_F(ImportTest, SkipBadStoresTheGoodLinesAndCountsTheRest) {
@@ -146,34 +220,48 @@ TEST_F(ImportTest, SkipBadStoresTheGoodLinesAndCountsTheRest) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(linesOf(result.err), (std::vector<std::string>{"results.csv:2: 3 numbers where a draw of LOTTO has 7 "
                                                            "(6 and 1 bonus number)",
-                                                           "results.csv:4: 1 comes twice in the draw"}));
-  EXPECT_EQ(result.out, "LOTTO.DAT: 3 draws stored, 0 old values pushed out, 2 bad lines skipped\n");
+                                                           "results.csv:4: 1 comes twice in the numbers"}));
+  EXPECT_EQ(result.out, "LOTTO.history: 3 draws stored, 2 bad lines skipped, 3 draws in all; LOTTO.DAT holds the "
+                        "newest 3 for the screens\n");
   EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws);
 }
 
-TEST_F(ImportTest, NewDrawsGoInFrontWithinTheValueCap) {
-  // 39 stored draws of 8 values: the 312 the draw entry keeps.
+// The history keeps every draw; the datafile, the screens' window on it,
+// the newest whole draws within the 312 values the draw entry keeps.
+TEST_F(ImportTest, NewDrawsGoInFrontAndTheDatafileHoldsTheNewestThatFit) {
+  // 39 stored draws of 8 values, a datafile made before the history: the
+  // 312 the draw entry keeps.
   write("SETUP", kLottoSetup);
   std::vector<float> stored;
+  std::string storedExport;
   for (int draw = 0; draw < 39; ++draw) {
-    for (int i = 1; i <= 7; ++i) stored.push_back(static_cast<float>(draw % 7 * 7 + i));
+    std::string line = ",";
+    for (int i = 1; i <= 7; ++i) {
+      const int number = draw % 7 * 7 + i;
+      stored.push_back(static_cast<float>(number));
+      line += (i == 1 ? "" : i == 7 ? "," : " ") + std::to_string(number);
+    }
     stored.push_back(99);
+    storedExport += line + "\n";
   }
   write("LOTTO.DAT", valueText(stored));
   write("new.csv", kNewest + "\n" + kMiddle + "\n");
   const CommandResult result = runOrvello({"import", "new.csv"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "LOTTO.DAT: 2 draws stored, 16 old values pushed out\n");
+  EXPECT_EQ(result.out, "LOTTO.history: 2 draws stored, 41 draws in all; LOTTO.DAT holds the newest 39 for the screens\n");
   std::vector<float> expected{3, 7, 12, 25, 31, 44, 9, 99, 7, 9, 12, 20, 33, 48, 1, 99};
   expected.insert(expected.end(), stored.begin(), stored.end() - 16);
   EXPECT_EQ(read("LOTTO.DAT"), valueText(expected));
+  // The two draws the datafile no longer holds are in the list still.
+  EXPECT_EQ(runOrvello({"export"}).out, ",3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n" + storedExport);
 }
 
-TEST_F(ImportTest, TenThousandLinesKeepTheNewestValuesTheLastDrawCutShort) {
-  // A 6-number game without bonus numbers: 312 values are 44 draws and 4
-  // numbers of a 45th, as the draw entry leaves them.
+TEST_F(ImportTest, TenThousandLinesAreAllKeptAndTheDatafileHoldsTheNewestWholeDraws) {
+  // A 6-number game without bonus numbers: 312 values hold 44 whole draws
+  // with their end markers.
   write("SETUP", "SIX, 6  49  0  0 \r\n");
   std::string file = "date,n1,n2,n3,n4,n5,n6\n";
+  std::string history;
   std::vector<float> newestFirst;
   for (int line = 0; line < 10000; ++line) {
     std::vector<int> draw;
@@ -183,20 +271,33 @@ TEST_F(ImportTest, TenThousandLinesKeepTheNewestValuesTheLastDrawCutShort) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2024 - line / 300, 12 - line / 25 % 12, 28 - line % 25);
     file += date;
-    for (int number : draw) {
-      file += "," + std::to_string(number);
-      newestFirst.push_back(static_cast<float>(number));
+    history += date;
+    for (std::size_t i = 0; i < draw.size(); ++i) {
+      file += "," + std::to_string(draw[i]);
+      history += (i == 0 ? "," : " ") + std::to_string(draw[i]);
+      if (line < 44) newestFirst.push_back(static_cast<float>(draw[i]));
     }
     file += "\n";
-    newestFirst.push_back(99);
+    history += "\n";
+    if (line < 44) newestFirst.push_back(99);
   }
-  newestFirst.resize(312);
+  ASSERT_EQ(newestFirst.size(), 308U);
   write("big.csv", file);
   const CommandResult result = runOrvello({"import", "big.csv"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "SIX.DAT: 44 draws stored, 0 old values pushed out; the oldest 9956 new draws did not fit "
-                        "the 312 values a datafile keeps (one of them kept in part)\n");
+  EXPECT_EQ(result.out, "SIX.history: 10000 draws stored, 10000 draws in all; SIX.DAT holds the newest 44 for the screens\n");
   EXPECT_EQ(read("SIX.DAT"), valueText(newestFirst));
+  EXPECT_EQ(runOrvello({"export"}).out, history);
+  // The history's own lines, after its comments.
+  const auto kept = read("SIX.history");
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->ends_with("\n" + history)) << kept->substr(0, 200);
+  // Every stored draw counts: the same file again stores nothing twice.
+  const CommandResult again = runOrvello({"import", "big.csv"});
+  EXPECT_EQ(again.out, "SIX.history: no new draws, 10000 already stored; the history is unchanged\n");
+  const std::vector<std::string> stats = linesOf(runOrvello({"stats", "--last", "10000"}).out);
+  ASSERT_GE(stats.size(), 2U);
+  EXPECT_EQ(stats[1], "SIX.history: 10000 draws, all counted");
 }
 
 TEST_F(ImportTest, AFileThatCannotBeOpenedIsNamed) {
@@ -234,44 +335,67 @@ TEST_F(ImportTest, ADatafileAnotherInstanceIsChangingIsLeftAlone) {
     const CommandResult refused = runOrvello({"import", "results.csv"});
     EXPECT_EQ(refused.status, 1);
     // The holder as the kernel's lock table names it: this test's process.
-    EXPECT_EQ(refused.err, "orvello import: LOTTO.DAT: in use elsewhere (held by process " +
+    // The lock of the datafile guards the game's whole list.
+    EXPECT_EQ(refused.err, "orvello import: LOTTO.history: in use elsewhere (held by process " +
                                std::to_string(::getpid()) + " (commands_tests) of user " +
                                (::getpwuid(::geteuid()) != nullptr ? std::string(::getpwuid(::geteuid())->pw_name)
                                                                    : std::to_string(::geteuid())) +
                                "); nothing was changed\n");
     EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT", "SETUP", "results.csv"}));
   }
   EXPECT_EQ(runOrvello({"import", "results.csv"}).status, 0);
-  EXPECT_NE(read("LOTTO.DAT"), kThreeDraws);
+  EXPECT_EQ(read("LOTTO.DAT"), valueLines({1, 2, 3, 4, 5, 6, 7, 99}) + kThreeDraws);
 }
 
 TEST_F(ImportTest, AFailedSaveKeepsTheOldFilesWhole) {
   write("LOTTO.DAT", kThreeDraws);
   const GameModel game = parseGameOption("LOTTO:6/49+1");
-  // Each point where either save can fail: the history's first, then the
-  // datafile's through the screens' channel.
-  for (int point = 0; point < 8; ++point) {
-    FileChannels files;
-    GameDrawsChange change(files, game);
-    ASSERT_EQ(change.draws().size(), 3U);
-    FileFaults history;
-    FileFaults& datafile = files.faults();
-    FileFaults& faults = point < 4 ? history : datafile;
-    const int step = point % 4;
-    (step == 0 ? faults.createTemporary : step == 1 ? faults.write : step == 2 ? faults.flush : faults.rename) = 1;
-    std::vector<Draw> draws{*drawOfNumbers(game, std::nullopt, {1, 2, 3, 4, 5, 6, 7})};
-    draws.insert(draws.end(), change.draws().begin(), change.draws().end());
-    EXPECT_THROW(change.save(draws, history), Failure) << point;
-    EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws) << point;
-    // A history saved before the datafile failed holds the change whole:
-    // the next reading writes the datafile from it.
+  const std::string fourDraws = valueLines({1, 2, 3, 4, 5, 6, 7, 99}) + kThreeDraws;
+  // Each point where either save can fail: the history's first (saved
+  // whole or not at all), then the datafile's through the screens' channel.
+  struct Point {
+    bool history;
+    int FileFaults::*fault;
+  };
+  const std::vector<Point> points = {
+      {true, &FileFaults::createTemporary}, {true, &FileFaults::flush},  {true, &FileFaults::rename},
+      {false, &FileFaults::createTemporary}, {false, &FileFaults::write}, {false, &FileFaults::flush},
+      {false, &FileFaults::rename},
+  };
+  for (std::size_t point = 0; point < points.size(); ++point) {
+    {
+      FileChannels files;
+      GameDrawsChange change(files, game);
+      ASSERT_EQ(change.draws().size(), 3U);
+      FileFaults history;
+      FileFaults& faults = points[point].history ? history : files.faults();
+      faults.*points[point].fault = 1;
+      std::vector<Draw> draws{*drawOfNumbers(game, std::nullopt, {1, 2, 3, 4, 5, 6, 7})};
+      draws.insert(draws.end(), change.draws().begin(), change.draws().end());
+      try {
+        change.save(draws, history);
+        ADD_FAILURE() << point << ": the save went through";
+      } catch (const DatafileFailure& failure) {
+        // The datafile's failure names it: the history holds the change.
+        EXPECT_FALSE(points[point].history) << point;
+        EXPECT_EQ(failure.file(), "LOTTO.DAT") << point;
+      } catch (const Failure&) {
+        EXPECT_TRUE(points[point].history) << point;
+      }
+      EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws) << point;
+      const std::vector<std::string> left =
+          points[point].history ? std::vector<std::string>{"LOTTO.DAT"} : std::vector<std::string>{"LOTTO.DAT", "LOTTO.history"};
+      EXPECT_EQ(entries(), left) << point;
+    }
+    // The next reading puts the two in step: a datafile made before the
+    // history is its start; a history saved before the datafile failed
+    // holds the change whole, and the datafile is written from it.
     FileChannels reading;
     const std::vector<Draw> after = readGameDraws(reading, game).draws;
-    EXPECT_EQ(after.size(), point < 4 ? 3U : 4U) << point;
-    if (point < 4) {
-      EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT", "LOTTO.history"})) << point;
-    }
+    EXPECT_EQ(after.size(), points[point].history ? 3U : 4U) << point;
     EXPECT_EQ(readHistory(game), after) << point;
+    EXPECT_EQ(read("LOTTO.DAT"), points[point].history ? kThreeDraws : fourDraws) << point;
     std::filesystem::remove("LOTTO.history");
     write("LOTTO.DAT", kThreeDraws);
   }
@@ -284,31 +408,46 @@ TEST_F(ExportTest, WritesTheDrawsNewestFirstWithACsvHeaderOnRequest) {
   write("LOTTO.DAT", kThreeDraws);
   const CommandResult plain = runOrvello({"export"});
   EXPECT_EQ(plain.status, 0);
-  EXPECT_EQ(plain.out, kNewest + "\n" + kMiddle + "\n" + kOldest + "\n");
+  EXPECT_EQ(plain.out, ",3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n,2 12 18 27 40 41,30\n");
   EXPECT_EQ(runOrvello({"export", "--csv"}).out,
-            "number1,number2,number3,number4,number5,number6,bonus1\n" + plain.out);
+            "date,number1,number2,number3,number4,number5,number6,bonus1\n,3,7,12,25,31,44,9\n,7,9,12,20,33,48,1\n"
+            ",2,12,18,27,40,41,30\n");
   write("3-DIGI.DAT", valueLines({1, 2, 3, 99, 0, 0, 7, 99}));
-  EXPECT_EQ(runOrvello({"export", "--game", "3-digit", "--csv"}).out, "digit1,digit2,digit3\n1,2,3\n0,0,7\n");
+  EXPECT_EQ(runOrvello({"export", "--game", "3-digit", "--csv"}).out, "date,digit1,digit2,digit3\n,1,2,3\n,0,0,7\n");
+  // Dates where the history has them; two pools a column each.
+  write("results.csv", "2026-12-24,3,7,12,25,31,4,9\n2026-12-20,1,2,3,4,5,11,12\n");
+  ASSERT_EQ(runOrvello({"import", "results.csv", "--game", "EURO:5/50+2/12"}).status, 0);
+  EXPECT_EQ(runOrvello({"export", "--game", "EURO:5/50+2/12"}).out,
+            "2026-12-24,3 7 12 25 31,4 9\n2026-12-20,1 2 3 4 5,11 12\n");
+  EXPECT_EQ(runOrvello({"export", "--game", "EURO:5/50+2/12", "--csv"}).out,
+            "date,first1,first2,first3,first4,first5,second1,second2\n2026-12-24,3,7,12,25,31,4,9\n"
+            "2026-12-20,1,2,3,4,5,11,12\n");
 }
 
-TEST_F(ExportTest, AnEmptyDatafileGivesNoDrawsAndAMissingOneIsAnError) {
+// A game with no draws says so and fails, whether its datafile is missing
+// or empty.
+TEST_F(ExportTest, NoStoredDrawsIsAnError) {
   write("SETUP", kLottoSetup);
-  const CommandResult missing = runOrvello({"export"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "orvello export: LOTTO.DAT: no such datafile\n");
-  write("LOTTO.DAT", "");
-  const CommandResult empty = runOrvello({"export", "--csv"});
-  EXPECT_EQ(empty.status, 0);
-  EXPECT_EQ(empty.out, "number1,number2,number3,number4,number5,number6,bonus1\n");
+  for (const bool emptyDatafile : {false, true}) {
+    if (emptyDatafile) write("LOTTO.DAT", "");
+    for (const std::string flag : {"--game=LOTTO", "--csv"}) {
+      const CommandResult result = runOrvello({"export", flag});
+      EXPECT_EQ(result.status, 1) << emptyDatafile;
+      EXPECT_EQ(result.err, "orvello export: LOTTO.history: no draws stored (orvello import adds them)\n");
+      EXPECT_EQ(result.out, "");
+    }
+  }
 }
 
-TEST_F(ExportTest, ADrawCutShortByTheCapIsLeftOutAndSaidSo) {
+// The screens' cap can leave the last draw of a datafile cut short: what it
+// lost is no draw, and the whole draws are read.
+TEST_F(ExportTest, ADrawCutShortByTheScreensCapIsNoDraw) {
   write("SETUP", "PICK3, 3  30  0  0 \r\n");
   write("PICK3.DAT", valueLines({4, 5, 6, 99, 1, 2}));
   const CommandResult result = runOrvello({"export"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "4,5,6\n");
-  EXPECT_EQ(result.err, "orvello export: the last 2 values of PICK3.DAT make no whole draw and are left out\n");
+  EXPECT_EQ(result.out, ",4 5 6\n");
+  EXPECT_EQ(result.err, "");
 }
 
 // Export, import into an empty directory, export again: the same bytes.

@@ -1,6 +1,6 @@
-// import killed at random moments: the datafile is always one whole
-// version, as export reads it at once and as it lies once the next change
-// has begun, and nothing is left beside it.
+// import killed at random moments: the game's list is always one whole
+// version, as export reads it at once, and the datafile its window once the
+// next change has begun, the two in step; nothing is left beside them.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -47,14 +47,17 @@ TEST_F(ImportKills, LoseNothing) {
   write("LOTTO.DAT", before);
   ASSERT_EQ(runOrvello({"import", "results.txt"}).status, 0);
   const std::string after = *read("LOTTO.DAT");
-  const std::string oldExport = "1,2,3,4,5,6,7\n";
+  const std::string oldExport = ",1 2 3 4 5 6,7\n";
   const std::string newExport = runOrvello({"export"}).out;
+  ASSERT_EQ(newExport, ",3 7 12 25 31 44,9\n,7 9 12 20 33 48,1\n,2 12 18 27 40 41,30\n" + oldExport);
   std::mt19937 random(29);
   for (const bool twoNames : {false, true}) {
     SCOPED_TRACE(twoNames ? "a datafile with two names" : "a datafile");
     int notWhole = 0, finished = 0;
     for (int kill = 0; kill < kills; ++kill) {
+      // A datafile made before the game had a history, each time.
       std::filesystem::remove("LOTTO.DAT");
+      std::filesystem::remove("LOTTO.history");
       std::filesystem::remove("ALSO.DAT");
       write("LOTTO.DAT", before);
       if (twoNames) std::filesystem::create_hard_link("LOTTO.DAT", "ALSO.DAT");
@@ -72,7 +75,9 @@ TEST_F(ImportKills, LoseNothing) {
       ASSERT_EQ(runOrvello({"import", "next.txt"}).status, 0);
       const auto content = read("LOTTO.DAT");
       const std::string next = valueLines({1, 2, 3, 4, 5, 6, 8, 99});
-      if (content != next + before && content != next + after) ++notWhole;
+      const bool killedBefore = content == next + before;
+      if (!killedBefore && content != next + after) ++notWhole;
+      if (runOrvello({"export"}).out != ",1 2 3 4 5 6,8\n" + (killedBefore ? oldExport : newExport)) ++notWhole;
       if (twoNames && read("ALSO.DAT") != content) ++notWhole;
       for (const std::string& name : entries()) EXPECT_FALSE(FileChannels::isTemporaryName(name)) << name;
     }

@@ -53,7 +53,9 @@ TEST_F(PlaysTest, HotAndCoolNeedTheStoredDraws) {
   write("SETUP", kLottoSetup);
   const CommandResult result = runOrvello({"plays", "3", "--method", "cool"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "orvello plays: LOTTO.DAT: no such datafile: cool plays are drawn from the stored draws\n");
+  EXPECT_EQ(result.err,
+            "orvello plays: LOTTO.history: no draws stored (orvello import adds them): cool plays are drawn from the "
+            "stored draws\n");
   EXPECT_EQ(result.out, "");
   // One stored draw: every hot play holds six of its seven numbers, the
   // bonus number counted as the method screen counts it.
@@ -112,15 +114,17 @@ using CheckTest = CommandTest;
 TEST_F(CheckTest, ShowsTheMatchesOfEachPlayAndCountsThem) {
   write("SETUP", kLottoSetup);
   const std::string plays = "# orvello plays 3 --game LOTTO:6/49+1 --method random --seed 1\n"
-                            "3 7 12 25 31 44\n1 2 9 10 11 13\n4 5 6 8 10 11\n7 12 13 14 15 16\n";
+                            "3 7 12 25 31 44\n1 2 9 10 11 13\n4 5 6 8 10 11\n7 12 13 14 15 16\n9 12 40 41 42 43\n";
   const CommandResult result = runOrvello({"check", "3", "7", "12", "25", "31", "44", "9"}, plays);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             "3 7 12 25 31 44: 6 matches (3 7 12 25 31 44)\n"
-            "1 2 9 10 11 13: no match, bonus 9\n"
+            "1 2 9 10 11 13: no match and the bonus number (bonus 9)\n"
             "4 5 6 8 10 11: no match\n"
             "7 12 13 14 15 16: 2 matches (7 12)\n"
-            "4 plays: 1 with 6 matches, 1 with 2 matches, 2 with none; 1 with a bonus number\n");
+            "9 12 40 41 42 43: 1 match and the bonus number (12, bonus 9)\n"
+            "5 plays: 1 with 6 matches, 1 with 2 matches, 1 with 1 match and the bonus number, 1 with no match and "
+            "the bonus number, 1 with no match\n");
   // The draw as export writes it, the plays from a file.
   write("plays.txt", plays);
   EXPECT_EQ(runOrvello({"check", "--plays", "plays.txt", "3,7,12,25,31,44,9"}).out, result.out);
@@ -141,8 +145,8 @@ TEST_F(CheckTest, ADigitGameMatchesDigitByDigitInPlace) {
   // A run of the game's digits is its digits, as players write them.
   const CommandResult result = runOrvello({"check", "707"}, "7 1 7\n070\n7 0 7\n");
   EXPECT_EQ(result.out,
-            "7 1 7: 2 matches (7 - 7)\n0 7 0: no match\n7 0 7: 3 matches (7 0 7)\n"
-            "3 plays: 1 with 3 matches, 1 with 2 matches, 1 with none\n");
+            "7 1 7: 2 matches (7 - 7)\n0 7 0: no match (- - -)\n7 0 7: 3 matches (7 0 7)\n"
+            "3 plays: 1 with 3 matches, 1 with 2 matches, 1 with no match\n");
 }
 
 // A play's result comes while the input is still open: check answers as
@@ -182,7 +186,7 @@ TEST_F(CheckTest, EachPlayIsAnsweredBeforeTheInputEnds) {
   close(fromCheck[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_EQ(rest, "1 play: 1 with 1 match; 0 with a bonus number\n");
+  EXPECT_EQ(rest, "1 play: 1 with 1 match\n");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -193,13 +197,13 @@ TEST_F(CheckTest, BadPlaysAreNamedByLine) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(linesOf(result.err), (std::vector<std::string>{
                                      "(standard input):2: 3 numbers where a play of LOTTO has 6",
-                                     "(standard input):3: 50 is not a number of LOTTO (1 to 49)",
+                                     "(standard input):3: 50 is not a number of the numbers (1 to 49)",
                                      "(standard input):4: 1 comes twice in the play",
                                      "(standard input):5: \"x\" is not a number",
                                      "orvello check: 4 bad lines in (standard input)",
                                  }));
   // Each good play is answered as it is read.
-  EXPECT_EQ(result.out, "1 2 3 4 5 6: 1 match (3)\n1 play: 1 with 1 match; 0 with a bonus number\n");
+  EXPECT_EQ(result.out, "1 2 3 4 5 6: 1 match (3)\n1 play: 1 with 1 match\n");
 }
 
 }  // namespace

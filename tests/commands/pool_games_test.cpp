@@ -154,7 +154,9 @@ TEST_F(PoolGames, CheckGivesResultsAsPlayersKnowThem) {
   const CommandResult bad =
       runOrvello({"check", "--game", "EUROMILLIONS", "--plays", "bad.txt", "3", "7", "12", "25", "31", "4", "9"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.err.find("bad.txt:1: 4 numbers where first pool of a play has 5"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err, "bad.txt:1: 4 numbers where the first pool of a play of EUROMILLIONS has 5\n"
+                     "orvello check: 1 bad line in bad.txt\n");
+  EXPECT_EQ(bad.out, "");
 }
 
 TEST_F(PoolGames, ExportListingAndRefusals) {

@@ -98,10 +98,26 @@ TEST_F(PoolImports, PublishedShapesAreStoredValueByValueAndReadBack) {
     }
     std::string play = newest;
     for (std::size_t at = play.find(','); at != std::string::npos; at = play.find(',')) play.replace(at, 1, " + ");
+    // A keno ticket holds its spots, at most 10 of the 20 drawn.
+    const bool keno = std::string(p.game) == "QUICK_DRAW";
+    if (keno) {
+      std::istringstream numbers(newest);
+      play.clear();
+      int spots = 0;
+      for (std::string n; spots < 10 && numbers >> n; ++spots) play += (play.empty() ? "" : " ") + n;
+    }
     const CommandResult checked = runOrvello(check, play + "\n");
     ASSERT_EQ(checked.status, 0) << checked.err;
     EXPECT_NE(checked.out.find(play + ": "), std::string::npos) << checked.out;
     EXPECT_EQ(checked.out.find(": 0"), std::string::npos) << checked.out;
+    if (keno) {
+      EXPECT_EQ(linesOf(checked.out).front(), play + ": 10 of 10 (" + play + ")");
+      // The 20 drawn are no ticket of the game.
+      const CommandResult drawn = runOrvello(check, newest + "\n");
+      EXPECT_EQ(drawn.status, 1);
+      EXPECT_EQ(drawn.err, "(standard input):1: 20 numbers where a play of QUICK_DRAW has 1 to 10\n"
+                           "orvello check: 1 bad line in (standard input)\n");
+    }
 
     // The same file again, and an overlapping download, store nothing twice.
     EXPECT_NE(runOrvello(arguments).out.find("no new draws, 2 already stored"), std::string::npos);

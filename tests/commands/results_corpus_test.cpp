@@ -79,7 +79,12 @@ TEST_F(ResultsCorpusTest, EachPublishedShapeIsStoredAsItsDraws) {
     const CommandResult result = runOrvello(arguments);
     EXPECT_EQ(result.status, 0) << c.file << ": " << result.err;
     EXPECT_EQ(result.err, "") << c.file;
-    EXPECT_EQ(result.out, c.datafile + ": " + std::to_string(c.stored.size()) + " draws stored, 0 old values pushed out\n")
+    const std::string count = std::to_string(c.stored.size());
+    const std::string history = c.datafile == "3-DIGI.DAT" ? "3-DIGIT.history"
+                                : c.datafile == "MEGA.DAT"   ? "MEGA.history"
+                                                             : "LOTTO.history";
+    EXPECT_EQ(result.out, history + ": " + count + " draws stored, " + count + " draws in all; " + c.datafile +
+                              " holds the newest " + count + " for the screens\n")
         << c.file;
     EXPECT_EQ(read(c.datafile), datafileOf(c.stored)) << c.file;
   }
@@ -122,7 +127,7 @@ TEST_F(ResultsCorpusTest, EachShapeThatCannotBeReadHasItsOwnMessage) {
               (std::vector<std::string>{"results.csv:2: " + c.why, "orvello import: 1 bad line in results.csv, "
                                                                    "nothing stored (--skip-bad stores the good ones)"}))
         << c.line;
-    EXPECT_FALSE(read("LOTTO.DAT").has_value());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"SETUP", "results.csv"})) << c.line;
   }
 }
 
@@ -132,10 +137,12 @@ TEST_F(ResultsCorpusTest, UnicodeTextWithoutItsMarkIsReadAsTheZeroBytesShow) {
   for (const bool bigEndian : {false, true}) {
     std::string bytes;
     for (char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
-    std::filesystem::remove("LOTTO.DAT");
+    TemporaryDirectory each;
+    write("SETUP", kLottoSetup);
     const CommandResult result = runOrvello({"import", "-"}, bytes);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read("LOTTO.DAT"), datafileOf({kLottoDraws[0]})) << bigEndian;
+    EXPECT_EQ(runOrvello({"export"}).out, ",3 7 12 25 31 44,9\n") << bigEndian;
   }
 }
 
@@ -148,7 +155,7 @@ TEST_F(ResultsCorpusTest, ColumnsNamedOrPlacedBadlyAreSaidSo) {
   const CommandResult empty = runOrvello({"import", "uk_lotto.csv", "--columns", "2,,3"});
   EXPECT_EQ(empty.status, 2);
   EXPECT_EQ(empty.err, "orvello import: --columns 2,,3: an empty column (see orvello import --help)\n");
-  EXPECT_FALSE(read("LOTTO.DAT").has_value());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"SETUP", "uk_lotto.csv"}));
 }
 
 }  // namespace

@@ -23,16 +23,25 @@ TEST_F(StatsTest, CountsAsTheMethodScreenCounts) {
   const CommandResult csv = runOrvello({"stats", "--csv"});
   EXPECT_EQ(csv.status, 0);
   EXPECT_EQ(csv.out,
-            "number,count,draws_since,hot,cool\n"
-            "0,0,,0,1\n1,3,0,1,0\n2,1,0,1,0\n3,1,0,1,0\n4,0,,0,1\n"
-            "5,1,1,1,0\n6,0,,0,1\n7,0,,0,1\n8,0,,0,1\n9,0,,0,1\n");
+            "pool,number,count,draws_since,hot,cool\n"
+            "1,0,0,,0,1\n1,1,3,0,1,0\n1,2,1,0,1,0\n1,3,1,0,1,0\n1,4,0,,0,1\n"
+            "1,5,1,1,1,0\n1,6,0,,0,1\n1,7,0,,0,1\n1,8,0,,0,1\n1,9,0,,0,1\n");
   const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
-  ASSERT_GE(table.size(), 5U);
+  ASSERT_GE(table.size(), 8U);
   EXPECT_EQ(table[0], "3-DIGIT: 3 digits a draw");
-  EXPECT_EQ(table[1], "3-DIGI.DAT: 8 values counted (2 draws)");
-  EXPECT_EQ(table[2], "average count: 0.6");
-  EXPECT_EQ(table[3], "hot (count at the average or above): 1 2 3 5");
-  EXPECT_EQ(table[4], "cool but due (count at the average or below): 0 4 6 7 8 9");
+  EXPECT_EQ(table[1], "3-DIGIT.history: 2 draws, all counted");
+  EXPECT_EQ(table[2], "");
+  EXPECT_EQ(table[3], "digits (3 of 0 to 9): average count 0.60");
+  EXPECT_EQ(table[4], "hot (count at the average or above): 1 2 3 5");
+  EXPECT_EQ(table[5], "cool but due (count at the average or below): 0 4 6 7 8 9");
+  EXPECT_EQ(table[6], "number  count  since");
+  EXPECT_EQ(table[7], "     0      0      -  cool");
+  // --last counts the newest draws only: 1 2 3.
+  const std::vector<std::string> newest = linesOf(runOrvello({"stats", "--last", "1"}, "", {{"LC_ALL", "C"}}).out);
+  ASSERT_GE(newest.size(), 5U);
+  EXPECT_EQ(newest[1], "3-DIGIT.history: 2 draws, the newest 1 counted");
+  EXPECT_EQ(newest[3], "digits (3 of 0 to 9): average count 0.30");
+  EXPECT_EQ(newest[4], "hot (count at the average or above): 1 2 3");
 }
 
 // Bonus numbers count as the method screen counts them; the draws since a
@@ -42,13 +51,13 @@ TEST_F(StatsTest, BonusNumbersCountAndTheDrawsSinceAreWholeDraws) {
   write("SETUP", "SIX, 3  6  0  1 \r\n");
   write("SIX.DAT", valueLines({1, 2, 3, 4, 99, 2, 3, 5, 6, 99, 2, 4, 5, 1, 99}));
   EXPECT_EQ(runOrvello({"stats", "--csv"}).out,
-            "number,count,draws_since,hot,cool\n1,2,0,1,1\n2,3,0,1,0\n3,2,0,1,1\n4,2,0,1,1\n5,2,1,1,1\n"
-            "6,1,1,0,1\n");
+            "pool,number,count,draws_since,hot,cool\n1,1,2,0,1,1\n1,2,3,0,1,0\n1,3,2,0,1,1\n1,4,2,0,1,1\n"
+            "1,5,2,1,1,1\n1,6,1,1,0,1\n");
   const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
-  ASSERT_GE(table.size(), 3U);
-  EXPECT_EQ(table[0], "SIX: 3 numbers of 1 to 6 and 1 bonus number");
-  EXPECT_EQ(table[1], "SIX.DAT: 15 values counted (3 draws), bonus numbers included");
-  EXPECT_EQ(table[2], "average count: 2");
+  ASSERT_GE(table.size(), 4U);
+  EXPECT_EQ(table[0], "SIX: 3 of 1 to 6 and 1 bonus number");
+  EXPECT_EQ(table[1], "SIX.history: 3 draws, all counted, bonus numbers in the pool they are drawn from");
+  EXPECT_EQ(table[3], "numbers (3 of 1 to 6): average count 2.00");
 }
 
 TEST_F(StatsTest, AThinHistoryWidensThePoolAsTheGeneratorDoes) {
@@ -60,14 +69,15 @@ TEST_F(StatsTest, AThinHistoryWidensThePoolAsTheGeneratorDoes) {
   const CommandResult result = runOrvello({"stats"}, "", {{"LC_ALL", "C"}});
   EXPECT_EQ(result.status, 0);
   const std::vector<std::string> lines = linesOf(result.out);
-  ASSERT_GE(lines.size(), 7U);
-  EXPECT_EQ(lines[3], "hot (count at the average or above): 1 2 3");
-  EXPECT_EQ(lines[4], "  (a thin history: 3 pass the average where a play takes 5; every play holds 1 2 3, and 2 "
+  ASSERT_GE(lines.size(), 8U);
+  EXPECT_EQ(lines[3], "numbers (5 of 1 to 10): average count 1.50");
+  EXPECT_EQ(lines[4], "hot (count at the average or above): 1 2 3");
+  EXPECT_EQ(lines[5], "  (a thin history: 3 pass the average where a play takes 5; every play holds 1 2 3, and 2 "
                       "chosen at random of 4 5 6 7 8 9)");
-  EXPECT_EQ(lines[5], "cool but due (count at the average or below): 4 5 6 7 8 9 10");
+  EXPECT_EQ(lines[6], "cool but due (count at the average or below): 4 5 6 7 8 9 10");
   EXPECT_EQ(runOrvello({"stats", "--csv"}).out,
-            "number,count,draws_since,hot,cool\n1,3,0,1,0\n2,3,0,1,0\n3,3,0,1,0\n4,1,0,1,1\n5,1,0,1,1\n"
-            "6,1,1,1,1\n7,1,1,1,1\n8,1,2,1,1\n9,1,2,1,1\n10,0,,0,1\n");
+            "pool,number,count,draws_since,hot,cool\n1,1,3,0,1,0\n1,2,3,0,1,0\n1,3,3,0,1,0\n1,4,1,0,1,1\n"
+            "1,5,1,0,1,1\n1,6,1,1,1,1\n1,7,1,1,1,1\n1,8,1,2,1,1\n1,9,1,2,1,1\n1,10,0,,0,1\n");
 
   // The plays themselves: the three sure numbers and two of the others.
   const std::vector<std::string> plays = linesOf(runOrvello({"plays", "40", "--method", "hot", "--seed", "3"}).out);
@@ -81,24 +91,36 @@ TEST_F(StatsTest, AThinHistoryWidensThePoolAsTheGeneratorDoes) {
   EXPECT_GT(seen.size(), 5U);
 }
 
-TEST_F(StatsTest, AnEmptyDatafileLetsEveryNumberPassBothWays) {
+// Where every number has the average count, each passes both ways; a game
+// with no draws at all has none to count, and says so.
+TEST_F(StatsTest, EvenCountsLetEveryNumberPassBothWaysAndNoDrawsIsAnError) {
   write("SETUP", "FIVE, 2  5  0  0 \r\n");
-  write("FIVE.DAT", "");
+  write("FIVE.DAT", valueLines({1, 2, 99, 3, 4, 99, 5, 1, 99, 2, 3, 99, 4, 5, 99}));
   const CommandResult result = runOrvello({"stats", "--csv"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "number,count,draws_since,hot,cool\n1,0,,1,1\n2,0,,1,1\n3,0,,1,1\n4,0,,1,1\n5,0,,1,1\n");
+  EXPECT_EQ(result.out,
+            "pool,number,count,draws_since,hot,cool\n1,1,2,0,1,1\n1,2,2,0,1,1\n1,3,2,1,1,1\n1,4,2,1,1,1\n"
+            "1,5,2,2,1,1\n");
   const std::vector<std::string> table = linesOf(runOrvello({"stats"}, "", {{"LC_ALL", "C"}}).out);
   ASSERT_GE(table.size(), 8U);
-  EXPECT_EQ(table[1], "FIVE.DAT: 0 values counted (0 draws)");
-  EXPECT_EQ(table[7], "     1      0      -  both");
+  EXPECT_EQ(table[1], "FIVE.history: 5 draws, all counted");
+  EXPECT_EQ(table[7], "     1      2      0  both  ########################################");
+
+  write("FIVE.DAT", "");
+  std::filesystem::remove("FIVE.history");
+  const CommandResult none = runOrvello({"stats", "--csv"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "orvello stats: FIVE.history: no draws stored (orvello import adds them)\n");
+  EXPECT_EQ(none.out, "");
 }
 
-TEST_F(StatsTest, AMissingDatafileIsAnError) {
+TEST_F(StatsTest, NoStoredDrawsIsAnError) {
   write("SETUP", kLottoSetup);
   const CommandResult result = runOrvello({"stats"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "orvello stats: LOTTO.DAT: no such datafile\n");
+  EXPECT_EQ(result.err, "orvello stats: LOTTO.history: no draws stored (orvello import adds them)\n");
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(entries(), std::vector<std::string>{"SETUP"});
 }
 
 // The bars: block characters where the user's locale has them, # in any

@@ -70,9 +70,25 @@ TEST(HistoryMerge, EachDrawOfOverlappingDownloadsIsStoredOnce) {
       {"an undated download overlapping dated draws", {"12-20 #1", "12-17 #2"}, {"- #4", "- #1"},
        {"- #4", "12-20 #1", "12-17 #2"}, 1, 1},
       {"the same undated download again", {"- #1", "- #2"}, {"- #1", "- #2"}, {"- #1", "- #2"}, 0, 2},
+      {"a longer undated download holding the whole history", {"- #1", "- #2", "- #3"},
+       {"- #4", "- #1", "- #2", "- #3", "- #5", "- #6"}, {"- #4", "- #1", "- #2", "- #3", "- #5", "- #6"}, 3, 3},
+      {"a longer undated download holding a dated history", {"12-20 #1", "12-17 #2"}, {"- #4", "- #1", "- #2", "- #5"},
+       {"- #4", "12-20 #1", "12-17 #2", "- #5"}, 2, 2},
       {"undated draws that repeat older ones only are new", {"- #1", "- #2"}, {"- #2"}, {"- #2", "- #1", "- #2"}, 1, 0},
       {"an undated stored draw keeps its place ahead of dated ones", {"- #1", "12-20 #2"}, {"12-24 #3", "12-10 #4"},
        {"- #1", "12-24 #3", "12-20 #2", "12-10 #4"}, 2, 0},
+      // Undated stored draws that a dated download repeats take its dates.
+      {"a dated download of the draws a datafile held undated", {"- #1", "- #2", "- #3"},
+       {"12-24 #4", "12-20 #1", "12-17 #2", "12-13 #3", "12-10 #5"},
+       {"12-24 #4", "12-20 #1", "12-17 #2", "12-13 #3", "12-10 #5"}, 2, 3},
+      {"a draw typed on the screens, then a download that has it", {"- #4", "12-20 #1", "12-17 #2"},
+       {"12-27 #6", "12-24 #4", "12-20 #1"}, {"12-27 #6", "12-24 #4", "12-20 #1", "12-17 #2"}, 1, 2},
+      {"a dated download without the datafile's newest draw", {"- #4", "- #1", "- #2"},
+       {"12-22 #5", "12-20 #1", "12-17 #2"}, {"- #4", "12-22 #5", "12-20 #1", "12-17 #2"}, 1, 2},
+      {"one draw of many undated ones is no overlap", {"- #1", "- #2", "- #3"}, {"12-24 #2"},
+       {"- #1", "- #2", "- #3", "12-24 #2"}, 1, 0},
+      {"undated draws between dated ones take the dates between", {"12-24 #4", "- #1", "- #2", "12-13 #3"},
+       {"12-27 #2", "12-20 #1", "12-17 #2"}, {"12-27 #2", "12-24 #4", "12-20 #1", "12-17 #2", "12-13 #3"}, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
