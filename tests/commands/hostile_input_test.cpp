@@ -72,7 +72,8 @@ TEST_F(HostileInput, NothingATerminalWouldObeyReachesIt) {
 TEST_F(HostileInput, AGameNameWithAControlIsRefused) {
   const CommandResult result = runOrvello({"plays", "1", "--game", "AB\xc2\x9b" "C:6/49"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("AB\\xC2\\x9BC:6/49: a game's name has 3 characters or more"), std::string::npos)
+  EXPECT_NE(result.err.find("AB\\xC2\\x9BC:6/49: a game's name has no commas, quotes, slashes or control characters"),
+            std::string::npos)
       << result.err;
 }
 
