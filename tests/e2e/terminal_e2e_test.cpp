@@ -144,5 +144,20 @@ TEST_F(TerminalE2e, CtrlZStopsTheProgramAndFgBringsTheScreenBack) {
   EXPECT_TRUE(session->waitFor("CHOOSE A GAME....")) << screenText();
 }
 
+// The tmux server's socket, in a folder of its own, goes with the session:
+// a run of the tests leaves none in the temporary directory.
+TEST_F(TerminalE2e, ASessionLeavesNoSocketBehind) {
+  start(isolatedDevices(directory));
+  ASSERT_TRUE(session->waitFor("CHOOSE ONE OPTION....")) << screenText();
+  std::string path = session->tmux("display-message -p '#{socket_path}'");
+  while (!path.empty() && path.back() == '\n') path.pop_back();
+  const std::filesystem::path socket = path;
+  ASSERT_TRUE(std::filesystem::is_socket(socket)) << path;
+  EXPECT_NE(socket.parent_path(), std::filesystem::temp_directory_path()) << path;
+  session.reset();
+  EXPECT_FALSE(std::filesystem::exists(socket)) << path;
+  EXPECT_FALSE(std::filesystem::exists(socket.parent_path())) << path;
+}
+
 }  // namespace
 }  // namespace orvello::e2e
