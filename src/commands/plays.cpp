@@ -23,7 +23,7 @@ namespace {
 constexpr char kPlaysHelp[] =
     "usage: orvello plays N [--game GAME] [--method random|hot|cool] [--seed S] [--listing]\n"
     "                       [--sum A-B] [--odd N|A-B] [--consecutive-at-most N]\n"
-    "                       [--include LIST] [--exclude LIST]\n"
+    "                       [--include LIST] [--exclude LIST] [--spots N] [--last N]\n"
     "Makes N plays (1 to 200) as a run of the program makes them and writes them\n"
     "on standard output, one play a line, after a comment line that names the\n"
     "seed: the same seed gives the same plays again.\n"

@@ -19,7 +19,7 @@ namespace orvello::commands {
 namespace {
 
 constexpr char kStatsHelp[] =
-    "usage: orvello stats [--game GAME] [--csv]\n"
+    "usage: orvello stats [--game GAME] [--csv] [--last N]\n"
     "Counts each number in the game's stored draws as the method screen counts\n"
     "them (the newest 333 values, bonus numbers included), with the average\n"
     "count, the hot and the cool-but-due numbers the plays are drawn from, and\n"
