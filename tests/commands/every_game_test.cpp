@@ -82,12 +82,10 @@ std::vector<Groups> randomDraws(const GameModel& game, unsigned seed) {
 std::string dateOf(int daysBack) {
   // December 2026 has 31 days; 40 days back reach November.
   const int day = 24 - daysBack;
-  char text[16];
-  if (day >= 1) {
-    std::snprintf(text, sizeof text, "2026-12-%02d", day);
-  } else {
-    std::snprintf(text, sizeof text, "2026-11-%02d", 30 + day);
-  }
+  const int inMonth = day >= 1 ? day : 30 + day;
+  std::string text = day >= 1 ? "2026-12-" : "2026-11-";
+  if (inMonth < 10) text += '0';
+  text += std::to_string(inMonth);
   return text;
 }
 
