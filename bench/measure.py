@@ -6,7 +6,7 @@ Usage: measure.py ORVELLO BASELINE [--capture-jobs DIR] [--commands-only]
 With --capture-jobs, CUPS_SERVER names a private print service whose default
 queue lands its jobs in DIR, and the 200-play run is a fast dump printed
 there; without it the run is on the screen only, a key typed ahead for each
-pause. Its tones go through SDL's disk driver into a file.
+pause. Its tones go through ALSA's file plugin into a file.
 
 The commands are timed as whole processes (fork to exit), each beside a
 baseline over the same numbers in the same run: `sort | uniq -c` through sh,
@@ -289,10 +289,15 @@ def job_files(jobs):
 
 
 def measure_generation(orvello, directory, capture_jobs):
-    # The tones go through SDL to its disk driver: the real speaker, heard
-    # by no one, the same on every machine.
+    # The tones go through ALSA to its file plugin, in place of the
+    # machine's configuration: the real speaker, heard by no one, the same
+    # on every machine.
     tones = os.path.join(directory, "tones.raw")
-    extra = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": tones}
+    config = os.path.join(directory, "alsa.conf")
+    with open(config, "w") as out:
+        out.write('pcm.!default {\n  type file\n  slave.pcm { type null }\n'
+                  f'  file "{tones}"\n  format "raw"\n}}\n')
+    extra = {"ALSA_CONFIG_PATH": config}
     if capture_jobs:
         extra["CUPS_SERVER"] = os.environ["CUPS_SERVER"]
     jobs_before = job_files(capture_jobs)
@@ -640,7 +645,7 @@ def main():
 
         run = measure_generation(orvello, run_dir, capture_jobs)
         line("pacing", run["pacing"], "x", 1.03,
-             f"{run['wall']:.2f} s for {PLAYS} plays, tones through SDL's disk driver")
+             f"{run['wall']:.2f} s for {PLAYS} plays, tones through ALSA's file plugin")
         print(f"{'':22}{run['printer']}")
         line("run CPU", run["cpu"], "x", 0.02, "CPU seconds / wall seconds of the run")
         line("terminal bytes", run["bytes"], "B", 150, f"per play, {run['bytes'] * PLAYS:.0f} bytes in all")

@@ -10,7 +10,7 @@
 #include "console/devices/file_printer.h"
 #include "console/devices/ncurses_terminal.h"
 #include "console/devices/on_demand_library.h"
-#include "console/devices/sdl_speaker.h"
+#include "console/devices/alsa_speaker.h"
 #include "console/devices/signals.h"
 #include "console/devices/system_clock.h"
 #include "console/files.h"
@@ -27,7 +27,7 @@ int run(std::string& lastWords, const std::string& printTo) {
   signals::addCleanUp(&FileChannels::removeTemporaryFilesNow);
   NcursesTerminal terminal;
   SystemClock clock;
-  SdlSpeaker speaker{clock};
+  AlsaSpeaker speaker{clock};
   CupsPrinter printService;
   FilePrinter printFile{printTo};
   Printer& printer = printTo.empty() ? static_cast<Printer&>(printService) : printFile;

@@ -28,23 +28,19 @@ int barEighths(int count, int most) {
   return most == 0 ? 0 : static_cast<int>(std::lround(count * kBarWidth * 8.0 / most));
 }
 
+// U+2587, the lower seven eighths of a cell: the eighth left open at the
+// top parts the bars of adjacent rows, which whole blocks would run into
+// one mass.
 BarBlocks barBlocks() {
   useUsersCharacterSet();
-  std::array<std::string, 8> blocks;
-  // U+258F is one eighth of a cell, U+2588 the whole cell.
-  for (int eighths = 1; eighths <= 8; ++eighths) {
-    auto bytes = inCharacterSet(static_cast<char32_t>(U'\u2590' - eighths));
-    if (!bytes) return std::nullopt;
-    blocks[static_cast<std::size_t>(eighths - 1)] = std::move(*bytes);
-  }
-  return blocks;
+  return inCharacterSet(U'\u2587');
 }
 
+// Whole cells in either form, so a bar is as long in blocks as in #.
 std::string bar(int eighths, const BarBlocks& blocks) {
-  if (!blocks) return std::string(static_cast<std::size_t>((eighths + 4) / 8), '#');
+  const int cells = (eighths + 4) / 8;
   std::string text;
-  for (int i = 0; i < eighths / 8; ++i) text += blocks->back();
-  if (eighths % 8 != 0) text += (*blocks)[static_cast<std::size_t>(eighths % 8 - 1)];
+  for (int i = 0; i < cells; ++i) text += blocks ? *blocks : "#";
   return text;
 }
 

@@ -2,7 +2,6 @@
 
 // The columns and bars the counts are shown in, by stats for every game.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,14 +17,13 @@ bool contains(const std::vector<int>& numbers, int number);
 std::string padded(const std::string& text, std::size_t width);
 // A count's bar in eighths of a cell, the largest count kBarWidth cells.
 int barEighths(int count, int most);
-// The blocks a bar is drawn with, from one eighth of a cell to the whole
-// cell, as the user's character set writes them; nothing where it lacks one,
-// and # then stands for each whole cell.
-using BarBlocks = std::optional<std::array<std::string, 8>>;
+// The block a bar's cells are drawn with, as the user's character set
+// writes it; nothing where it lacks it, and # then stands for each cell.
+using BarBlocks = std::optional<std::string>;
 BarBlocks barBlocks();
-// A bar of eighths of a cell.
+// A bar of eighths of a cell, rounded to whole cells.
 std::string bar(int eighths, const BarBlocks& blocks);
-// "    12     3      0  hot   ████", blanks at its end dropped, a line end.
+// "    12     3      0  hot   ▇▇▇▇", blanks at its end dropped, a line end.
 std::string tableRow(int number, int count, std::optional<int> since, const std::string& mark, int eighths,
                      const BarBlocks& blocks);
 

@@ -124,17 +124,18 @@ TEST_F(StatsTest, NoStoredDrawsIsAnError) {
 }
 
 // The bars: block characters where the user's locale has them, # in any
-// other (one that cannot be set counts as "C").
+// other (one that cannot be set counts as "C"). The blocks are seven
+// eighths of a cell high, so that the bars of adjacent rows stay apart.
 TEST_F(StatsTest, TheBarsFollowTheLocale) {
   write("SETUP", kThreeDigitSetup);
   write("3-DIGI.DAT", valueLines({1, 2, 3, 99, 1, 1, 5, 99}));
   // The digit 1 drawn three times has the whole bar of 40 cells; 2 drawn
-  // once a third of it, 13 and a third cells.
+  // once a third of it, 13 and a third cells, 13 in either form.
   std::string whole;
-  for (int i = 0; i < 40; ++i) whole += "\u2588";
+  for (int i = 0; i < 40; ++i) whole += "\u2587";
   std::string third;
-  for (int i = 0; i < 13; ++i) third += "\u2588";
-  const std::vector<std::string> blockBars = {whole, third + "\u258D"};
+  for (int i = 0; i < 13; ++i) third += "\u2587";
+  const std::vector<std::string> blockBars = {whole, third};
   const std::vector<std::string> plainBars = {std::string(40, '#'), std::string(13, '#')};
   struct Case {
     std::map<std::string, std::string> environment;
@@ -178,7 +179,7 @@ TEST_F(StatsTest, APoolGamesBarsFollowTheLocaleToo) {
   const std::string blocks = runOrvello({"stats", "--game", "TWOPOOL"}, "", {{"LC_ALL", "C.UTF-8"}}).out;
   const std::string plain = runOrvello({"stats", "--game", "TWOPOOL"}, "", {{"LC_ALL", "C"}}).out;
   std::string whole;
-  for (int i = 0; i < 40; ++i) whole += "\u2588";
+  for (int i = 0; i < 40; ++i) whole += "\u2587";
   // 1 came up in both draws, 3 of the second pool too: whole bars.
   EXPECT_NE(blocks.find("     1      2      0  hot   " + whole + "\n"), std::string::npos) << blocks;
   EXPECT_NE(plain.find("     1      2      0  hot   " + std::string(40, '#') + "\n"), std::string::npos) << plain;

@@ -138,18 +138,18 @@ TEST(ScreenLayout, ATerminalTooSmallShowsTheNoticeInstead) {
     int first;  // the row of the first line
     std::vector<std::string> lines;
   };
-  const std::string please = "Please make the terminal at least 80 x 25.";
-  const std::string larger = "Drag its edge or choose a larger size in its menu;";
+  const std::string please = "Please make the window at least 80 x 25.";
+  const std::string goesOn = "orvello goes on as soon as it fits;";
   const std::string leave = "Ctrl+C leaves orvello.";
   for (const Case& c : {
-           Case{24, 80, 9, {please, "(It is now 80 x 24.)", "", larger, leave}},
-           Case{25, 79, 10, {please, "(It is now 79 x 25.)", "", larger, leave}},
-           Case{20, 70, 7, {please, "(It is now 70 x 20.)", "", larger, leave}},
+           Case{24, 80, 9, {please, "(It is now 80 x 24.)", "", goesOn, leave}},
+           Case{25, 79, 10, {please, "(It is now 79 x 25.)", "", goesOn, leave}},
+           Case{20, 70, 7, {please, "(It is now 70 x 20.)", "", goesOn, leave}},
            // Broken between words, "80 x 25" kept whole.
-           Case{10, 40, 1,
-                {"Please make the terminal at least", "80 x 25.", "(It is now 40 x 10.)", "",
-                 "Drag its edge or choose a larger size in", "its menu;", leave}},
-           Case{4, 80, 0, {please, "(It is now 80 x 4.)", larger, leave}},
+           Case{10, 30, 1,
+                {"Please make the window at", "least 80 x 25.", "(It is now 30 x 10.)", "",
+                 "orvello goes on as soon as it", "fits;", leave}},
+           Case{4, 80, 0, {please, "(It is now 80 x 4.)", goesOn, leave}},
            Case{3, 80, 0, {please, "(It is now 80 x 3.)", leave}},
            Case{2, 80, 0, {please, leave}},
            Case{3, 20, 0, {"Needs at least", "80 x 25.", "Ctrl+C leaves."}},

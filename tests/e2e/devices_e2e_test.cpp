@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "devices/print_service.h"
+#include "e2e/e2e_process.h"
 #include "e2e/e2e_support.h"
 
 namespace orvello::e2e {
@@ -63,7 +64,7 @@ class PrintingE2e : public E2eTest {
   // A 6/49 game kept, the plays asked, no datafile: at OUTPUT CONTROL.
   void askForPlays(int plays) {
     write("SETUP", "LOTTO, 6  49  0  0 \r\n");
-    start({{"CUPS_SERVER", (service->directory() / "cups.sock").string()}, {"SDL_AUDIODRIVER", "dummy"}});
+    start({{"CUPS_SERVER", (service->directory() / "cups.sock").string()}, nullSound()});
     ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
     session->type("an");
     ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
@@ -199,12 +200,16 @@ TEST_F(PrintingE2e, LettersTypedDuringARunDoNothingAfterwards) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
-// The tones of a 3-digit play through SDL's disk driver: three of 560 Hz,
-// each 0.4 clock ticks (about 22 ms), measured by counting zero crossings.
+// The tones of a 3-digit play through ALSA's default device, made its file
+// plugin, which writes what it plays into a file: three of 560 Hz, each 0.4
+// clock ticks (about 22 ms), measured by counting zero crossings.
 TEST_F(E2eTest, TheBallsOfAPlaySoundAtTheirPitch) {
   write("SETUP", "3-DIGIT, 3  10  1  0 \r\n");
   const auto audio = directory / ".audio";
-  start({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio.string()}});
+  const auto config = directory / ".alsa.conf";
+  write(".alsa.conf", "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + audio.string() +
+                          "\"\n  format \"raw\"\n}\n");
+  start({{"ALSA_CONFIG_PATH", config.string()}});
   ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
   session->type("an");
   ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();

@@ -82,10 +82,16 @@ inline std::optional<std::chrono::microseconds> waitUntilEnded(
   return std::nullopt;
 }
 
+// ALSA's configuration, in place of the machine's, for a default sound
+// device that takes the tones and plays none (tests/e2e/null_sound.conf).
+inline std::pair<std::string, std::string> nullSound() {
+  return {"ALSA_CONFIG_PATH", E2E_SOURCE_DIR "/null_sound.conf"};
+}
+
 // Keeps the program off the machine's own sound and print service: no
 // tones in the room, no pages on a real printer (printing then fails).
 inline std::map<std::string, std::string> isolatedDevices(const std::filesystem::path& directory) {
-  return {{"SDL_AUDIODRIVER", "dummy"}, {"CUPS_SERVER", (directory / "no-print-service.sock").string()}};
+  return {nullSound(), {"CUPS_SERVER", (directory / "no-print-service.sock").string()}};
 }
 
 inline bool temporaryFileLeft(const std::filesystem::path& directory) {

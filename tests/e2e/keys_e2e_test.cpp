@@ -116,7 +116,7 @@ TEST_F(KeysE2e, KeysWhileTheTerminalIsTooSmallDoNothing) {
   const auto menu = session->rows();
   const auto menuCells = session->cells();
   session->resize(70, 20);
-  ASSERT_TRUE(session->waitFor("Please make the terminal at least 80 x 25.")) << screenText();
+  ASSERT_TRUE(session->waitFor("Please make the window at least 80 x 25.")) << screenText();
   const auto notice = session->rows();
   for (const char* key : {"b", "c", "a", "Enter", "x"}) {
     session->send({key});

@@ -126,7 +126,7 @@ TEST_F(RunningProgram, ATerminalMadeTooSmallAndBackLosesNothing) {
   ASSERT_EQ(before.size(), 25u) << screenText();
 
   session->resize(60, 20);
-  ASSERT_TRUE(session->waitFor("Please make the terminal at least 80 x 25.")) << screenText();
+  ASSERT_TRUE(session->waitFor("Please make the window at least 80 x 25.")) << screenText();
   session->resize(80, 25);
   ASSERT_TRUE(session->waitFor("Press ESCape to End")) << screenText();
   // The next play has been drawn on the screen as it came back.

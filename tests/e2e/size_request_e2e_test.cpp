@@ -55,15 +55,23 @@ TEST_F(SizeRequestE2e, AnXtermIsAskedForTwentyFiveRowsAndGivenItsSizeBack) {
   }
 }
 
-// A terminal that keeps its size shows the notice; Ctrl+C leaves with the
-// screen given back, and nothing more is asked for, the size never having
-// changed.
+// A terminal that keeps its size (a stock xterm refuses window operations)
+// shows the notice once the wait is over, in words that fit any terminal;
+// Ctrl+C leaves with the screen given back, and nothing more is asked for,
+// the size never having changed.
 TEST_F(SizeRequestE2e, AnXtermThatKeepsItsSizeShowsTheNoticeAndCtrlCLeaves) {
   auto program = run("xterm-256color", 80, 24);
   ASSERT_TRUE(program->waitForOutput(kNotice)) << visible(program->output());
+  std::string output = program->output();
+  const std::size_t asked = output.find("\x1b[8;25;80t");
+  ASSERT_NE(asked, std::string::npos) << visible(output);
+  for (const char* words : {"Please make the window at least 80 x 25.", "(It is now 80 x 24.)",
+                            "orvello goes on as soon as it fits;"}) {
+    EXPECT_GT(output.find(words, asked), asked) << words << "\n" << visible(output);
+  }
   program->type("\x03");
   ASSERT_EQ(program->exitStatus(), 130) << visible(program->output());
-  const std::string output = program->output();
+  output = program->output();
   EXPECT_NE(output.find(kLeaveTheScreen), std::string::npos) << visible(output);
   EXPECT_EQ(output.find("\x1b[8;24;80t"), std::string::npos) << visible(output);
   EXPECT_EQ(program->errors(), "");

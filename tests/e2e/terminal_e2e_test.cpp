@@ -52,7 +52,7 @@ TEST_F(TerminalE2e, ALargerTerminalCentresTheScreenInItsBorder) {
   ASSERT_TRUE(session->waitFor("(It is now 70 x 20.)")) << screenText();
   const auto notice = session->rows();
   ASSERT_EQ(notice.size(), 20u);
-  EXPECT_EQ(notice[7].find("Please make the terminal at least 80 x 25."), 14u) << screenText();
+  EXPECT_EQ(notice[7].find("Please make the window at least 80 x 25."), 15u) << screenText();
   EXPECT_EQ(notice[8].find("(It is now 70 x 20.)"), 25u) << screenText();
   EXPECT_EQ(cursorFlag(), "0");
 
@@ -80,10 +80,10 @@ TEST_F(TerminalE2e, At80x24TheNoticeSaysHowToLeaveAndCtrlCLeaves) {
     const std::size_t left = (80 - line.size()) / 2;
     return std::string(left, ' ') + line + std::string(80 - left - line.size(), ' ');
   };
-  EXPECT_EQ(notice[9], centred("Please make the terminal at least 80 x 25.")) << screenText();
+  EXPECT_EQ(notice[9], centred("Please make the window at least 80 x 25.")) << screenText();
   EXPECT_EQ(notice[10], centred("(It is now 80 x 24.)")) << screenText();
   EXPECT_EQ(notice[11], centred("")) << screenText();
-  EXPECT_EQ(notice[12], centred("Drag its edge or choose a larger size in its menu;")) << screenText();
+  EXPECT_EQ(notice[12], centred("orvello goes on as soon as it fits;")) << screenText();
   EXPECT_EQ(notice[13], centred("Ctrl+C leaves orvello.")) << screenText();
   EXPECT_EQ(alternateScreen(), "1");
 
@@ -94,7 +94,7 @@ TEST_F(TerminalE2e, At80x24TheNoticeSaysHowToLeaveAndCtrlCLeaves) {
   session->send({"Enter"});
   ASSERT_TRUE(session->waitFor("status=130")) << screenText();
   ASSERT_TRUE(session->waitFor("end of modes")) << screenText();
-  EXPECT_EQ(screenText().find("Please make the terminal"), std::string::npos) << screenText();
+  EXPECT_EQ(screenText().find("Please make the window"), std::string::npos) << screenText();
   EXPECT_EQ(alternateScreen(), "0");
   EXPECT_EQ(cursorFlag(), "1");
   std::set<std::string> words;
@@ -142,6 +142,21 @@ TEST_F(TerminalE2e, CtrlZStopsTheProgramAndFgBringsTheScreenBack) {
 
   session->type("b");
   EXPECT_TRUE(session->waitFor("CHOOSE A GAME....")) << screenText();
+}
+
+// The tmux server's socket, in a folder of its own, goes with the session:
+// a run of the tests leaves none in the temporary directory.
+TEST_F(TerminalE2e, ASessionLeavesNoSocketBehind) {
+  start(isolatedDevices(directory));
+  ASSERT_TRUE(session->waitFor("CHOOSE ONE OPTION....")) << screenText();
+  std::string path = session->tmux("display-message -p '#{socket_path}'");
+  while (!path.empty() && path.back() == '\n') path.pop_back();
+  const std::filesystem::path socket = path;
+  ASSERT_TRUE(std::filesystem::is_socket(socket)) << path;
+  EXPECT_NE(socket.parent_path(), std::filesystem::temp_directory_path()) << path;
+  session.reset();
+  EXPECT_FALSE(std::filesystem::exists(socket)) << path;
+  EXPECT_FALSE(std::filesystem::exists(socket.parent_path())) << path;
 }
 
 }  // namespace

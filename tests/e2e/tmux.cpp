@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -115,12 +114,13 @@ std::string shell(const std::string& command) {
 TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::string& command,
                          int columns, int rows,
                          const std::map<std::string, std::string>& environment) {
-  // Numbered, not named by the address: a session made where the last one
-  // was must not reach its server while that is still going away.
-  static std::atomic<int> made{0};
-  socket_ = (std::filesystem::temp_directory_path() /
-             ("orvello-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++made)))
-                .string();
+  // A folder of its own for each session: a session made where the last one
+  // was must not reach its server while that is still going away, and the
+  // socket a killed server leaves goes with the folder.
+  std::string folder = (std::filesystem::temp_directory_path() / "orvello-e2e-tmux-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + folder);
+  folder_ = folder;
+  socket_ = (folder_ / "socket").string();
   // The program shows what the locale's character set has: UTF-8 unless the
   // test names a locale of its own.
   std::map<std::string, std::string> variables = environment;
@@ -143,7 +143,11 @@ TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::stri
        "set-option -g status off");
 }
 
-TmuxSession::~TmuxSession() { tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  tmux("kill-server");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
 
 std::string TmuxSession::tmux(const std::string& arguments) {
   return shell("tmux -S " + quote(socket_) + " " + arguments + " 2>/dev/null");

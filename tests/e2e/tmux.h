@@ -19,7 +19,7 @@ struct ShownCell {
   bool lineDrawing = false;  // the text is a VT100 line-drawing letter
 };
 
-// A tmux server of its own (a private socket) running one command in one
+// A tmux server of its own (a private socket in a temporary folder) running one command in one
 // pane, typed at with send-keys and read with capture-pane.
 class TmuxSession {
  public:
@@ -51,6 +51,7 @@ class TmuxSession {
   std::string tmux(const std::string& arguments);
 
  private:
+  std::filesystem::path folder_;
   std::string socket_;
 };
 

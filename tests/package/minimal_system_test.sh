@@ -56,7 +56,7 @@ done
   fi
 done
 dpkg-deb -x "$deb" "$root"
-for library in libSDL2-2.0.so.0 libcups.so.2; do
+for library in libasound.so.2 libcups.so.2; do
   [ -z "$(find "$root" -name "$library*")" ] || fail "$library is in the minimal system"
 done
 in_root() { env -i LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin chroot "$root" /usr/bin/orvello "$@"; }
@@ -113,7 +113,7 @@ for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
 # Each missing library named once, after the screens.
 cat "$work/stderr.txt"
 for note in "orvello: printing needs the print service's library libcups.so.2: cannot open shared object file" \
-            "orvello: the tones need SDL2's library libSDL2-2.0.so.0: cannot open shared object file"; do
+            "orvello: the tones need ALSA's library libasound.so.2: cannot open shared object file"; do
   [ "$(grep -cF "$note" "$work/stderr.txt")" -eq 1 ] || fail "not said once: $note"
 done
 [ "$(wc -l <"$work/stderr.txt")" -eq 2 ] || fail "more on standard error than the two notes"

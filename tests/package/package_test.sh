@@ -30,10 +30,10 @@ grep -v "running with root privileges" "$work/lintian.txt" || true
 echo "$(lintian --version): no error, no warning"
 
 # Hard dependencies: the libraries in the program's NEEDED entries, each
-# covered by its package; SDL2 and the print service's only recommended.
+# covered by its package; ALSA's and the print service's only recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for library in libsdl2 libcups; do
+for library in libasound2 libcups; do
   [[ $depends != *"$library"* ]] || fail "Depends names $library: $depends"
   [[ $recommends == *"$library"* ]] || fail "Recommends lacks $library: $recommends"
 done

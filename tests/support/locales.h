@@ -7,8 +7,8 @@
 
 namespace orvello::testing {
 
-// A Latin-1 locale that `locale -a` lists, if this machine has one (the
-// set-up generates none).
+// A Latin-1 locale that `locale -a` lists, if this machine has one
+// (scripts/setup --tests generates en_US.ISO-8859-1).
 inline std::optional<std::string> latin1Locale() {
   std::optional<std::string> found;
   FILE* names = ::popen("locale -a 2>/dev/null", "r");
@@ -26,6 +26,6 @@ inline std::optional<std::string> latin1Locale() {
 }
 
 inline constexpr const char* kNoLatin1Locale =
-    "no Latin-1 locale on this machine (locale -a lists none, and the set-up generates none)";
+    "no Latin-1 locale on this machine (locale -a lists none; scripts/setup --tests generates one)";
 
 }  // namespace orvello::testing

@@ -6,10 +6,11 @@
 namespace orvello {
 
 // A shared library loaded when one of its functions is first wanted rather
-// than when the program starts: SDL2 and the print service's library bring
-// some seventy libraries with them, which would more than double the time
-// to the first screen. The program links the forwarding functions in
-// sdl_on_demand.cpp and cups_on_demand.cpp instead of the libraries.
+// than when the program starts: the print service's library brings some
+// forty libraries with it, which would more than double the time to the
+// first screen, and a program without a tone to play needs no sound
+// library. The program links the forwarding functions in
+// alsa_on_demand.cpp and cups_on_demand.cpp instead of the libraries.
 class OnDemandLibrary {
  public:
   // `need` begins the note on a missing library: "printing needs the print
@@ -39,7 +40,7 @@ class OnDemandLibrary {
   std::string error_;
 };
 
-// The libraries the devices load (cups_on_demand.cpp, sdl_on_demand.cpp).
+// The libraries the devices load (cups_on_demand.cpp, alsa_on_demand.cpp).
 // The screens can only show PRINTER NOT READY or keep silent without them,
 // so main asks them why once the terminal is restored.
 OnDemandLibrary& printServiceLibrary();

@@ -60,13 +60,15 @@ void layOutNotice(TerminalPicture& picture) {
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) picture.put({y, x}, U' ', false, plain);
   }
-  const std::string please = "Please make the terminal at least 80~x~25.";
+  // Words that fit every terminal: some have no size in their menus, and
+  // some refuse the request for one.
+  const std::string please = "Please make the window at least 80~x~25.";
   const std::string now = "(It is now " + std::to_string(columns) + "~x~" + std::to_string(rows) + ".)";
-  const std::string larger = "Drag its edge or choose a larger size in its menu;";
+  const std::string goesOn = "orvello goes on as soon as it fits;";
   const std::string leave = "Ctrl+C leaves orvello.";
   const std::vector<std::string> forms[] = {
-      {please, now, "", larger, leave},
-      {please, now, larger, leave},
+      {please, now, "", goesOn, leave},
+      {please, now, goesOn, leave},
       {please, now, leave},
       {please, leave},
       {"Needs at least 80~x~25.", "Ctrl+C leaves."},

@@ -1,6 +1,5 @@
-#include "console/devices/sdl_speaker.h"
+#include "console/devices/alsa_speaker.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +27,15 @@ using testing::ScopedEnvironment;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// One ball's tone: 0.4 clock ticks of 1/18.2 second. The disk driver
-// writes in real time, so the tests that use it need the real clock.
+// One ball's tone: 0.4 clock ticks of 1/18.2 second.
 constexpr microseconds kBallTone(21978);
+
+// The sound device the tests play to, through ALSA's own configuration
+// (ALSA_CONFIG_PATH stands for the system's): a default device that writes
+// what it plays into a file, its file plugin over its null device; or one
+// whose type does not exist, which ALSA complains of on standard error and
+// cannot open, as on a machine without sound.
+enum class Device { File, None };
 
 class SpeakerTest : public ::testing::Test {
  protected:
@@ -40,7 +46,19 @@ class SpeakerTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(directory_); }
 
-  static void waitUntilClosed(SdlSpeaker& speaker, Clock& clock) {
+  fs::path recording() const { return directory_ / "tones.raw"; }
+
+  // ALSA_CONFIG_PATH for the device, for as long as the result lives.
+  std::unique_ptr<ScopedEnvironment> use(Device device) const {
+    const fs::path config = directory_ / (device == Device::File ? "file.conf" : "none.conf");
+    std::ofstream(config) << (device == Device::File
+                                  ? "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" +
+                                        recording().string() + "\"\n  format \"raw\"\n}\n"
+                                  : std::string("pcm.!default { type no_such_type }\n"));
+    return std::make_unique<ScopedEnvironment>("ALSA_CONFIG_PATH", config.string());
+  }
+
+  static void waitUntilClosed(AlsaSpeaker& speaker, Clock& clock) {
     while (std::optional<Clock::Duration> wait = speaker.idle()) clock.sleepFor(*wait);
   }
 
@@ -55,8 +73,14 @@ std::vector<std::int16_t> readSamples(const fs::path& path) {
   return samples;
 }
 
-int threadCount() {
-  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+int openFiles() {
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+bool soundLibraryLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string text{std::istreambuf_iterator<char>(maps), {}};
+  return text.find("libasound.so.2") != std::string::npos;
 }
 
 struct HeardTone {
@@ -85,7 +109,7 @@ std::vector<HeardTone> hearTones(const std::vector<std::int16_t>& samples, const
     }
   }
 
-  const auto halfPeriod = [](int hz) { return SdlSpeaker::kSampleRate / (2.0 * hz); };
+  const auto halfPeriod = [](int hz) { return AlsaSpeaker::kSampleRate / (2.0 * hz); };
   // Whether the run at k sounds like the tone after the current one.
   const auto startsNextTone = [&](std::size_t k, std::size_t next) {
     if (k >= runs.size() || runs[k].sign == 0 || next == 0 || next >= expectedHz.size()) return false;
@@ -110,10 +134,10 @@ std::vector<HeardTone> hearTones(const std::vector<std::int16_t>& samples, const
   std::vector<HeardTone> heard;
   for (const std::vector<Run>& tone : tones) {
     const std::size_t end = tone.back().start + tone.back().length;
-    HeardTone result{.lengthMs = 1000.0 * double(end - tone.front().start) / SdlSpeaker::kSampleRate};
+    HeardTone result{.lengthMs = 1000.0 * double(end - tone.front().start) / AlsaSpeaker::kSampleRate};
     if (tone.size() > 2) {
       const double inner = double(tone.back().start - tone.front().start - tone.front().length);
-      result.frequencyHz = SdlSpeaker::kSampleRate / (2.0 * inner / double(tone.size() - 2));
+      result.frequencyHz = AlsaSpeaker::kSampleRate / (2.0 * inner / double(tone.size() - 2));
     }
     heard.push_back(result);
   }
@@ -121,23 +145,21 @@ std::vector<HeardTone> hearTones(const std::vector<std::int16_t>& samples, const
 }
 
 TEST_F(SpeakerTest, TonesReachTheSoundDeviceAtTheirFrequencyAndLength) {
-  const fs::path recording = directory_ / "tones.raw";
-  ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
-  ScopedEnvironment file("SDL_DISKAUDIOFILE", recording.string());
-  const int threadsBefore = threadCount();
+  const auto device = use(Device::File);
+  const int filesBefore = openFiles();
   SystemClock clock;
-  SdlSpeaker speaker(clock);
+  AlsaSpeaker speaker(clock);
   // Nothing is opened before the first tone.
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
+  EXPECT_FALSE(fs::exists(recording()));
 
   const std::vector<int> played = {560, 1040};
   for (int hz : played) speaker.play(hz, kBallTone);
+  EXPECT_GT(openFiles(), filesBefore) << "the device open";
   waitUntilClosed(speaker, clock);
 
-  // Closed means closed: no audio thread is left to wake the process.
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
-  EXPECT_EQ(threadCount(), threadsBefore);
-  const std::vector<HeardTone> heard = hearTones(readSamples(recording), played);
+  // Closed means closed: nothing of the device is left open.
+  EXPECT_EQ(openFiles(), filesBefore);
+  const std::vector<HeardTone> heard = hearTones(readSamples(recording()), played);
   ASSERT_EQ(heard.size(), played.size());
   for (std::size_t i = 0; i < played.size(); ++i) {
     SCOPED_TRACE(played[i]);
@@ -146,14 +168,27 @@ TEST_F(SpeakerTest, TonesReachTheSoundDeviceAtTheirFrequencyAndLength) {
   }
 }
 
+// The library is loaded for the first tone, not before.
+TEST_F(SpeakerTest, TheSoundLibraryIsLoadedOnlyForATone) {
+  const auto device = use(Device::File);
+  SystemClock clock;
+  AlsaSpeaker speaker(clock);
+  // Another test of this process may have loaded it already.
+  if (!soundLibraryLoaded()) {
+    speaker.idle();
+    EXPECT_FALSE(soundLibraryLoaded());
+  }
+  speaker.play(560, milliseconds(5));
+  EXPECT_TRUE(soundLibraryLoaded());
+  waitUntilClosed(speaker, clock);
+}
+
 TEST_F(SpeakerTest, NothingTheSoundLibrariesPrintReachesStandardError) {
   const fs::path captured = directory_ / "stderr";
-  // Without a sound card ALSA complains at length on standard error; the
-  // disk driver warns there too.
-  for (const char* name : {"alsa", "disk"}) {
-    SCOPED_TRACE(name);
-    ScopedEnvironment driver("SDL_AUDIODRIVER", name);
-    ScopedEnvironment file("SDL_DISKAUDIOFILE", (directory_ / "tones.raw").string());
+  // Without a device ALSA complains on standard error.
+  for (const Device device : {Device::None, Device::File}) {
+    SCOPED_TRACE(device == Device::File ? "file" : "none");
+    const auto config = use(device);
     std::fflush(stderr);
     const int saved = dup(STDERR_FILENO);
     std::FILE* capture = std::fopen(captured.c_str(), "w");
@@ -161,7 +196,7 @@ TEST_F(SpeakerTest, NothingTheSoundLibrariesPrintReachesStandardError) {
     dup2(fileno(capture), STDERR_FILENO);
     {
       SystemClock clock;
-      SdlSpeaker speaker(clock);
+      AlsaSpeaker speaker(clock);
       speaker.play(560, milliseconds(5));
       waitUntilClosed(speaker, clock);
     }
@@ -179,28 +214,25 @@ TEST_F(SpeakerTest, NothingTheSoundLibrariesPrintReachesStandardError) {
 }
 
 TEST_F(SpeakerTest, ADeviceThatFailedToOpenIsNotTriedAgain) {
-  const fs::path recording = directory_ / "tones.raw";
   SystemClock clock;
-  SdlSpeaker speaker(clock);
+  AlsaSpeaker speaker(clock);
   {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+    const auto none = use(Device::None);
     speaker.play(560, milliseconds(5));
   }
-  ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
-  ScopedEnvironment file("SDL_DISKAUDIOFILE", recording.string());
+  const auto file = use(Device::File);
   speaker.play(560, milliseconds(5));
   EXPECT_EQ(speaker.idle(), std::nullopt);
-  EXPECT_FALSE(fs::exists(recording));
+  EXPECT_FALSE(fs::exists(recording()));
 }
 
 // The pace is the same whether a sound device plays the tones or not.
-class SpeakerPaceTest : public SpeakerTest, public ::testing::WithParamInterface<const char*> {};
+class SpeakerPaceTest : public SpeakerTest, public ::testing::WithParamInterface<Device> {};
 
 TEST_P(SpeakerPaceTest, EachToneWaitsForTheOneBeforeIt) {
-  ScopedEnvironment driver("SDL_AUDIODRIVER", GetParam());
-  ScopedEnvironment file("SDL_DISKAUDIOFILE", (directory_ / "tones.raw").string());
+  const auto device = use(GetParam());
   testing::VirtualClock clock;
-  SdlSpeaker speaker(clock);
+  AlsaSpeaker speaker(clock);
 
   struct Step {
     milliseconds pauseBefore;
@@ -223,8 +255,8 @@ TEST_P(SpeakerPaceTest, EachToneWaitsForTheOneBeforeIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SpeakerPaceTest, ::testing::Values("disk", "no-such-driver"),
-                         [](const auto& info) { return std::string(info.param[0] == 'd' ? "Disk" : "NoDevice"); });
+INSTANTIATE_TEST_SUITE_P(Devices, SpeakerPaceTest, ::testing::Values(Device::File, Device::None),
+                         [](const auto& info) { return std::string(info.param == Device::File ? "File" : "NoDevice"); });
 
 }  // namespace
 }  // namespace orvello
