@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "console/failure.h"
 
@@ -21,10 +23,16 @@ constexpr std::string_view kMark = ".orvello-";
 constexpr std::string_view kCopyEnd = ".whole";
 constexpr std::string_view kCopyHeading = "orvello recovery copy\n";
 constexpr std::size_t kNameMax = 255;
-// Places per file and user: more saves of one file at once than anyone makes.
+// Numbered places per file and user, tried first: more saves of one file
+// at once than anyone makes. Names anyone can plant, so past them come
+// places of a random part no one can foresee.
 constexpr int kPlaces = 16;
-// A recovery copy holds the file twice; files of ours are far smaller.
-constexpr std::size_t kLargestCopy = 4u << 20;
+constexpr int kRandomPlaces = 16;
+constexpr std::string_view kRandomLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLength = 6;
+// A recovery copy holds the file twice: room for twice the largest file
+// the program reads whole (a history), and more.
+constexpr std::size_t kLargestCopy = 256u << 20;
 
 // Saves under way, in memory a signal handler may read: fixed buffers and
 // flags, nothing allocated.
@@ -36,11 +44,24 @@ struct RegistrySlot {
 };
 RegistrySlot registry[kRegistrySlots];
 
-std::string placeName(std::string_view target, int place, bool copy) {
+std::string namesOf(std::string_view target, uid_t user) {
   std::string name(".");
-  name.append(target).append(kMark).append(std::to_string(::geteuid())).append("-").append(std::to_string(place));
+  name.append(target).append(kMark).append(std::to_string(user)).append("-");
+  return name;
+}
+
+std::string placeName(std::string_view target, std::string_view place, bool copy) {
+  std::string name = namesOf(target, ::geteuid());
+  name.append(place);
   if (copy) name.append(kCopyEnd);
   return name;
+}
+
+std::string randomPlace() {
+  std::random_device random;
+  std::string place;
+  for (std::size_t i = 0; i < kRandomLength; ++i) place += kRandomLetters[random() % kRandomLetters.size()];
+  return place;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -48,13 +69,52 @@ bool isLetterOrDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The one name of an ordinary file, still this one.
+bool soleNameOf(int directory, const std::string& name, const struct stat& opened) {
+  struct stat named;
+  return S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+         ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named);
+}
+
 // This user's own ordinary file, with this one name: the only kind of
-// file a sweep acts on.
+// file a sweep removes.
 bool ownFileAt(int directory, const std::string& name, int fd) {
-  struct stat opened, named;
-  return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-         opened.st_nlink == 1 && ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         sameFile(opened, named);
+  struct stat opened;
+  return ::fstat(fd, &opened) == 0 && opened.st_uid == ::geteuid() && soleNameOf(directory, name, opened);
+}
+
+// A recovery copy is taken from the file's owner alone (root gives the
+// copies it makes to the owner): only the owner, or root, rewrites a file
+// in place, and whoever else made a copy there could not write the file.
+bool madeByItsOwner(const struct stat& copy, const struct stat& file) {
+  return copy.st_uid == file.st_uid || copy.st_uid == 0;
+}
+
+// The names in the directory of saves of the target: the numbered places
+// of the users given, and whatever else the directory lists under the
+// target's names (random places, other users'), when it may be listed.
+std::vector<std::string> savesOf(int directory, std::string_view target, std::initializer_list<uid_t> users) {
+  std::vector<std::string> names;
+  for (const uid_t user : users) {
+    for (int place = 0; place < kPlaces; ++place) {
+      const std::string name = namesOf(target, user) + std::to_string(place);
+      names.push_back(name + std::string(kCopyEnd));
+      names.push_back(name);
+    }
+  }
+  std::string prefix(".");
+  prefix.append(target).append(kMark);
+  try {
+    for (std::string& entry : posix::directoryEntries(directory)) {
+      if (entry.starts_with(prefix) && isTemporaryName(entry) &&
+          std::find(names.begin(), names.end(), entry) == names.end()) {
+        names.push_back(std::move(entry));
+      }
+    }
+  } catch (const Failure&) {
+    // A directory that may be searched and not read: its numbered places.
+  }
+  return names;
 }
 
 struct Copy {
@@ -65,6 +125,8 @@ struct Copy {
 };
 
 std::optional<Copy> readCopy(int fd) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || static_cast<std::size_t>(status.st_size) > kLargestCopy) return std::nullopt;
   std::string bytes;
   if (!posix::readWhole(fd, kLargestCopy, bytes) || !bytes.starts_with(kCopyHeading)) return std::nullopt;
   const std::size_t lineEnd = bytes.find('\n', kCopyHeading.size());
@@ -159,21 +221,33 @@ Temporary& Temporary::operator=(Temporary&& other) noexcept {
 }
 
 Temporary Temporary::create(int directory, std::string_view target) {
-  if (placeName(target, kPlaces, true).size() > kNameMax) throw Failure("Bad file name");
+  if (placeName(target, std::string(kRandomLength, 'x'), true).size() > kNameMax) throw Failure("Bad file name");
   Temporary temporary;
   temporary.directory_ = posix::Descriptor(::fcntl(directory, F_DUPFD_CLOEXEC, 0));
   if (!temporary.directory_) posix::fail(errno);
-  for (int place = 0; place < kPlaces; ++place) {
-    const std::string name = placeName(target, place, false);
+  // Whose files took the places, for the message when none is left.
+  int taken = 0;
+  uid_t takenBy = ::geteuid();
+  for (int place = 0; place < kPlaces + kRandomPlaces; ++place) {
+    const std::string where = place < kPlaces ? std::to_string(place) : randomPlace();
+    const std::string name = placeName(target, where, false);
     struct stat status;
     // A recovery copy left in this place is not to be lost by a rename.
-    if (::fstatat(directory, placeName(target, place, true).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (::fstatat(directory, placeName(target, where, true).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+      ++taken;
+      takenBy = status.st_uid;
+      continue;
+    }
     posix::SignalsHeld held;
     const int slot = unusedRegistrySlot();
     if (slot < 0) throw Failure("Too many files");
     posix::Descriptor fd(::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) {
-      if (errno == EEXIST) continue;
+      if (errno == EEXIST) {
+        ++taken;
+        if (::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) takenBy = status.st_uid;
+        continue;
+      }
       if (errno == EACCES || errno == EPERM || errno == EROFS) return {};
       posix::fail(errno, "Path not found");
     }
@@ -188,7 +262,12 @@ Temporary Temporary::create(int directory, std::string_view target) {
     temporary.fd_ = std::move(fd);
     return temporary;
   }
-  throw Failure("Too many files");
+  std::string text = std::to_string(taken);
+  text += " files of user ";
+  text += std::to_string(takenBy);
+  text += " at ";
+  text += placeName(target, "N", false);
+  throw Failure(text);
 }
 
 int Temporary::renameOver(std::string_view target, posix::Descriptor& file) {
@@ -237,26 +316,40 @@ std::string recoveryCopy(const struct stat& file, const std::optional<std::strin
 }
 
 void sweep(int directory, std::string_view target) {
-  for (int place = 0; place < kPlaces; ++place) {
-    for (const bool copy : {true, false}) {
-      const std::string name = placeName(target, place, copy);
-      posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-      if (!fd || !ownFileAt(directory, name, fd.get())) continue;
-      if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // its save goes on
-      if (copy && !finishRewrite(directory, target, fd.get())) continue;
-      posix::SignalsHeld held;
-      if (ownFileAt(directory, name, fd.get())) ::unlinkat(directory, name.c_str(), 0);
-    }
+  struct stat file {};
+  const bool exists = ::fstatat(directory, std::string(target).c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0;
+  for (const std::string& name : savesOf(directory, target, {::geteuid()})) {
+    const bool copy = name.ends_with(kCopyEnd);
+    // Temporary files under this user's names alone; recovery copies under
+    // any, as root names those it gives away.
+    if (!copy && !name.starts_with(namesOf(target, ::geteuid()))) continue;
+    posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened;
+    if (!fd || ::fstat(fd.get(), &opened) != 0 || !soleNameOf(directory, name, opened)) continue;
+    // This user's own leftovers; root also finishes the copies it gave a
+    // file's owner.
+    const bool mine = opened.st_uid == ::geteuid() ||
+                      (::geteuid() == 0 && copy && exists && madeByItsOwner(opened, file));
+    if (!mine) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // its save goes on
+    if (copy && !finishRewrite(directory, target, fd.get())) continue;
+    posix::SignalsHeld held;
+    if (::fstat(fd.get(), &opened) == 0 && soleNameOf(directory, name, opened)) ::unlinkat(directory, name.c_str(), 0);
   }
 }
 
 std::optional<std::string> finishedContent(int directory, std::string_view target, const struct stat& file,
                                            const std::string& content) {
-  for (int place = 0; place < kPlaces; ++place) {
-    const std::string name = placeName(target, place, true);
+  for (const std::string& name : savesOf(directory, target, {::geteuid(), file.st_uid})) {
+    if (!name.ends_with(kCopyEnd)) continue;
     posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened;
+    if (!fd || ::fstat(fd.get(), &opened) != 0 || !soleNameOf(directory, name, opened) ||
+        !madeByItsOwner(opened, file)) {
+      continue;
+    }
     // A copy whose save still runs: the reader's lock kept the rewrite out.
-    if (!fd || !ownFileAt(directory, name, fd.get()) || ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) continue;
+    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) continue;
     const auto copy = readCopy(fd.get());
     if (!copy) continue;
     if (auto due = dueContent(*copy, file, content)) return due;
