@@ -76,8 +76,11 @@ std::string readAll(const std::string& name) {
   }
 }
 
-// The kernel's protections of sticky directories, set for a test and put
-// back after it.
+// The kernel's protections of shared folders, set for a test and put back
+// after it, failed or not. They belong to the whole machine: the tests
+// that set them run one at a time and alone (the test command's
+// KernelProtections tests), and the run checks at its end that it left
+// them as it found them, putting them back should a test have been killed.
 class KernelProtections {
  public:
   explicit KernelProtections(bool on) {
@@ -363,7 +366,7 @@ TEST_P(SharedDirectoryTest, TheHolderOfALockIsNamed) {
   ::close(ready[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directories, SharedDirectoryTest,
+INSTANTIATE_TEST_SUITE_P(KernelProtections, SharedDirectoryTest,
                          ::testing::Combine(::testing::Values(kStickyForEveryone, kStickyForAGroup, kOpenToEveryone, kForAGroup),
                                             ::testing::Bool()),
                          [](const auto& info) {

@@ -88,18 +88,27 @@ TEST_F(FilesTest, AWholeFileReaderNeverSeesARewriteHalfDone) {
   EXPECT_TRUE(read == after) << "read " << (read ? read->size() : 0) << " bytes";
 }
 
-// What this user's rewrite cut short left is finished for the reader.
+// What the owner's rewrite cut short left, of a file of any size, is
+// finished for every reader of the file: the owner and (run as root)
+// another user.
 TEST_F(FilesTest, AWholeFileReaderSeesARewriteCutShortFinished) {
-  const std::string old = "2026-12-20,1 2 3 4 5,1 2\n";
-  const std::string whole = "2026-12-24,6 7 8 9 10,3 4\n" + old;
+  const std::string old = largeText();
+  const std::string whole = "2026-12-25,6 7 8 9 10,3 4\n" + old;
   put("EURO.history", old);
+  ::chmod("EURO.history", 0644);
   struct stat file;
   ASSERT_EQ(::stat("EURO.history", &file), 0);
   const std::string copy = ".EURO.history.orvello-" + std::to_string(::geteuid()) + "-0.whole";
   put(copy, saves::recoveryCopy(file, old, whole));
-  ::chmod(copy.c_str(), 0600);
-  put("EURO.history", whole.substr(0, 10) + old.substr(10));
-  EXPECT_EQ(readWholeFile("EURO.history", 1000), whole);
+  ::chmod(copy.c_str(), 0644);
+  put("EURO.history", whole.substr(0, old.size() / 2) + old.substr(old.size() / 2));
+  EXPECT_TRUE(readWholeFile("EURO.history", 2 * whole.size()) == whole);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    testing::asUser(testing::kNobody, [&] {
+      EXPECT_TRUE(readWholeFile("EURO.history", 2 * whole.size()) == whole) << "read by another user";
+    });
+  }
 }
 
 }  // namespace
