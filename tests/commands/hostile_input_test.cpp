@@ -76,6 +76,43 @@ TEST_F(HostileInput, AGameNameWithAControlIsRefused) {
       << result.err;
 }
 
+// A terminal outside UTF-8 (xterm under Latin-1 or C, the Linux console)
+// obeys any lone byte from 0x80 to 0x9F, such as the last byte of U+201B,
+// as a control: in the C locale every command writes every byte above 127
+// escaped; in UTF-8 the character stays. A listing on standard output
+// escapes its raw C1 bytes and bidi marks in either.
+TEST_F(HostileInput, AnEightBitTerminalGetsNoByteItObeys) {
+  const std::string name = "Q\xe2\x80\x9bUOTE";
+  write("GAMES.TXT", name + " 6/49\nTURN\xe2\x80\xae" "ED 6/49\n");
+  write("SETUP", "RAW\x9b" "2J\xe2\x80\xae, 6  49  0  1 \r\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"game", "list"}, {"odds", "--game", name}, {"stats", "--game", name}, {"plays", "2", "--game", name},
+      {"plays", "2", "--listing", "--game", name}, {"plays", "2", "--listing"}, {"plays", "2"}};
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    const bool utf8 = std::string(locale) != "C";
+    for (const auto& arguments : commands) {
+      SCOPED_TRACE(std::string(locale) + ": " + arguments[0] + " " + arguments[1] + " " + arguments.back());
+      const CommandResult result = runOrvello(arguments, "", {{"LC_ALL", locale}});
+      const bool listing = arguments.size() > 2 && arguments[2] == "--listing";
+      for (const std::string* text : {&result.out, &result.err}) {
+        for (const char c : *text) {
+          const auto byte = static_cast<unsigned char>(c);
+          EXPECT_FALSE(byte >= 0x80 && byte <= 0x9F && (!utf8 || listing)) << *text;
+          EXPECT_FALSE(byte >= 0x80 && !utf8 && !listing) << *text;
+        }
+        EXPECT_EQ(text->find("\xe2\x80\xae"), std::string::npos) << "no bidi mark: " << *text;
+      }
+      if (arguments[0] == "game") {
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(utf8 ? name : "Q\\xE2\\x80\\x9BUOTE"), std::string::npos) << result.out;
+      }
+      if (listing && arguments.size() == 3) {
+        EXPECT_NE(result.out.find("RAW\\x9B2J\\xE2\\x80\\xAE"), std::string::npos) << result.out;
+      }
+    }
+  }
+}
+
 // An endless input ends the import at once with a reason; a file made on a
 // PC is read as the datafiles are: its byte-order mark skipped, and a
 // Ctrl+Z ending it.

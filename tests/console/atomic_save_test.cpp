@@ -425,7 +425,14 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
           }
         });
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
+      // Every other kill, where the file is rewritten in place, aims at the
+      // rewrite itself: it falls soon after the recovery copy appears.
+      const bool inPlace = a.checked != a.saved && a.aside == a.directory;
+      bool aimed = false;
+      for (int look = 0; inPlace && kill % 2 == 1 && !aimed && look < 20000; ++look) {
+        for (const auto& entry : fs::directory_iterator(a.aside)) aimed = aimed || entry.path().extension() == ".whole";
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (aimed ? 400 : spread)));
       ::kill(saver, SIGKILL);
       int status = 0;
       ::waitpid(saver, &status, 0);
