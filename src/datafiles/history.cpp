@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
 
 #include "console/whole_file.h"
@@ -13,6 +14,8 @@ namespace {
 // Twenty years of a daily keno game are some 600 kB.
 constexpr std::size_t kHistoryLimit = 64u << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// How long a change waits for another command's change of the file to end.
+constexpr std::chrono::milliseconds kLockPatience{3000};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -209,16 +212,18 @@ std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std
     const std::string_view content = trimmed(line);
     if (content.empty() || content.front() == '#') continue;
 
+    // Counted before split, so a line of commas costs no memory.
+    const auto fieldCount = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+    if (fieldCount != groups.size() + 1) {
+      refuse(counted(fieldCount, "field", "fields") + " where a draw of " + game.name +
+             " has " + std::to_string(groups.size() + 1) + ": " + fieldsWanted(groups));
+    }
     fields.clear();
     for (std::size_t at = 0;;) {
       const auto comma = line.find(',', at);
       fields.push_back(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
       if (comma == std::string_view::npos) break;
       at = comma + 1;
-    }
-    if (fields.size() != groups.size() + 1) {
-      refuse(counted(fields.size(), "field", "fields") + " where a draw of " + game.name + " has " +
-             std::to_string(groups.size() + 1) + ": " + fieldsWanted(groups));
     }
     Draw draw;
     if (const std::string_view date = trimmed(fields[0]); !date.empty()) {
@@ -242,8 +247,28 @@ std::vector<Draw> readHistory(const GameModel& game) {
   return parseHistory(game, *text, existingName(name));
 }
 
+std::size_t countHistoryDraws(const GameModel& game) {
+  const std::string name = historyFileName(game);
+  const auto text = readWholeFile(name, kHistoryLimit);
+  if (!text) return 0;
+  // A piece of lines at a time, so the count holds one piece's draws.
+  constexpr std::size_t kPieceLines = 4096;
+  std::string_view rest = *text;
+  std::size_t count = 0;
+  for (bool first = true; !rest.empty(); first = false) {
+    std::size_t end = 0;
+    for (std::size_t lines = 0; lines < kPieceLines && end < rest.size(); ++lines) {
+      end = std::min(rest.find('\n', end), rest.size() - 1) + 1;
+    }
+    if (!first && rest.starts_with(kByteOrderMark)) throw GameTextError(name + ": a byte-order mark inside the file");
+    count += parseHistory(game, rest.substr(0, end), name).size();
+    rest.remove_prefix(end);
+  }
+  return count;
+}
+
 HistoryChange::HistoryChange(const GameModel& game)
-    : game_(game), name_(historyFileName(game)), lock_(ChangeLock::take(name_)) {
+    : game_(game), name_(historyFileName(game)), lock_(ChangeLock::take(name_, kLockPatience)) {
   const auto text = readWholeFile(name_, kHistoryLimit);
   existed_ = text.has_value();
   if (existed_) {

@@ -71,6 +71,8 @@ std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std
 // The game's history in the current directory; none when it has no file.
 // Throws GameTextError for a bad line, Failure when it cannot be read.
 std::vector<Draw> readHistory(const GameModel& game);
+// How many draws readHistory would give, without holding them all.
+std::size_t countHistoryDraws(const GameModel& game);
 
 // A change of the game's history, from its reading to its save, under its
 // change lock. Throws FileInUse when another holds it, GameTextError or
