@@ -3,8 +3,10 @@
 // end.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/commands_support.h"
@@ -127,6 +129,65 @@ TEST_F(HostileInput, AResultsFileIsBoundedAndReadAsAPcWroteIt) {
   const CommandResult pc = runOrvello({"import", "pc.csv"});
   EXPECT_EQ(pc.status, 0) << pc.err;
   EXPECT_EQ(runOrvello({"export"}).out, "3,7,12,25,31,44,9\n7,9,12,20,33,48,1\n");
+}
+
+// What a planted file or a definition costs is bounded: a history of 64
+// MiB of commas is refused by game list and stats within a quarter of the
+// memory the old split of every line took (run under a limit of the
+// address space, where the sanitizers' own reservations allow it); an
+// extreme keno definition is refused by odds at once, naming its limit.
+TEST_F(HostileInput, APlantedHistoryOrDefinitionCostsLittle) {
+  write("GAMES.TXT", "EURO 5/50+2/12\n");
+  write("EURO.history", std::string(64u << 20, ','));
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"game", "list"},
+                                                   std::vector<std::string>{"stats", "--game", "EURO"}}) {
+    SCOPED_TRACE(arguments[0]);
+#if defined(__SANITIZE_ADDRESS__)
+    const bool limited = false;
+#else
+    const bool limited = true;
+#endif
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &was), 0);
+    struct rlimit bound = was;
+    bound.rlim_cur = std::min<rlim_t>(was.rlim_max, rlim_t{320} << 20);
+    if (limited) {
+      ASSERT_EQ(::setrlimit(RLIMIT_AS, &bound), 0);
+    }
+    const CommandResult result = runOrvello(arguments);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &was), 0);
+    const bool refused = result.out.find("EURO.history: cannot be read") != std::string::npos ||
+                         result.err.find("EURO.history:1: 67108865 fields where a draw of EURO has 3") != std::string::npos;
+    EXPECT_TRUE(refused) << result.out << result.err;
+    EXPECT_EQ(result.err.find("alloc"), std::string::npos) << result.err;
+  }
+  const CommandResult odds = runOrvello({"odds", "--game", "KENO:500/999 spots 1-999"});
+  EXPECT_EQ(odds.status, 1);
+  EXPECT_EQ(odds.err, "orvello odds: KENO 500/999 spots 1-999: its table would have 500,499 lines, more than the "
+                      "10,000 odds writes; give it fewer spots\n");
+  EXPECT_EQ(odds.out, "");
+}
+
+// A name with ':' is one --game reads as a definition: game add refuses
+// it. Many game adds at once each wait their turn, and none is lost.
+TEST_F(HostileInput, GameAddTakesOnlyChoosableNamesAndWaitsItsTurn) {
+  const CommandResult colon = runOrvello({"game", "add", "ABC:D", "6/49"});
+  EXPECT_EQ(colon.status, 2);
+  EXPECT_NE(colon.err.find("ABC:D: a game's name has no ':'"), std::string::npos) << colon.err;
+  EXPECT_FALSE(read("GAMES.TXT").has_value());
+
+  constexpr int kAdders = 30;
+  std::vector<CommandResult> results(kAdders);
+  std::vector<std::thread> adders;
+  for (int i = 0; i < kAdders; ++i) {
+    adders.emplace_back([&results, i] { results[i] = runOrvello({"game", "add", "GAME" + std::to_string(i), "6/49"}); });
+  }
+  for (std::thread& adder : adders) adder.join();
+  const std::string games = read("GAMES.TXT").value_or("");
+  for (int i = 0; i < kAdders; ++i) {
+    EXPECT_EQ(results[i].status, 0) << results[i].err;
+    EXPECT_NE(games.find("GAME" + std::to_string(i) + " 6/49\n"), std::string::npos) << games;
+  }
 }
 
 }  // namespace
