@@ -132,12 +132,14 @@ std::optional<Copy> readCopy(int fd) {
   const std::size_t lineEnd = bytes.find('\n', kCopyHeading.size());
   if (lineEnd == std::string::npos) return std::nullopt;
   std::istringstream heading(bytes.substr(kCopyHeading.size(), lineEnd - kCopyHeading.size()));
-  unsigned long long device = 0, inode = 0, contentSize = 0;
-  long long oldSize = 0;
-  if (!(heading >> device >> inode >> oldSize >> contentSize)) return std::nullopt;
+  unsigned long long device = 0, inode = 0;
+  long long oldSize = 0, contentSize = 0;
+  if (!(heading >> device >> inode >> oldSize >> contentSize) || oldSize < -1 || contentSize < 0) return std::nullopt;
+  // The sizes must add up to the body exactly, each within it.
   const std::size_t body = lineEnd + 1;
+  const std::size_t bodySize = bytes.size() - body;
   const std::size_t oldBytes = oldSize < 0 ? 0 : static_cast<std::size_t>(oldSize);
-  if (bytes.size() - body != oldBytes + contentSize) return std::nullopt;
+  if (oldBytes > bodySize || static_cast<unsigned long long>(contentSize) != bodySize - oldBytes) return std::nullopt;
   Copy copy;
   copy.device = static_cast<dev_t>(device);
   copy.inode = static_cast<ino_t>(inode);

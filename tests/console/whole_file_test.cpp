@@ -111,5 +111,21 @@ TEST_F(FilesTest, AWholeFileReaderSeesARewriteCutShortFinished) {
   }
 }
 
+// A copy whose heading does not add up to its body (a size below zero, a
+// size past its end) is no copy: the file is read as it is.
+TEST_F(FilesTest, ACopyWhoseSizesDoNotAddUpIsIgnored) {
+  put("EURO.history", "HALF NEW\n");
+  struct stat file;
+  ASSERT_EQ(::stat("EURO.history", &file), 0);
+  const std::string copy = ".EURO.history.orvello-" + std::to_string(::geteuid()) + "-0.whole";
+  const std::string place = std::to_string(file.st_dev) + " " + std::to_string(file.st_ino) + " ";
+  for (const std::string sizes : {"10 -4\n", "-1 -3\n", "-2 4\nWHOLE\n", "4 99999999999999999999\nOLD\n"}) {
+    SCOPED_TRACE(sizes);
+    put(copy, "orvello recovery copy\n" + place + sizes + "abcdef");
+    ::chmod(copy.c_str(), 0600);
+    EXPECT_EQ(readWholeFile("EURO.history", 1000), "HALF NEW\n");
+  }
+}
+
 }  // namespace
 }  // namespace orvello::file_tests
