@@ -335,7 +335,8 @@ TEST_F(FilesTest, AZombiesTemporaryFileIsCleared) {
 // member, reads one whole version, and after the next change begins the
 // file is one whole version and no temporary file is left.
 // ORVELLO_KILLS sets how many kills each (100 unless told), and
-// ORVELLO_KILL_BYTES about how large the file is (some 2 KB unless told).
+// ORVELLO_KILL_BYTES about how large the file is (1.1 MB unless told: past
+// 1 MiB, which no recovery copy once held).
 TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
   struct Arrangement {
     const char* what;
@@ -370,7 +371,7 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
                             "group/GROUP2.DAT", "group", &testing::kAlice, {&testing::kBob}});
   }
   const char* size = std::getenv("ORVELLO_KILL_BYTES");
-  const std::size_t lines = std::max<std::size_t>(size != nullptr ? std::strtoull(size, nullptr, 10) / 6 : 333, 2);
+  const std::size_t lines = std::max<std::size_t>(size != nullptr ? std::strtoull(size, nullptr, 10) : 1100000, 12) / 6;
   std::vector<std::string> versions(2);
   for (std::size_t line = 0; line < lines; ++line) {
     versions[0] += " " + std::to_string(line % 50) + " \r\n";
@@ -426,13 +427,27 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
         });
       }
       // Every other kill, where the file is rewritten in place, aims at the
-      // rewrite itself: it falls soon after the recovery copy appears.
+      // rewrite itself: once the recovery copy is there, it falls as soon as
+      // the file's first bytes change.
       const bool inPlace = a.checked != a.saved && a.aside == a.directory;
       bool aimed = false;
       for (int look = 0; inPlace && kill % 2 == 1 && !aimed && look < 20000; ++look) {
         for (const auto& entry : fs::directory_iterator(a.aside)) aimed = aimed || entry.path().extension() == ".whole";
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % (aimed ? 400 : spread)));
+      if (aimed) {
+        auto start = [&] {
+          std::string bytes(32, '\0');
+          const int fd = ::open(a.checked.c_str(), O_RDONLY);
+          bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(::pread(fd, bytes.data(), bytes.size(), 0), 0)));
+          ::close(fd);
+          return bytes;
+        };
+        const std::string before = start();
+        for (int look = 0; look < 200000 && start() == before; ++look) {
+        }
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
+      }
       ::kill(saver, SIGKILL);
       int status = 0;
       ::waitpid(saver, &status, 0);
