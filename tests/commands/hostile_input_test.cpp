@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "commands/commands_support.h"
+#include "support/ordinary_user.h"
 
 namespace orvello::testing {
 namespace {
@@ -187,6 +190,36 @@ TEST_F(HostileInput, GameAddTakesOnlyChoosableNamesAndWaitsItsTurn) {
   for (int i = 0; i < kAdders; ++i) {
     EXPECT_EQ(results[i].status, 0) << results[i].err;
     EXPECT_NE(games.find("GAME" + std::to_string(i) + " 6/49\n"), std::string::npos) << games;
+  }
+}
+
+// Links another user planted at GAMES.TXT and LOTTO.DAT, in a folder its
+// group or everyone may write, sticky or not, lead root to no file: game
+// add and import refuse, and root's own files stay as they were.
+TEST_F(HostileInput, LinksPlantedInASharedFolderLeadNowhere) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's links are made as root";
+  const std::filesystem::path here = std::filesystem::current_path();
+  write("secret", "ROOT ONLY\n");
+  ::chmod("secret", 0600);
+  for (const mode_t mode : {0777, 02775, 03775, 01777}) {
+    SCOPED_TRACE(mode);
+    const std::filesystem::path shared = here / ("shared" + std::to_string(mode));
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), 0, kLottoGroup), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), mode), 0);
+    for (const char* name : {"GAMES.TXT", "LOTTO.DAT"}) {
+      std::filesystem::create_symlink(here / "secret", shared / name);
+      ASSERT_EQ(::lchown((shared / name).c_str(), kBob.uid, kBob.gid), 0);
+    }
+    std::ofstream(shared / "SETUP", std::ios::binary) << kLottoSetup;
+    std::ofstream(shared / "draws.csv", std::ios::binary) << "3,7,12,25,31,44,9\n";
+    ASSERT_EQ(::chdir(shared.c_str()), 0);
+    const CommandResult add = runOrvello({"game", "add", "EURO", "5/50+2/12"});
+    const CommandResult import = runOrvello({"import", "draws.csv"});
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    EXPECT_EQ(add.status, 1) << add.err;
+    EXPECT_EQ(import.status, 1) << import.err;
+    EXPECT_EQ(read("secret"), "ROOT ONLY\n");
   }
 }
 
