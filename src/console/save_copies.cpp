@@ -346,6 +346,12 @@ std::optional<std::string> finishedContent(int directory, std::string_view targe
     if (!name.ends_with(kCopyEnd)) continue;
     posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened;
+    if (!fd && errno == EACCES && ::fstatat(directory, name.c_str(), &opened, AT_SYMLINK_NOFOLLOW) == 0 &&
+        soleNameOf(directory, name, opened) && madeByItsOwner(opened, file)) {
+      // The owner's copy, which the owner could not give the file's group:
+      // whether the file is whole cannot be told, so it is not read.
+      throw Failure("its owner's save of it is under way or was cut short");
+    }
     if (!fd || ::fstat(fd.get(), &opened) != 0 || !soleNameOf(directory, name, opened) ||
         !madeByItsOwner(opened, file)) {
       continue;

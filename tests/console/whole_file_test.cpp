@@ -111,6 +111,32 @@ TEST_F(FilesTest, AWholeFileReaderSeesARewriteCutShortFinished) {
   }
 }
 
+// A copy of the owner's that a reader of the file may not read (the
+// owner could not give it the file's group): the reader cannot tell a
+// file cut short from a whole one, and reads none.
+TEST_F(FilesTest, AReaderRefusesAFileWhoseOwnersCopyItCannotRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the owner and the reader are other users";
+  constexpr gid_t kReaders = 64200;
+  const testing::User reader{64102, 64102, {kReaders}};
+  put("EURO.history", "HALF NEW\n");
+  ASSERT_EQ(::chown("EURO.history", testing::kAlice.uid, kReaders), 0);
+  ASSERT_EQ(::chmod("EURO.history", 0640), 0);
+  struct stat file;
+  ASSERT_EQ(::stat("EURO.history", &file), 0);
+  const std::string copy = ".EURO.history.orvello-" + std::to_string(testing::kAlice.uid) + "-0.whole";
+  put(copy, saves::recoveryCopy(file, std::string("OLD\n"), "NEW\n"));
+  ASSERT_EQ(::chown(copy.c_str(), testing::kAlice.uid, testing::kAlice.gid), 0);
+  ASSERT_EQ(::chmod(copy.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(".", 0755), 0);
+  testing::asUser(reader, [] {
+    EXPECT_EQ(failureOf([] { readWholeFile("EURO.history", 1000); }),
+              "its owner's save of it is under way or was cut short");
+  });
+  ASSERT_EQ(::chmod(copy.c_str(), 0640), 0);
+  ASSERT_EQ(::chown(copy.c_str(), testing::kAlice.uid, kReaders), 0);
+  testing::asUser(reader, [] { EXPECT_EQ(readWholeFile("EURO.history", 1000), "HALF NEW\n") << "not cut short"; });
+}
+
 // A copy whose heading does not add up to its body (a size below zero, a
 // size past its end) is no copy: the file is read as it is.
 TEST_F(FilesTest, ACopyWhoseSizesDoNotAddUpIsIgnored) {
