@@ -6,12 +6,14 @@ set -u
 names="protected_fifos protected_hardlinks protected_regular protected_symlinks"
 case "$1" in
   record)
-    : > "$2"
+    # A record that cannot be made costs the run its check, not its tests.
+    mkdir -p "$(dirname "$2")" && : > "$2" || { echo "cannot note the settings in $2"; exit 0; }
     for name in $names; do
       [ -r "/proc/sys/fs/$name" ] && echo "$name $(cat "/proc/sys/fs/$name")" >> "$2"
     done
     exit 0 ;;
   check)
+    [ -r "$2" ] || { echo "no note of the settings before the run ($2)"; exit 0; }
     status=0
     while read -r name was; do
       now=$(cat "/proc/sys/fs/$name")
