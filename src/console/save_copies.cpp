@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -92,24 +93,27 @@ bool madeByItsOwner(const struct stat& copy, const struct stat& file) {
 
 // The names in the directory of saves of the target: the numbered places
 // of the users given, and whatever else the directory lists under the
-// target's names (random places, other users'), when it may be listed.
-std::vector<std::string> savesOf(int directory, std::string_view target, std::initializer_list<uid_t> users) {
+// target's names, when it may be listed: this user's own temporary files
+// in other places (unless only copies are asked for), and recovery copies
+// of any user's names (root names those it gives away).
+std::vector<std::string> savesOf(int directory, std::string_view target, std::initializer_list<uid_t> users,
+                                 bool copiesOnly) {
   std::vector<std::string> names;
   for (const uid_t user : users) {
     for (int place = 0; place < kPlaces; ++place) {
       const std::string name = namesOf(target, user) + std::to_string(place);
       names.push_back(name + std::string(kCopyEnd));
-      names.push_back(name);
+      if (!copiesOnly) names.push_back(name);
     }
   }
+  const std::set<std::string> numbered(names.begin(), names.end());
   std::string prefix(".");
   prefix.append(target).append(kMark);
+  const std::string own = namesOf(target, ::geteuid());
   try {
     for (std::string& entry : posix::directoryEntries(directory)) {
-      if (entry.starts_with(prefix) && isTemporaryName(entry) &&
-          std::find(names.begin(), names.end(), entry) == names.end()) {
-        names.push_back(std::move(entry));
-      }
+      if (!entry.starts_with(prefix) || !isTemporaryName(entry) || numbered.contains(entry)) continue;
+      if (entry.ends_with(kCopyEnd) || (!copiesOnly && entry.starts_with(own))) names.push_back(std::move(entry));
     }
   } catch (const Failure&) {
     // A directory that may be searched and not read: its numbered places.
@@ -320,11 +324,8 @@ std::string recoveryCopy(const struct stat& file, const std::optional<std::strin
 void sweep(int directory, std::string_view target) {
   struct stat file {};
   const bool exists = ::fstatat(directory, std::string(target).c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0;
-  for (const std::string& name : savesOf(directory, target, {::geteuid()})) {
+  for (const std::string& name : savesOf(directory, target, {::geteuid()}, false)) {
     const bool copy = name.ends_with(kCopyEnd);
-    // Temporary files under this user's names alone; recovery copies under
-    // any, as root names those it gives away.
-    if (!copy && !name.starts_with(namesOf(target, ::geteuid()))) continue;
     posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened;
     if (!fd || ::fstat(fd.get(), &opened) != 0 || !soleNameOf(directory, name, opened)) continue;
@@ -342,8 +343,7 @@ void sweep(int directory, std::string_view target) {
 
 std::optional<std::string> finishedContent(int directory, std::string_view target, const struct stat& file,
                                            const std::string& content) {
-  for (const std::string& name : savesOf(directory, target, {::geteuid(), file.st_uid})) {
-    if (!name.ends_with(kCopyEnd)) continue;
+  for (const std::string& name : savesOf(directory, target, {::geteuid(), file.st_uid}, true)) {
     posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened;
     if (!fd && errno == EACCES && ::fstatat(directory, name.c_str(), &opened, AT_SYMLINK_NOFOLLOW) == 0 &&
