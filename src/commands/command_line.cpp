@@ -118,7 +118,7 @@ Start wrongArguments(const std::string& why) {
 // A word from the command line, as it may be shown.
 std::string quoted(const std::string& word) {
   std::string text = "\"";
-  text += shownText(word);
+  text += shownText(word, shownOnTerminal());
   text += '"';
   return text;
 }

@@ -92,7 +92,8 @@ TEST_F(HostileInput, AnEightBitTerminalGetsNoByteItObeys) {
   write("SETUP", "RAW\x9b" "2J\xe2\x80\xae, 6  49  0  1 \r\n");
   const std::vector<std::vector<std::string>> commands = {
       {"game", "list"}, {"odds", "--game", name}, {"stats", "--game", name}, {"plays", "2", "--game", name},
-      {"plays", "2", "--listing", "--game", name}, {"plays", "2", "--listing"}, {"plays", "2"}};
+      {"plays", "2", "--listing", "--game", name}, {"plays", "2", "--listing"}, {"plays", "2"}, {name, "x", "y"},
+      {"--print-to", "f", name}};
   for (const char* locale : {"C", "C.UTF-8"}) {
     const bool utf8 = std::string(locale) != "C";
     for (const auto& arguments : commands) {
