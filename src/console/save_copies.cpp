@@ -92,20 +92,31 @@ bool madeByItsOwner(const struct stat& copy, const struct stat& file) {
 }
 
 // The names in the directory of saves of the target: the numbered places
-// of the users given, and whatever else the directory lists under the
-// target's names, when it may be listed: this user's own temporary files
-// in other places (unless only copies are asked for), and recovery copies
-// of any user's names (root names those it gives away).
+// of the users given; and, only when others' files take every numbered
+// place of one of them (so a save of theirs went to a random place), what
+// else the directory lists under the target's names: this user's own
+// temporary files (unless only copies are asked for), and recovery copies
+// of any user's names (root names those it gives away). So the directory
+// is read only where someone crowded it on purpose.
 std::vector<std::string> savesOf(int directory, std::string_view target, std::initializer_list<uid_t> users,
                                  bool copiesOnly) {
   std::vector<std::string> names;
+  bool crowded = false;
   for (const uid_t user : users) {
+    int taken = 0;
     for (int place = 0; place < kPlaces; ++place) {
       const std::string name = namesOf(target, user) + std::to_string(place);
-      names.push_back(name + std::string(kCopyEnd));
-      if (!copiesOnly) names.push_back(name);
+      const std::string copy = name + std::string(kCopyEnd);
+      struct stat status;
+      const bool copyThere = ::fstatat(directory, copy.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+      const bool fileThere = ::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+      taken += copyThere || fileThere;
+      if (copyThere) names.push_back(copy);
+      if (fileThere && !copiesOnly) names.push_back(name);
     }
+    crowded = crowded || taken == kPlaces;
   }
+  if (!crowded) return names;
   const std::set<std::string> numbered(names.begin(), names.end());
   std::string prefix(".");
   prefix.append(target).append(kMark);

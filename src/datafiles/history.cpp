@@ -63,6 +63,10 @@ std::optional<std::string> readGroup(std::string_view field, const NumberGroup& 
     for (char c : field) numbers.push_back(c - '0');
     return std::nullopt;
   }
+  // Past this many, the numbers are counted and not kept: no group has
+  // as many, and a planted line of them costs no memory.
+  constexpr std::size_t kMostKept = 1000;
+  std::size_t words = 0;
   std::size_t at = 0;
   while (at < field.size()) {
     if (isBlank(field[at])) {
@@ -77,8 +81,11 @@ std::optional<std::string> readGroup(std::string_view field, const NumberGroup& 
     if (error != std::errc() || stop != word.data() + word.size() || word.front() == '-') {
       return std::string(word) + " is not a number";
     }
-    numbers.push_back(value);
+    if (++words <= kMostKept) numbers.push_back(value);
     at = end;
+  }
+  if (words > kMostKept) {
+    return withoutThe(group.label) + ": " + counted(words, "number", "numbers") + ", more than any draw has";
   }
   return std::nullopt;
 }

@@ -136,34 +136,48 @@ TEST_F(HostileInput, AResultsFileIsBoundedAndReadAsAPcWroteIt) {
 }
 
 // What a planted file or a definition costs is bounded: a history of 64
-// MiB of commas is refused by game list and stats within a quarter of the
-// memory the old split of every line took (run under a limit of the
-// address space, where the sanitizers' own reservations allow it); an
+// MiB of commas, or of one draw's numbers, is refused by game list and
+// stats within 320 MiB of address space, where splitting each line whole
+// took more than a GiB (the limit is set where the sanitizers' own
+// reservations allow it); an
 // extreme keno definition is refused by odds at once, naming its limit.
 TEST_F(HostileInput, APlantedHistoryOrDefinitionCostsLittle) {
   write("GAMES.TXT", "EURO 5/50+2/12\n");
-  write("EURO.history", std::string(64u << 20, ','));
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"game", "list"},
-                                                   std::vector<std::string>{"stats", "--game", "EURO"}}) {
-    SCOPED_TRACE(arguments[0]);
+  std::string numbers = "2026-01-01,";
+  while (numbers.size() < (64u << 20) - 8) numbers += "1 ";
+  numbers += ",1 2\n";
+  struct Planted {
+    std::string history;
+    std::string refusal;  // what stats says
+  };
+  const std::vector<Planted> plantings = {
+      {std::string(64u << 20, ','), "EURO.history:1: 67108865 fields where a draw of EURO has 3"},
+      {numbers, ", more than any draw has"}};
 #if defined(__SANITIZE_ADDRESS__)
-    const bool limited = false;
+  const bool limited = false;
 #else
-    const bool limited = true;
+  const bool limited = true;
 #endif
-    struct rlimit was {};
-    ASSERT_EQ(::getrlimit(RLIMIT_AS, &was), 0);
-    struct rlimit bound = was;
-    bound.rlim_cur = std::min<rlim_t>(was.rlim_max, rlim_t{320} << 20);
-    if (limited) {
-      ASSERT_EQ(::setrlimit(RLIMIT_AS, &bound), 0);
+  for (const Planted& planted : plantings) {
+    write("EURO.history", planted.history);
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"game", "list"},
+                                                     std::vector<std::string>{"stats", "--game", "EURO"}}) {
+      SCOPED_TRACE(arguments[0] + " on " + planted.refusal);
+      struct rlimit was {};
+      ASSERT_EQ(::getrlimit(RLIMIT_AS, &was), 0);
+      struct rlimit bound = was;
+      bound.rlim_cur = std::min<rlim_t>(was.rlim_max, rlim_t{320} << 20);
+      if (limited) {
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &bound), 0);
+      }
+      const CommandResult result = runOrvello(arguments);
+      ASSERT_EQ(::setrlimit(RLIMIT_AS, &was), 0);
+      const bool refused = arguments[0] == "game"
+                               ? result.out.find("EURO.history: cannot be read") != std::string::npos
+                               : result.err.find(planted.refusal) != std::string::npos;
+      EXPECT_TRUE(refused) << result.out << result.err;
+      EXPECT_EQ(result.err.find("alloc"), std::string::npos) << result.err;
     }
-    const CommandResult result = runOrvello(arguments);
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &was), 0);
-    const bool refused = result.out.find("EURO.history: cannot be read") != std::string::npos ||
-                         result.err.find("EURO.history:1: 67108865 fields where a draw of EURO has 3") != std::string::npos;
-    EXPECT_TRUE(refused) << result.out << result.err;
-    EXPECT_EQ(result.err.find("alloc"), std::string::npos) << result.err;
   }
   const CommandResult odds = runOrvello({"odds", "--game", "KENO:500/999 spots 1-999"});
   EXPECT_EQ(odds.status, 1);
