@@ -111,6 +111,28 @@ TEST_F(FilesTest, AWholeFileReaderSeesARewriteCutShortFinished) {
   }
 }
 
+// Where files take every numbered place, a rewrite's copy went to a
+// place of a random part: a reader finds it there too, and the next change
+// finishes the rewrite from it and clears it.
+TEST_F(FilesTest, ACopyInARandomPlaceIsFoundWhereTheNumberedOnesAreTaken) {
+  const std::string old = "2026-12-20,1 2 3 4 5,1 2\n";
+  const std::string whole = "2026-12-24,6 7 8 9 10,3 4\n" + old;
+  put("EURO.history", old);
+  struct stat file;
+  ASSERT_EQ(::stat("EURO.history", &file), 0);
+  const std::string names = ".EURO.history.orvello-" + std::to_string(::geteuid()) + "-";
+  for (int place = 0; place < 16; ++place) put(names + std::to_string(place), "TAKEN");
+  put(names + "k3x9qz.whole", saves::recoveryCopy(file, old, whole));
+  ::chmod((names + "k3x9qz.whole").c_str(), 0600);
+  put("EURO.history", whole.substr(0, 10) + old.substr(10));
+  EXPECT_EQ(readWholeFile("EURO.history", 1000), whole);
+  ::unlink((names + "15").c_str());
+  put(names + "15.whole", "TAKEN");
+  { const ChangeLock lock = ChangeLock::take("EURO.history"); }
+  EXPECT_EQ(contents("EURO.history"), whole);
+  EXPECT_FALSE(fs::exists(names + "k3x9qz.whole"));
+}
+
 // A copy of the owner's that a reader of the file may not read (the
 // owner could not give it the file's group): the reader cannot tell a
 // file cut short from a whole one, and reads none.
