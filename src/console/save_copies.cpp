@@ -102,7 +102,10 @@ std::vector<std::string> savesOf(int directory, std::string_view target, std::in
                                  bool copiesOnly) {
   std::vector<std::string> names;
   bool crowded = false;
+  std::vector<uid_t> seen;
   for (const uid_t user : users) {
+    if (std::find(seen.begin(), seen.end(), user) != seen.end()) continue;
+    seen.push_back(user);
     int taken = 0;
     for (int place = 0; place < kPlaces; ++place) {
       const std::string name = namesOf(target, user) + std::to_string(place);
@@ -335,8 +338,11 @@ std::string recoveryCopy(const struct stat& file, const std::optional<std::strin
 void sweep(int directory, std::string_view target) {
   struct stat file {};
   const bool exists = ::fstatat(directory, std::string(target).c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0;
-  for (const std::string& name : savesOf(directory, target, {::geteuid()}, false)) {
+  // Root's names too: the copies root makes it gives the file's owner.
+  for (const std::string& name : savesOf(directory, target, {::geteuid(), 0}, false)) {
     const bool copy = name.ends_with(kCopyEnd);
+    // Temporary files under this user's names alone.
+    if (!copy && !name.starts_with(namesOf(target, ::geteuid()))) continue;
     posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened;
     if (!fd || ::fstat(fd.get(), &opened) != 0 || !soleNameOf(directory, name, opened)) continue;
@@ -354,7 +360,7 @@ void sweep(int directory, std::string_view target) {
 
 std::optional<std::string> finishedContent(int directory, std::string_view target, const struct stat& file,
                                            const std::string& content) {
-  for (const std::string& name : savesOf(directory, target, {::geteuid(), file.st_uid}, true)) {
+  for (const std::string& name : savesOf(directory, target, {::geteuid(), file.st_uid, 0}, true)) {
     posix::Descriptor fd(::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened;
     if (!fd && errno == EACCES && ::fstatat(directory, name.c_str(), &opened, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -111,6 +111,33 @@ TEST_F(FilesTest, AWholeFileReaderSeesARewriteCutShortFinished) {
   }
 }
 
+// Root's rewrite in place of another user's file, cut short: its copy,
+// which root gave the file's owner, is applied by the owner's reader and
+// finished by the owner's next change.
+TEST_F(FilesTest, RootsCopyOfAnotherUsersFileIsTheOwnersToFinish) {
+  if (::geteuid() != 0) GTEST_SKIP() << "root's save of another user's file";
+  const std::string old = "2026-12-20,1 2 3 4 5,1 2\n";
+  const std::string whole = "2026-12-24,6 7 8 9 10,3 4\n" + old;
+  put("EURO.history", old);
+  ASSERT_EQ(::link("EURO.history", "ALSO.history"), 0);
+  ASSERT_EQ(::chown("EURO.history", testing::kNobody.uid, testing::kNobody.gid), 0);
+  ASSERT_EQ(::chmod("EURO.history", 0644), 0);
+  struct stat file;
+  ASSERT_EQ(::stat("EURO.history", &file), 0);
+  const std::string copy = ".EURO.history.orvello-0-2.whole";
+  put(copy, saves::recoveryCopy(file, old, whole));
+  ASSERT_EQ(::chown(copy.c_str(), testing::kNobody.uid, testing::kNobody.gid), 0);
+  ASSERT_EQ(::chmod(copy.c_str(), 0644), 0);
+  put("EURO.history", whole.substr(0, 10) + old.substr(10));
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  testing::asUser(testing::kNobody, [&] {
+    EXPECT_EQ(readWholeFile("EURO.history", 1000), whole);
+    { const ChangeLock lock = ChangeLock::take("EURO.history"); }
+  });
+  EXPECT_EQ(contents("ALSO.history"), whole);
+  EXPECT_FALSE(fs::exists(copy));
+}
+
 // Where files take every numbered place, a rewrite's copy went to a
 // place of a random part: a reader finds it there too, and the next change
 // finishes the rewrite from it and clears it.
