@@ -421,7 +421,8 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
               theirs.write(1, versions[round % 2]);
               theirs.close(1);
             }
-          } catch (...) {
+          } catch (const std::exception& failure) {
+            std::cerr << "the saver failed: " << failure.what() << "\n";
             ::_exit(3);
           }
         });
