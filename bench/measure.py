@@ -383,17 +383,19 @@ def measure_commands(orvello, directory):
     datafile = os.path.join(directory, "LOTTO.DAT")
 
     def no_datafile():
-        if os.path.exists(datafile):
-            os.remove(datafile)
+        for stored in (datafile, os.path.join(directory, "LOTTO.history")):
+            if os.path.exists(stored):
+                os.remove(stored)
 
     counting = ["sh", "-c", "tr , '\\n' < results.csv | sort | uniq -c"]
     own_import = timed([orvello, "import", "results.csv"], directory, no_datafile)
     base_import = timed(counting, directory)
     subprocess.run([orvello, "import", "results.csv"], cwd=directory, stdout=subprocess.DEVNULL, check=True)
-    with open(datafile, "rb") as stored:
-        values = stored.read().count(b"\n")
+    with open(os.path.join(directory, "LOTTO.history"), "rb") as stored:
+        values = sum(line.count(b" ") + line.count(b",") for line in stored if not line.startswith(b"#"))
     own_stats = timed([orvello, "stats"], directory)
-    base_stats = timed(["sh", "-c", "sort LOTTO.DAT | uniq -c"], directory)
+    base_stats = timed(["sh", "-c", "grep -v '^#' LOTTO.history | cut -d, -f2- | tr ', ' '\\n\\n' | sort | uniq -c"],
+                       directory)
     planted = measure_planted(orvello, directory)
     return {"import": (own_import, base_import), "stats": (own_stats, base_stats, values), "planted": planted}
 
@@ -427,34 +429,54 @@ def timed_with_peak(argv, cwd, runs, before=None, check=True):
     return statistics.median(times), peak
 
 
+ONE_DATE_LINES = 40000
+
+
 def measure_long_inputs(orvello, directory):
-    """import of a million-line results file (two draws a day, newest
-    first) and check of a million plays against a draw."""
+    """import of a million-line results file of a two-pool game (two draws a
+    day, newest first) into an empty history, import of 40,000 draws of one
+    date against as many of as many dates, and check of a million plays
+    against a draw."""
     import datetime
-    with open(os.path.join(directory, "SETUP"), "wb") as setup:
-        setup.write(b"LOTTO, 6  49  0  1 \r\n")
+    import random
+    with open(os.path.join(directory, "GAMES.TXT"), "w") as games:
+        games.write("EURO 5/50+2/12\nKENO 20/80 spots 1-10\n")
+    draws = random.Random(2027)
     newest = datetime.date(2026, 12, 24)
     with open(os.path.join(directory, "million.csv"), "w") as out:
-        out.write("Draw date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus\n")
+        out.write("Draw date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Star 1,Star 2\n")
         for n in range(MILLION):
-            numbers = sorted({(n * 5 + i * 8) % 49 + 1 for i in range(7)})
+            numbers = sorted(draws.sample(range(1, 51), 5)) + sorted(draws.sample(range(1, 13), 2))
             day = newest - datetime.timedelta(days=n // 2)
             out.write(day.isoformat() + "," + ",".join(map(str, numbers)) + "\n")
+    for name, one_date in (("one_date.csv", True), ("many_dates.csv", False)):
+        with open(os.path.join(directory, name), "w") as out:
+            for n in range(ONE_DATE_LINES):
+                day = newest if one_date else newest - datetime.timedelta(days=n)
+                out.write(day.isoformat() + "," + ",".join(map(str, sorted(draws.sample(range(1, 81), 20)))) + "\n")
     with open(os.path.join(directory, "plays.txt"), "w") as out:
         for n in range(MILLION):
             out.write(" ".join(str(v) for v in sorted({(n * 7 + i * 11) % 49 + 1 for i in range(6)})) + "\n")
-    datafile = os.path.join(directory, "LOTTO.DAT")
 
-    def no_datafile():
-        if os.path.exists(datafile):
-            os.remove(datafile)
+    def no_history(name):
+        def remove():
+            path = os.path.join(directory, name)
+            if os.path.exists(path):
+                os.remove(path)
+        return remove
 
-    own_import, peak = timed_with_peak([orvello, "import", "million.csv"], directory, LONG_RUNS, no_datafile)
-    base_import, _ = timed_with_peak(["sh", "-c", "tr , '\\n' < million.csv | sort | uniq -c"], directory, LONG_RUNS)
-    own_check, check_peak = timed_with_peak([orvello, "check", "--plays", "plays.txt"] + DRAW.split(), directory,
-                                            LONG_RUNS)
+    own_import, peak = timed_with_peak([orvello, "import", "--game", "EURO", "million.csv"], directory, LONG_RUNS,
+                                       no_history("EURO.history"))
+    base_import, _ = timed_with_peak(["sh", "-c", "tr , ' ' < million.csv | sort | uniq -c"], directory, LONG_RUNS)
+    one_date, _ = timed_with_peak([orvello, "import", "--game", "KENO", "one_date.csv"], directory, LONG_RUNS,
+                                  no_history("KENO.history"))
+    many_dates, _ = timed_with_peak([orvello, "import", "--game", "KENO", "many_dates.csv"], directory, LONG_RUNS,
+                                    no_history("KENO.history"))
+    own_check, check_peak = timed_with_peak([orvello, "check", "--game", "LOTTO:6/49+1", "--plays", "plays.txt"]
+                                            + DRAW.split(), directory, LONG_RUNS)
     base_check, _ = timed_with_peak(["sh", "-c", AWK_CHECK], directory, LONG_RUNS)
-    return {"import": (own_import, base_import, peak), "check": (own_check, base_check, check_peak)}
+    return {"import": (own_import, base_import, peak), "one date": (one_date, many_dates),
+            "check": (own_check, base_check, check_peak)}
 
 
 PLANTED_NAMES = 200000
@@ -465,29 +487,30 @@ def measure_planted(orvello, directory):
     leftovers, against the same change without them."""
     with open(os.path.join(directory, "one.csv"), "w") as out:
         out.write("3,7,12,25,31,44,9\n")
-    datafile = os.path.join(directory, "LOTTO.DAT")
-    with open(datafile, "rb") as stored:
-        kept = stored.read()
+    names = ("LOTTO.DAT", "LOTTO.history")
+    kept = {}
+    for name in names:
+        with open(os.path.join(directory, name), "rb") as stored:
+            kept[name] = stored.read()
 
-    def restore():
-        with open(datafile, "wb") as restored:
-            restored.write(kept)
+    def restore_in(folder):
+        def restore():
+            for name in names:
+                with open(os.path.join(folder, name), "wb") as restored:
+                    restored.write(kept[name])
+        return restore
+
+    restore = restore_in(directory)
 
     change = [orvello, "import", "one.csv"]
     alone = timed(change, directory, restore)
     crowd = os.path.join(directory, "crowd")
     os.mkdir(crowd)
-    for name in ("SETUP", "LOTTO.DAT", "one.csv"):
+    for name in ("SETUP", "LOTTO.DAT", "LOTTO.history", "one.csv"):
         shutil.copy(os.path.join(directory, name), crowd)
     for n in range(PLANTED_NAMES):
         os.close(os.open(os.path.join(crowd, f".LOTTO.DAT.orvello-{n % 1000}-{n:06d}"), os.O_CREAT | os.O_WRONLY))
-    crowded_datafile = os.path.join(crowd, "LOTTO.DAT")
-
-    def restore_crowded():
-        with open(crowded_datafile, "wb") as restored:
-            restored.write(kept)
-
-    among = timed(change, crowd, restore_crowded)
+    among = timed(change, crowd, restore_in(crowd))
     shutil.rmtree(crowd)
     return among, alone
 
@@ -583,8 +606,8 @@ def main():
         line("import 10,000 lines", own, "s", 0.25,
              f"{own / base:.2f}x sort | uniq -c over the same numbers ({base * 1e3:.1f} ms), medians of {COMMAND_RUNS}")
         own, base, values = commands["stats"]
-        line("stats, full datafile", own / base, "x", 3,
-             f"orvello {own * 1e3:.1f} ms, sort | uniq -c {base * 1e3:.1f} ms over its {values} values, "
+        line("stats, 10,000 draws", own / base, "x", 3,
+             f"orvello {own * 1e3:.1f} ms, sort | uniq -c {base * 1e3:.1f} ms over its {values} numbers, "
              f"medians of {COMMAND_RUNS}")
         among, alone = commands["planted"]
         line("change, planted names", among / alone, "x", 1.5,
@@ -605,9 +628,14 @@ def main():
         os.mkdir(long_dir)
         long_inputs = measure_long_inputs(orvello, long_dir)
         own, base, peak = long_inputs["import"]
-        line("import 1M lines", own / base, "x", 0.35,
-             f"orvello {own:.2f} s, tr | sort | uniq -c {base:.2f} s over the same numbers, medians of {LONG_RUNS}")
-        line("import memory", peak / 2**20, "MiB", 16, "peak resident (GNU time's %M) of the import of a million lines")
+        line("import 1M draws", own / base, "x", 1.0,
+             f"two-pool, dated, into an empty history: orvello {own:.2f} s, tr | sort | uniq -c {base:.2f} s "
+             f"over the same file, medians of {LONG_RUNS}")
+        line("import memory", peak / 2**20, "MiB", 16, "peak resident (GNU time's %M) of the import of a million draws")
+        one, many = long_inputs["one date"]
+        line("import, one date", one / many, "x", 1.5,
+             f"{ONE_DATE_LINES:,} keno draws of one date {one:.2f} s, of as many dates {many:.2f} s, "
+             f"medians of {LONG_RUNS}")
         own, base, peak = long_inputs["check"]
         line("check 1M plays", own / base, "x", 1.0,
              f"orvello {own:.2f} s, an awk one-liner matching them {base:.2f} s, medians of {LONG_RUNS}; "

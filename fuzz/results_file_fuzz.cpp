@@ -27,14 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const DataError&) {
   }
-  const std::vector<ResultsOptions> options = {{false, std::nullopt, std::nullopt, 40, std::nullopt, {}},
-                                               {true, true, std::nullopt, 3, std::nullopt, {}},
-                                               {false, false, "2-8", 40, std::nullopt, {}},
-                                               {false, std::nullopt, "Ball 1-Ball 6,Bonus", 40, std::nullopt, {}}};
+  const std::vector<ResultsOptions> options = {{false, std::nullopt, std::nullopt, 40},
+                                               {true, true, std::nullopt, 3},
+                                               {false, false, "2-8", 40},
+                                               {false, std::nullopt, "Ball 1-Ball 6,Bonus", 40}};
+  const orvello::GameModel lotto = orvello::parseGameOption("LOTTO:6/49+1");
   for (const ResultsOptions& option : options) {
     std::istringstream in(bytes);
     try {
-      const ReadResults results = readResults(in, {"LOTTO", 6, 49, orvello::GameKind::LottoOrKeno, 1}, option, "fuzz");
+      const ReadResults results = readResults(in, lotto, option, "fuzz");
       if (results.draws.size() > option.keep) __builtin_trap();
       for (const ResultDraw& draw : results.draws) {
         if (draw.values.size() != 7) __builtin_trap();

@@ -6,27 +6,27 @@
 #include <random>
 
 #include "commands/commands.h"
-#include "console/numbers.h"
+#include "commands/game_data.h"
 #include "picks/backtest_stats.h"
-#include "picks/counts.h"
 #include "picks/generator.h"
 
 namespace orvello::commands {
 
 namespace {
 
-constexpr char kBacktestHelp[] =
-    "usage: orvello backtest [--game GAME] [--last D] [--plays N] [--seed S]\n"
+const std::string kBacktestHelp = std::string(
+    "usage: orvello backtest [--game GAME] [--last D] [--plays N] [--spots N] [--seed S]\n"
     "Plays each of the last D stored draws (default: every one with a draw before\n"
     "it) against N plays (default 10) of each method (random, hot, cool), each\n"
     "made as plays makes them from the draws before it only, and says how many\n"
-    "numbers they matched: the spread, the mean with its 95% interval, the exact\n"
-    "mean of random plays, and whether any method did better than random beyond\n"
-    "chance (the three compared together, with Holm's correction, at 1%).\n"
-    "Lotto and keno games; the bonus numbers are not matched.\n"
-    "  --game GAME     3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
+    "numbers they matched, every pool's added up: the spread, the mean with its\n"
+    "95% interval, the exact mean of random plays, and whether any method did\n"
+    "better than random beyond chance (the three compared together, with Holm's\n"
+    "correction, at 1%). Lotto and keno games; bonus numbers are not matched.\n") +
+    kGameOptionHelp +
     "  --last D        the newest D draws (2 or more)\n"
     "  --plays N       plays per method and draw, 1 to 200\n"
+    "  --spots N       a keno ticket's spots (default: the most the game has)\n"
     "  --seed S        0 to 4294967295 (default: chosen at random)\n";
 
 struct Method {
@@ -37,30 +37,25 @@ constexpr Method kMethods[] = {{"random", PickMethod::MonteCarlo},
                                {"hot", PickMethod::HotNumbers},
                                {"cool", PickMethod::CoolButDue}};
 
-// The stored draws, newest first: each whole record's numbers (the bonus
-// numbers left out), and where the older records' values begin.
-struct StoredDraw {
-  std::vector<int> numbers;
-  std::size_t olderFrom = 0;
-};
-
-std::vector<StoredDraw> storedDraws(const std::vector<float>& values, const GameDefinition& game) {
-  std::vector<StoredDraw> draws;
-  const std::size_t size = static_cast<std::size_t>(drawSize(game));
-  const std::size_t picks = static_cast<std::size_t>(wholeNumber(game.pickCount));
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < values.size(); ++at) {
-    if (values[at] != kRecordEndMarker) continue;
-    if (at - start == size) {
-      StoredDraw draw;
-      for (std::size_t i = start; i < start + picks; ++i) draw.numbers.push_back(wholeNumber(values[i]));
-      draw.olderFrom = at + 1;
-      draws.push_back(std::move(draw));
-    }
-    start = at + 1;
+// Each pool's counts of the draws older than the one tested, a draw added
+// at a time from the oldest, so that the whole list costs one count.
+struct RunningCounts {
+  explicit RunningCounts(const GameModel& game) : game_(game) {
+    for (const NumberPool& pool : game.pools) counts_.emplace_back(static_cast<std::size_t>(pool.size()), 0);
   }
-  return draws;
-}
+  void add(const Draw& draw) {
+    for (std::size_t g = 0; g < draw.groups.size(); ++g) {
+      // The groups past the pools are the bonus numbers, of the main pool.
+      const std::size_t p = g < counts_.size() ? g : 0;
+      for (int n : draw.groups[g]) ++counts_[p][static_cast<std::size_t>(n - game_.pools[p].lowest)];
+    }
+  }
+  const std::vector<int>& of(std::size_t pool) const { return counts_[pool]; }
+
+ private:
+  const GameModel& game_;
+  std::vector<std::vector<int>> counts_;
+};
 
 std::string fixed(double value, int decimals) {
   char text[32];
@@ -73,91 +68,111 @@ std::string pValueText(double p) { return p < 0.0001 ? "< 0.0001" : fixed(p, 4);
 int runBacktest(const Arguments& arguments, Io& io) {
   if (!arguments.rest().empty()) throw UsageError{"unknown argument " + shown(arguments.rest().front())};
   const auto plays = wholeNumberIn(arguments.value("--plays").value_or("10"), 1, kMostPlays);
-  if (!plays) throw UsageError{"--plays " + *arguments.value("--plays") + ": give a whole number from 1 to 200"};
+  if (!plays) throw UsageError{"--plays " + shown(*arguments.value("--plays")) + ": give a whole number from 1 to 200"};
   std::optional<long long> last;
   if (const auto text = arguments.value("--last")) {
-    last = wholeNumberIn(*text, 2, 100000);
-    if (!last) throw UsageError{"--last " + *text + ": give a whole number of draws, 2 or more"};
+    last = wholeNumberIn(*text, 2, 100000000);
+    if (!last) throw UsageError{"--last " + shown(*text) + ": give a whole number of draws, 2 or more"};
   }
   const std::uint32_t seed = seedFrom(arguments);
-
-  CommandState command;
-  selectGame(command, arguments.value("--game"));
-  ProgramState& state = command.state;
-  const GameDefinition game = state.game;
-  if (isDigitGame(game)) throw UsageError{"the backtest is for lotto and keno games"};
-  const int stored = readStoredValues(command);
-  const std::vector<float> values(state.values.begin() + 1, state.values.begin() + 1 + stored);
-  const std::vector<StoredDraw> draws = storedDraws(values, game);
+  const GameModel game = gameOf(arguments);
+  if (game.style == GameStyle::Digits) {
+    throw UsageError{"the backtest is for lotto and keno games: a digit game matches digit by digit in place, "
+                     "which its count of numbers matched does not measure"};
+  }
+  const int spots = spotsOf(game, arguments);
+  const std::vector<Draw> draws = storedDraws(game, io);
+  const std::string label = drawsFileLabel(game);
   // A draw is tested only with a draw before it to count.
   const long long testable = static_cast<long long>(draws.size()) - 1;
   if (testable < 2) {
-    throw DataError{datafileLabel(game) + ": " + counted(static_cast<long long>(draws.size()), "whole draw", "whole draws") +
+    throw DataError{label + ": " + counted(static_cast<long long>(draws.size()), "draw", "draws") +
                     ", and the backtest needs 3 or more (each draw tested against the ones before it)"};
   }
   if (last && *last > testable) {
-    throw DataError{datafileLabel(game) + ": " + std::to_string(testable) + " of its draws have a draw before them, fewer than --last " +
+    throw DataError{label + ": " + std::to_string(testable) + " of its draws have a draw before them, fewer than --last " +
                     std::to_string(*last)};
   }
   const std::size_t tested = static_cast<std::size_t>(last.value_or(testable));
 
-  const int highest = wholeNumber(game.highestNumber);
-  const int picks = slotsInPlay(game);
-  const std::vector<OddsPool> pools{{1, highest, picks, picks}};
-  state.random.seed(seed);
+  const std::vector<int> picks = picksPerPool(game, spots);
+  std::vector<OddsPool> pools;
+  int picked = 0;
+  for (std::size_t p = 0; p < game.pools.size(); ++p) {
+    const NumberPool& pool = game.pools[p];
+    pools.push_back({pool.lowest, pool.highest, pool.drawn, picks[p]});
+    picked += picks[p];
+  }
+  RandomSource random;
+  random.seed(seed);
   std::vector<MethodSample> samples;
   for (const Method& method : kMethods) samples.push_back({method.name, {}, {}});
-  for (std::size_t d = 0; d < tested; ++d) {
-    const StoredDraw& draw = draws[d];
-    // The draws before this one, as the method screen would count them.
-    const std::size_t older = values.size() - draw.olderFrom;
-    std::copy(values.begin() + static_cast<std::ptrdiff_t>(draw.olderFrom), values.end(), state.values.begin() + 1);
-    countNumbers(state, static_cast<int>(older));
+  RunningCounts counts(game);
+  for (std::size_t older = draws.size() - 1; older > tested; --older) counts.add(draws[older]);
+  // Oldest tested draw first, its counts those of the draws before it.
+  for (std::size_t d = tested; d-- > 0;) {
+    counts.add(draws[d + 1]);
+    const Draw& draw = draws[d];
     for (std::size_t m = 0; m < std::size(kMethods); ++m) {
-      state.method = kMethods[m].method;
+      std::vector<PoolShape> shapes;
+      std::vector<MethodCounts> methods;
+      for (std::size_t p = 0; p < game.pools.size(); ++p) {
+        const NumberPool& pool = game.pools[p];
+        shapes.push_back({pool.lowest, pool.size(), picks[p], false});
+        methods.push_back(methodCounts(kMethods[m].method, pool.lowest, counts.of(p)));
+      }
       std::vector<int> matches;
       std::vector<PooledPlay> made;
       for (long long p = 0; p < *plays; ++p) {
-        drawPlay(state);
-        std::vector<int> play;
-        for (int slot = 1; slot <= picks; ++slot) play.push_back(wholeNumber(state.run.picks[static_cast<std::size_t>(slot)]));
-        clearPicks(state);
-        matches.push_back(static_cast<int>(std::count_if(play.begin(), play.end(), [&](int n) {
-          return std::find(draw.numbers.begin(), draw.numbers.end(), n) != draw.numbers.end();
-        })));
-        made.push_back({play});
+        PooledPlay play;
+        int matched = 0;
+        for (std::size_t pool = 0; pool < shapes.size(); ++pool) {
+          play.push_back(drawPoolPlay(shapes[pool], methods[pool], random));
+          const std::vector<int>& drawn = draw.groups[pool];
+          matched += static_cast<int>(std::count_if(play.back().begin(), play.back().end(), [&](int n) {
+            return std::find(drawn.begin(), drawn.end(), n) != drawn.end();
+          }));
+        }
+        matches.push_back(matched);
+        made.push_back(std::move(play));
       }
       samples[m].matches.push_back(std::move(matches));
       samples[m].fair.push_back(fairMoments(pools, made));
     }
   }
-  const RandomMatches random = randomMatches(pools);
-  const std::vector<MethodReport> reports = backtestReports(random, samples);
+  // The newest draw first, as the draws are listed.
+  for (MethodSample& sample : samples) {
+    std::reverse(sample.matches.begin(), sample.matches.end());
+    std::reverse(sample.fair.begin(), sample.fair.end());
+  }
+  const RandomMatches randomMean = randomMatches(pools);
+  const std::vector<MethodReport> reports = backtestReports(randomMean, samples);
 
-  io.out << "# orvello backtest --game " << gameOptionText(game) << " --last " << tested << " --plays " << *plays
-         << " --seed " << seed << "\n";
-  io.out << "The newest " << counted(static_cast<long long>(tested), "draw", "draws") << " of " << datafileLabel(game)
+  io.out << "# orvello backtest --game " << gameOptionText(game) << " --last " << tested << " --plays " << *plays;
+  if (game.style == GameStyle::Keno) io.out << " --spots " << spots;
+  io.out << " --seed " << seed << "\n";
+  io.out << "The newest " << counted(static_cast<long long>(tested), "draw", "draws") << " of " << label
          << ", each against " << counted(*plays, "play", "plays") << " of each method\n"
-         << "made from the draws before it only, and how many of the " << picks << " numbers drawn\n"
+         << "made from the draws before it only, and how many of the " << picked << " numbers played\n"
          << "each play matched:\n\n";
   auto right = [](const std::string& text, std::size_t width) {
     return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
   };
   io.out << "method ";
-  for (int m = 0; m <= picks; ++m) io.out << right(std::to_string(m), 7);
+  for (int m = 0; m <= picked; ++m) io.out << right(std::to_string(m), 7);
   io.out << right("mean", 8) << "   95% interval" << right("p", 10) << "\n";
   for (const MethodReport& report : reports) {
     std::string name = report.name;
     name.resize(7, ' ');
     io.out << name;
-    for (int m = 0; m <= picks; ++m) {
+    for (int m = 0; m <= picked; ++m) {
       const std::size_t at = static_cast<std::size_t>(m);
       io.out << right(std::to_string(at < report.distribution.size() ? report.distribution[at] : 0), 7);
     }
     io.out << right(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
            << right(pValueText(report.pValue), 10) << "\n";
   }
-  io.out << "\nA random play matches " << random.mean.text() << " = " << fixed(random.mean.value(), 3)
+  io.out << "\nA random play matches " << randomMean.mean.text() << " = " << fixed(randomMean.mean.value(), 3)
          << " numbers on average, exactly.\n";
   std::vector<std::string> better;
   for (const MethodReport& report : reports) {
@@ -178,6 +193,6 @@ int runBacktest(const Arguments& arguments, Io& io) {
 }  // namespace
 
 const Command backtestCommand{"backtest", "how the methods would have done on the stored draws", {},
-                              {"--game", "--last", "--plays", "--seed"}, kBacktestHelp, runBacktest};
+                              {"--game", "--last", "--plays", "--spots", "--seed"}, kBacktestHelp.c_str(), runBacktest};
 
 }  // namespace orvello::commands

@@ -1,277 +1,341 @@
 // Plays checked against a draw.
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <map>
 
 #include "commands/commands.h"
-#include "commands/datafile_shape.h"
 #include "commands/fields.h"
-#include "commands/pool_commands.h"
-#include "commands/pool_game.h"
+#include "commands/game_data.h"
 #include "commands/text_decoder.h"
-#include "datafiles/draw_check.h"
 #include "picks/listing_text.h"
 
 namespace orvello::commands {
 
 namespace {
 
-constexpr char kCheckHelp[] =
+const std::string kCheckHelp = std::string(
     "usage: orvello check [--game GAME] [--plays FILE] NUMBERS...\n"
-    "Checks plays against a draw: NUMBERS are the draw's numbers, then its bonus\n"
-    "numbers, as blanks or commas part them. The plays are read from FILE (- or\n"
-    "none: standard input), as orvello plays or a saved listing writes them.\n"
-    "Each play is shown with the numbers it matches and how many (a digit game\n"
-    "matches digit by digit, in place), then a summary line.\n"
-    "  --game GAME   3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
-    "  --plays FILE  where the plays are\n"
-    "For a game of GAMES.TXT (orvello game add), give each pool's numbers, \"+\"\n"
-    "between them or not (3 7 12 25 31 + 4 9); a play's result is what each pool\n"
-    "matched, as 3+1, or for keno the spots matched, as 7 of 10.\n";
+    "Checks plays against a draw: NUMBERS are the draw's numbers, each pool's in\n"
+    "turn (\"+\" between them, or not: 3 7 12 25 31 + 4 9), the bonus numbers last.\n"
+    "The plays are read from FILE (- or none: standard input), as orvello plays\n"
+    "or a saved listing writes them, and each is answered as it is read: the\n"
+    "numbers it matched, pool by pool (3+1), a keno ticket's as 7 of 10, a digit\n"
+    "game's digit by digit in place; then a summary line.\n") +
+    kGameOptionHelp + "  --plays FILE    where the plays are\n";
 
-// ---- The draw ----
+using Groups = std::vector<std::vector<int>>;
 
-struct Draw {
-  std::vector<float> drawn;
-  std::vector<float> bonus;
-};
-
-// The draw from the command's words, checked as the draw entry checks it.
-Draw readDraw(const GameDefinition& game, const std::vector<std::string>& words) {
-  const int size = drawSize(game);
-  std::vector<float> draw;
-  for (const std::string& word : words) {
-    for (std::string_view field : splitFields(word)) {
-      const auto numbers = fieldNumbers(game, field);
-      if (!numbers) throw UsageError{"the draw: " + quotedField(field) + " is not a number"};
-      draw.insert(draw.end(), numbers->begin(), numbers->end());
-    }
+void wordsOf(std::string_view text, std::vector<std::string_view>& words) {
+  words.clear();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == ',' || text[at] == '\t' || text[at] == ';')) ++at;
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ' ' && text[end] != ',' && text[end] != '\t' && text[end] != ';') ++end;
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end;
   }
-  if (static_cast<int>(draw.size()) != size) {
-    throw UsageError{"the draw of " + shown(game.gameName) + " has " + std::to_string(size) + " numbers" +
-                     (game.bonusCount > 0 ? " (the bonus numbers last)" : "") + ", not " + std::to_string(draw.size())};
-  }
-  for (std::size_t i = 0; i < draw.size(); ++i) {
-    if (auto why = valueRefusal(game, std::vector<float>(draw.begin(), draw.begin() + static_cast<long>(i)), draw[i], "draw")) {
-      throw UsageError{"the draw: " + *why};
-    }
-  }
-  const auto picks = static_cast<long>(game.pickCount);
-  return {std::vector<float>(draw.begin(), draw.begin() + picks), std::vector<float>(draw.begin() + picks, draw.end())};
 }
 
-// ---- The plays ----
+// Numbers in groups of the given sizes: "+" between the groups, or, without
+// it, the groups' numbers one after the other. A digit game's digits may
+// come as one word (707) or dashed (7-0-7). False, and why in `why`, when
+// they are not numbers; `groups` is reused from one line to the next.
+bool groupsOf(const GameModel& game, const std::vector<std::string_view>& words, const std::vector<int>& sizes,
+              std::string& why, Groups& groups, std::vector<float>& scratch) {
+  std::size_t used = 1;
+  const auto next = [&]() -> std::vector<int>& {
+    if (groups.size() < used) groups.emplace_back();
+    std::vector<int>& group = groups[used - 1];
+    return group;
+  };
+  next().clear();
+  for (std::string_view word : words) {
+    if (word == "+") {
+      ++used;
+      next().clear();
+      continue;
+    }
+    scratch.clear();
+    if (!appendFieldNumbers(game, word, scratch)) {
+      why = quotedField(word) + " is not a number";
+      return false;
+    }
+    for (float number : scratch) {
+      if (number != static_cast<float>(static_cast<int>(number)) || number < 0 || number > 100000) {
+        why = quotedField(word) + " is not a whole number";
+        return false;
+      }
+      groups[used - 1].push_back(static_cast<int>(number));
+    }
+  }
+  groups.resize(used);
+  if (used == 1 && sizes.size() > 1) {
+    std::size_t total = 0;
+    for (int size : sizes) total += static_cast<std::size_t>(size);
+    if (groups.front().size() == total) {
+      const std::vector<int> all = groups.front();
+      groups.resize(sizes.size());
+      std::size_t at = 0;
+      for (std::size_t g = 0; g < sizes.size(); ++g) {
+        groups[g].assign(all.begin() + static_cast<std::ptrdiff_t>(at),
+                         all.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(sizes[g])));
+        at += static_cast<std::size_t>(sizes[g]);
+      }
+    }
+  }
+  return true;
+}
+
+// The draw from the command's words, checked as every draw of the game is.
+Draw readDraw(const GameModel& game, const std::vector<std::string>& words) {
+  std::vector<std::string_view> all, parts;
+  for (const std::string& word : words) {
+    wordsOf(word, parts);
+    all.insert(all.end(), parts.begin(), parts.end());
+  }
+  std::vector<int> sizes;
+  for (const NumberGroup& group : drawGroups(game)) sizes.push_back(group.count);
+  std::string why;
+  Groups read;
+  std::vector<float> scratch;
+  if (!groupsOf(game, all, sizes, why, read, scratch)) throw UsageError{"the draw: " + why};
+  const Groups* groups = &read;
+  std::vector<int> numbers;
+  for (const auto& group : *groups) numbers.insert(numbers.end(), group.begin(), group.end());
+  const auto draw = drawOfNumbers(game, std::nullopt, numbers);
+  if (!draw || (groups->size() > 1 && groups->size() != sizes.size())) {
+    throw UsageError{"give the draw: " + counted(drawSize(game), "number", "numbers") + ", " + gameShape(game) +
+                     (game.bonusDrawn > 0 ? " (the bonus numbers last)" : "")};
+  }
+  if (const auto refusal = drawRefusal(game, *draw)) throw UsageError{"the draw: " + shown(refusal->text)};
+  return *draw;
+}
+
+// Why the numbers are no play of the game (its pools' picks, a keno
+// ticket's spots); nothing when they are one.
+std::optional<std::string> playRefusal(const GameModel& game, const Groups& play) {
+  if (play.size() != game.pools.size()) {
+    return std::to_string(play.size()) + " groups of numbers where a play of " + shown(game.name) + " has " +
+           std::to_string(game.pools.size());
+  }
+  for (std::size_t p = 0; p < play.size(); ++p) {
+    const NumberPool& pool = game.pools[p];
+    const int size = static_cast<int>(play[p].size());
+    const bool keno = game.style == GameStyle::Keno;
+    if (keno ? size < game.fewestSpots || size > game.mostSpots : size != pool.drawn) {
+      return counted(size, "number", "numbers") + " where " + (game.pools.size() > 1 ? "the " + poolTitle(game, p) + " of " : "") +
+             "a play of " + shown(game.name) + " has " +
+             (keno ? std::to_string(game.fewestSpots) + " to " + std::to_string(game.mostSpots)
+                   : std::to_string(pool.drawn));
+    }
+    for (int n : play[p]) {
+      if (n < pool.lowest || n > pool.highest) {
+        return std::to_string(n) + " is not a number of the " + poolTitle(game, p) + " (" +
+               std::to_string(pool.lowest) + " to " + std::to_string(pool.highest) + ")";
+      }
+      if (game.style != GameStyle::Digits && std::count(play[p].begin(), play[p].end(), n) > 1) {
+        return std::to_string(n) + " comes twice in the play";
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 struct Play {
-  std::vector<float> numbers;
+  Groups groups;
   int line = 0;
 };
 
-// A play of a saved listing: the play number and ")", then the picks and
-// the listing's fill of zeros beyond them.
-std::optional<std::string_view> listingPicks(std::string_view line) {
-  const auto close = line.find(')');
-  if (close == std::string_view::npos) return std::nullopt;
-  std::string_view number = line.substr(0, close);
-  while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
-  if (!number.empty() && number.front() == '%') number.remove_prefix(1);
-  if (!wholeNumberIn(number, 1, kMostPlays)) return std::nullopt;
-  return line.substr(close + 1);
-}
-
-// The first picks of a listing's play line; nothing for the listing's
-// other lines (the game's name, the closing line).
-std::optional<std::vector<float>> listingPlay(std::string_view line, int picks) {
-  const auto rest = listingPicks(line);
-  if (!rest) return std::nullopt;
-  std::vector<float> numbers;
-  for (std::string_view field : splitFields(*rest)) {
-    if (static_cast<int>(numbers.size()) == picks) break;
-    const auto number = numberField(field);
-    if (!number) break;
-    numbers.push_back(*number);
-  }
-  return numbers;
-}
-
-// A play as orvello plays writes it: its numbers, or why it is none.
-std::optional<std::string> plainPlay(const GameDefinition& game, const std::vector<std::string_view>& fields,
-                                     std::vector<float>& numbers) {
-  for (std::string_view field : fields) {
-    if (!appendFieldNumbers(game, field, numbers)) return quotedField(field) + " is not a number";
-  }
-  return std::nullopt;
-}
-
-// Why the numbers are no play of the game, or nothing when they are one.
-std::optional<std::string> playRefusal(const GameDefinition& game, const std::vector<float>& numbers) {
-  const int picks = static_cast<int>(game.pickCount);
-  if (static_cast<int>(numbers.size()) != picks) {
-    return counted(static_cast<long long>(numbers.size()), "number", "numbers") + " where a play of " +
-           shown(game.gameName) + " has " + std::to_string(picks);
-  }
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const std::span<const float> taken(numbers.data(), i);
-    if (checkDrawValue(game, taken, numbers[i]) != DrawValueCheck::Accepted) {
-      return valueRefusal(game, std::vector<float>(taken.begin(), taken.end()), numbers[i], "play");
-    }
-  }
-  return std::nullopt;
-}
-
 // The plays of a text, plain or a saved listing (from its heading on), a
-// line at a time.
+// line at a time, in any encoding a results file may have.
 class PlaysReader {
  public:
-  PlaysReader(const GameDefinition& game, std::istream& in, const std::string& label)
-      : game_(game), decoder_(*in.rdbuf()), text_(&decoder_), reader_(text_, label), label_(label) {}
+  PlaysReader(const GameModel& game, std::istream& in, const std::string& label)
+      : game_(game), decoder_(*in.rdbuf()), text_(&decoder_), reader_(text_, label), label_(label) {
+    for (const NumberPool& pool : game.pools) sizes_.push_back(pool.drawn);
+    if (game.style == GameStyle::Keno) sizes_.front() = game.mostSpots;
+  }
 
   // The next play, or nothing at the end; why a line is no play in `bad`.
-  std::optional<Play> next(std::string& bad) {
+  // The play is the reader's own until the next call.
+  const Play* next(std::string& bad) {
     bad.clear();
     while (reader_.next(line_)) {
       std::string_view text = line_;
       if (!text.empty() && text.front() == '\f') text.remove_prefix(1);
-      splitFields(text, fields_);
-      const std::vector<std::string_view>& fields = fields_;
-      if (fields.empty() || fields.front().starts_with("#")) continue;
+      std::vector<std::string_view>& words = words_;
+      wordsOf(text, words);
+      if (words.empty() || words.front().starts_with("#")) continue;
       if (isListingTitle(text)) {
         inListing_ = true;
         continue;
       }
-      Play play{{}, reader_.number()};
-      std::optional<std::string> why;
       if (inListing_) {
-        auto numbers = listingPlay(text, static_cast<int>(game_.pickCount));
-        if (!numbers) continue;
-        play.numbers = std::move(*numbers);
-      } else {
-        why = plainPlay(game_, fields, play.numbers);
+        // A play's line, "  1)   3   7 ..."; the others are its headings.
+        if (!words.front().ends_with(")")) continue;
+        words.erase(words.begin());
+        // The console's layout fills the slots beyond the picks with 0.
+        if (game_.pools.size() == 1 && game_.style != GameStyle::Keno) {
+          while (static_cast<int>(words.size()) > game_.pools.front().drawn && words.back() == "0") words.pop_back();
+        }
       }
-      if (!why) why = playRefusal(game_, play.numbers);
+      Play& play = play_;
+      play.line = reader_.number();
+      std::string why;
+      if (groupsOf(game_, words, sizes_, why, play.groups, scratch_)) {
+        if (auto refusal = playRefusal(game_, play.groups)) why = *refusal;
+      }
       if (reader_.cut()) why = "longer than " + std::to_string(LineReader::kLongestLine) + " characters";
-      if (why) bad = label_ + ":" + std::to_string(play.line) + ": " + *why;
-      return play;
+      if (!why.empty()) bad = label_ + ":" + std::to_string(play.line) + ": " + why;
+      return &play;
     }
     if (text_.bad()) throw DataError{label_ + ": cannot be read"};
-    return std::nullopt;
+    return nullptr;
   }
 
   // Whether the next line would wait for the input to give more.
   bool waiting() { return decoder_.in_avail() <= 0; }
 
  private:
-  const GameDefinition& game_;
+  const GameModel& game_;
+  std::vector<int> sizes_;
   TextDecoder decoder_;
   std::istream text_;
   LineReader reader_;
   std::string label_;
   std::string line_;
-  std::vector<std::string_view> fields_;
+  std::vector<std::string_view> words_;
+  std::vector<float> scratch_;
+  Play play_;
   bool inListing_ = false;
 };
 
-// ---- Matching and the summary ----
-
+// What a play matched: each pool's numbers (a digit game's in place), and
+// a same-range game's bonus numbers among its numbers.
+// What a play matched: each pool's numbers (a digit game's in place), and
+// a same-range game's bonus numbers among its numbers. Kept from one play to
+// the next, so that a long list of plays costs no allocation a play.
 struct Match {
-  int matches = 0;
-  std::string shown;  // the matched numbers, or for a digit game each place
-  std::vector<float> bonusHit;
+  std::vector<int> key;  // the sort of the summary: each pool's matches (and spots), the bonus
+  std::string result;    // "3+1", "2 matches", "7 of 10"
+  std::string shown;     // " (7 12 31 + 9)"
+  std::vector<int> hitCounts;
+  std::vector<std::string> matched;
+  std::string bonusHits;
 };
 
-// A digit game matches digit by digit, in place; a lotto or keno game
-// matches each number wherever it was drawn.
-void matchOf(const GameDefinition& game, const Draw& draw, const Play& play, Match& match) {
-  const bool digits = isDigitGame(game);
-  match.matches = 0;
-  match.shown.clear();
-  match.bonusHit.clear();
-  for (std::size_t i = 0; i < play.numbers.size(); ++i) {
-    const float number = play.numbers[i];
-    const bool hit =
-        digits ? draw.drawn[i] == number : std::find(draw.drawn.begin(), draw.drawn.end(), number) != draw.drawn.end();
-    if (hit) ++match.matches;
-    if (digits) {
-      if (i > 0) match.shown += ' ';
-      match.shown += hit ? valueText(number) : std::string("-");
-    } else if (hit) {
-      if (!match.shown.empty()) match.shown += ' ';
-      match.shown += valueText(number);
+void appendNumber(std::string& text, int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
+
+void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+  const bool digits = game.style == GameStyle::Digits;
+  match.key.clear();
+  match.hitCounts.clear();
+  match.matched.resize(play.groups.size());
+  for (std::size_t p = 0; p < play.groups.size(); ++p) {
+    const std::vector<int>& numbers = play.groups[p];
+    const std::vector<int>& against = draw.groups[p];
+    std::string& hits = match.matched[p];
+    hits.clear();
+    int count = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const bool hit = digits ? i < against.size() && against[i] == numbers[i]
+                              : std::find(against.begin(), against.end(), numbers[i]) != against.end();
+      if (hit) ++count;
+      if (digits) {
+        if (i > 0) hits += ' ';
+        if (hit) {
+          appendNumber(hits, numbers[i]);
+        } else {
+          hits += '-';
+        }
+      } else if (hit) {
+        if (!hits.empty()) hits += ' ';
+        appendNumber(hits, numbers[i]);
+      }
     }
-    if (std::find(draw.bonus.begin(), draw.bonus.end(), number) != draw.bonus.end()) match.bonusHit.push_back(number);
+    match.hitCounts.push_back(count);
+    match.key.push_back(count);
+    if (game.style == GameStyle::Keno) match.key.push_back(static_cast<int>(numbers.size()));
   }
-}
-
-void appendJoined(std::string& text, const std::vector<float>& values) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += valueText(values[i]);
-  }
-}
-
-void matchLine(const Play& play, const Match& match, std::string& text) {
-  text.clear();
-  appendJoined(text, play.numbers);
-  text += ": ";
-  if (match.matches == 0) {
-    text += "no match";
+  match.result.clear();
+  if (game.style == GameStyle::Keno) {
+    appendNumber(match.result, match.hitCounts.front());
+    match.result += " of ";
+    appendNumber(match.result, static_cast<int>(play.groups.front().size()));
+  } else if (game.pools.size() > 1) {
+    for (std::size_t p = 0; p < match.hitCounts.size(); ++p) {
+      if (p > 0) match.result += '+';
+      appendNumber(match.result, match.hitCounts[p]);
+    }
+  } else if (match.hitCounts.front() == 0) {
+    match.result += "no match";
   } else {
-    text += counted(match.matches, "match", "matches");
-    text += " (";
-    text += match.shown;
-    text += ')';
+    appendNumber(match.result, match.hitCounts.front());
+    match.result += match.hitCounts.front() == 1 ? " match" : " matches";
   }
-  if (!match.bonusHit.empty()) {
-    text += ", bonus ";
-    appendJoined(text, match.bonusHit);
+  match.bonusHits.clear();
+  if (game.bonusDrawn > 0) {
+    const std::vector<int>& bonus = draw.groups.back();
+    for (int n : play.groups.front()) {
+      if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
+      if (!match.bonusHits.empty()) match.bonusHits += ' ';
+      appendNumber(match.bonusHits, n);
+    }
+    match.key.push_back(match.bonusHits.empty() ? 0 : 1);
+    if (!match.bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
   }
-  text += '\n';
+  // " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched.
+  std::string& shown = match.shown;
+  shown.assign(" (");
+  shown += match.matched.front();
+  for (std::size_t p = 1; p < match.matched.size(); ++p) {
+    if (match.matched[p].empty()) continue;
+    shown += shown.size() == 2 ? "+ " : " + ";
+    shown += match.matched[p];
+  }
+  if (!match.bonusHits.empty()) {
+    shown += shown.size() == 2 ? "bonus " : ", bonus ";
+    shown += match.bonusHits;
+  }
+  if (shown.size() == 2) {
+    shown.clear();
+  } else {
+    shown += ')';
+  }
 }
 
-// How many plays matched how many numbers, most first.
-struct Summary {
-  void add(const Match& match) {
-    ++plays;
-    ++byMatches[match.matches];
-    if (!match.bonusHit.empty()) ++withBonus;
-  }
-  std::string line(const Draw& draw) const {
-    std::string text = counted(plays, "play", "plays") + ":";
-    bool firstGroup = true;
-    for (const auto& [count, many] : byMatches) {
-      text += (firstGroup ? " " : ", ") + std::to_string(many) + " with " +
-              (count == 0 ? std::string("none") : counted(count, "match", "matches"));
-      firstGroup = false;
+// "3 7 12 25 31 + 4 9".
+void appendPlay(std::string& text, const Groups& groups) {
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (g > 0) text += " +";
+    for (std::size_t i = 0; i < groups[g].size(); ++i) {
+      if (g > 0 || i > 0) text += ' ';
+      appendNumber(text, groups[g][i]);
     }
-    if (!draw.bonus.empty()) text += "; " + std::to_string(withBonus) + " with a bonus number";
-    return text + "\n";
   }
-  long long plays = 0;
-  std::map<int, long long, std::greater<>> byMatches;
-  long long withBonus = 0;
-};
+}
 
 int runCheck(const Arguments& arguments, Io& io) {
-  if (auto game = commandLineGame(arguments.value("--game"))) return poolCheck(*game, arguments, io);
-  CommandState command;
-  selectGame(command, arguments.value("--game"));
-  const GameDefinition& game = command.game();
-  refuseOtherShape(command);
+  const GameModel game = gameOf(arguments);
   const Draw draw = readDraw(game, arguments.rest());
-
   InputText input(arguments.value("--plays").value_or("-"), io.in);
   const std::string& label = input.label();
   PlaysReader plays(game, input.stream(), label);
   // Each result as its play is read: written out before the input is
   // waited for, so that a reader at the other end of a pipe is answered.
-  Summary summary;
+  std::map<std::vector<int>, std::pair<std::string, long long>, std::greater<>> results;
+  long long checked = 0, badLines = 0;
+  std::string bad, line;
   Match match;
-  std::string text;
-  long long badLines = 0;
-  std::string bad;
   for (;;) {
     if (plays.waiting()) io.out.flush();
-    const std::optional<Play> play = plays.next(bad);
+    const Play* play = plays.next(bad);
     if (!play) break;
     if (!bad.empty()) {
       ++badLines;
@@ -279,22 +343,39 @@ int runCheck(const Arguments& arguments, Io& io) {
       continue;
     }
     matchOf(game, draw, *play, match);
-    summary.add(match);
-    matchLine(*play, match, text);
-    io.out << text;
+    ++checked;
+    auto& entry = results[match.key];
+    if (entry.second++ == 0) entry.first = match.result;
+    line.clear();
+    appendPlay(line, play->groups);
+    line += ": ";
+    line += match.result;
+    line += match.shown;
+    line += '\n';
+    io.out << line;
   }
   if (input.stream().bad()) throw DataError{label + ": cannot be read"};
-  if (summary.plays > 0) io.out << summary.line(draw);
+  if (checked > 0) {
+    std::string summary = counted(checked, "play", "plays") + ":";
+    bool first = true;
+    for (const auto& [key, result] : results) {
+      summary += first ? " " : ", ";
+      summary += std::to_string(result.second) + " with " + result.first;
+      first = false;
+    }
+    io.out << summary << "\n";
+  }
   if (badLines > 0) {
     io.err << "orvello check: " << counted(badLines, "bad line", "bad lines") << " in " << label << "\n";
     return kBadData;
   }
-  if (summary.plays == 0) throw DataError{label + ": no plays"};
+  if (checked == 0) throw DataError{label + ": no plays"};
   return kDone;
 }
 
 }  // namespace
 
-const Command checkCommand{"check", "check plays against a draw", {}, {"--game", "--plays"}, kCheckHelp, runCheck};
+const Command checkCommand{"check", "check plays against a draw", {}, {"--game", "--plays"}, kCheckHelp.c_str(),
+                           runCheck};
 
 }  // namespace orvello::commands

@@ -8,66 +8,12 @@
 #include <random>
 #include <filesystem>
 
-#include "commands/datafile_shape.h"
 #include "commands/fields.h"
 #include "console/ascii.h"
-#include "console/failure.h"
 #include "console/numbers.h"
 #include "console/shown_text.h"
-#include "datafiles/datafile_store.h"
-#include "datafiles/draw_check.h"
-#include "games/setup_file.h"
 
 namespace orvello::commands {
-
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
-GameDefinition digitGame(int digits) {
-  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10, GameKind::DigitNumber, 0};
-}
-
-[[noreturn]] void badGame(const std::string& text) {
-  throw UsageError{"--game " + text + ": give 3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS], as LOTTO:6/49+1"};
-}
-
-// NAME:PICKS/HIGHEST or NAME:PICKS/HIGHEST+BONUS.
-std::optional<GameDefinition> lottoGame(const std::string& text) {
-  const auto colon = text.rfind(':');
-  if (colon == std::string::npos) return std::nullopt;
-  const std::string name = text.substr(0, colon);
-  std::string_view counts = std::string_view(text).substr(colon + 1);
-  const auto slash = counts.find('/');
-  if (slash == std::string_view::npos) badGame(text);
-  const auto plus = counts.find('+', slash);
-  const auto picks = wholeNumberIn(counts.substr(0, slash), 1, 1000);
-  const auto highest = wholeNumberIn(counts.substr(slash + 1, plus == std::string_view::npos ? plus : plus - slash - 1), 1, 1000);
-  const auto bonus = plus == std::string_view::npos ? std::optional<long long>(0) : wholeNumberIn(counts.substr(plus + 1), 0, 1000);
-  if (!picks || !highest || !bonus) badGame(text);
-  if (*picks + *bonus > 11) {
-    throw UsageError{"--game " + text + ": a draw takes at most 11 numbers, bonus numbers included, not " +
-                     std::to_string(*picks + *bonus)};
-  }
-  if (*highest > 99) throw UsageError{"--game " + text + ": the highest number is at most 99, not " + std::to_string(*highest)};
-  GameDefinition game{name, static_cast<float>(*picks), static_cast<float>(*highest),
-                      GameKind::LottoOrKeno, static_cast<float>(*bonus)};
-  if (name.size() <= 2 || hasRefusedCharacter(name) || !isShownAsIs(name, ShownAs::PrinterBytes)) {
-    throw UsageError{"--game " + text + ": a game's name has 3 characters or more, without commas, quotes, slashes or control characters"};
-  }
-  if (!isPlayableGame(game)) {
-    throw UsageError{"--game " + text + ": a draw takes 1 to 11 numbers, bonus numbers included, of at most 99"};
-  }
-  return game;
-}
-
-}  // namespace
 
 Arguments::Arguments(const std::vector<std::string>& words, const std::set<std::string>& flags,
                      const std::set<std::string>& valued) {
@@ -104,82 +50,6 @@ std::optional<std::string> Arguments::value(const std::string& option) const {
   return found->second;
 }
 
-void selectGame(CommandState& command, const std::optional<std::string>& option) {
-  GameDefinition& game = command.state.game;
-  if (option) {
-    if (sameIgnoringCase(*option, "3-DIGIT")) {
-      game = digitGame(3);
-      return;
-    }
-    if (sameIgnoringCase(*option, "4-DIGIT")) {
-      game = digitGame(4);
-      return;
-    }
-    if (auto lotto = lottoGame(*option)) {
-      game = *lotto;
-      return;
-    }
-  }
-  try {
-    readSetup(command.files, game);
-  } catch (const Failure&) {
-    if (option) badGame(*option);
-    throw DataError{"no current game: SETUP is missing or unusable (choose a game in orvello, or give --game)"};
-  }
-  // A bare name stands for the game in SETUP of that name.
-  if (option && !sameIgnoringCase(*option, game.gameName)) badGame(*option);
-}
-
-std::string gameOptionText(const GameDefinition& game) {
-  if (isDigitGame(game)) return game.gameName;
-  std::string text = shown(game.gameName);
-  text += ':';
-  text += valueText(game.pickCount);
-  text += '/';
-  text += valueText(game.highestNumber);
-  if (game.bonusCount > 0) {
-    text += '+';
-    text += valueText(game.bonusCount);
-  }
-  return text;
-}
-
-int drawSize(const GameDefinition& game) { return game.drawSize(); }
-
-std::string datafileLabel(const GameDefinition& game) { return shown(datafileName(game)); }
-
-int readStoredValues(CommandState& command) {
-  const std::string name = datafileLabel(command.game());
-  DatafileStore store(command.files, command.game());
-  try {
-    store.open();
-  } catch (const Failure&) {
-    if (!store.exists()) throw DataError{name + ": no such datafile"};
-    throw DataError{name + ": cannot be opened"};
-  }
-  StoredValues read;
-  try {
-    read = store.readValues(kValueSlots);
-  } catch (const Failure& failure) {
-    throw DataError{name + ": cannot be read (" + failure.what() + ")"};
-  }
-  requireShape(command, read.values);
-  std::copy(read.values.begin(), read.values.end(), command.state.values.begin() + 1);
-  return static_cast<int>(read.values.size());
-}
-
-std::optional<std::string> valueRefusal(const GameDefinition& game, const std::vector<float>& taken, float value,
-                                        std::string_view what) {
-  switch (checkDrawValue(game, taken, value)) {
-    case DrawValueCheck::Accepted: return std::nullopt;
-    case DrawValueCheck::OutOfRange:
-      if (isDigitGame(game)) return valueText(value) + " is not a digit (0 to 9)";
-      return valueText(value) + " is not a number of " + shown(game.gameName) + " (1 to " + valueText(game.highestNumber) + ")";
-    case DrawValueCheck::Repeated: break;
-  }
-  return valueText(value) + " comes twice in the " + std::string(what);
-}
-
 std::string shown(std::string_view text, std::size_t longest) {
   if (text.size() <= longest) return shownText(text);
   return shownText(text.substr(0, longest)) + "...";
@@ -195,8 +65,8 @@ std::string quotedField(std::string_view field) {
 namespace {
 
 // One number, or a digit game's run of exactly its digits.
-bool appendWordNumbers(const GameDefinition& game, std::string_view word, std::vector<float>& numbers) {
-  if (isDigitGame(game) && static_cast<int>(word.size()) == drawSize(game) && word.size() > 1 &&
+bool appendWordNumbers(const GameModel& game, std::string_view word, std::vector<float>& numbers) {
+  if (game.style == GameStyle::Digits && static_cast<int>(word.size()) == drawSize(game) && word.size() > 1 &&
       word.find_first_not_of("0123456789") == std::string_view::npos) {
     for (char c : word) numbers.push_back(static_cast<float>(c - '0'));
     return true;
@@ -217,9 +87,9 @@ bool isDashedDigits(std::string_view field) {
 
 }  // namespace
 
-bool appendFieldNumbers(const GameDefinition& game, std::string_view field, std::vector<float>& numbers) {
+bool appendFieldNumbers(const GameModel& game, std::string_view field, std::vector<float>& numbers) {
   const std::size_t before = numbers.size();
-  if (isDigitGame(game) && isDashedDigits(field)) {
+  if (game.style == GameStyle::Digits && isDashedDigits(field)) {
     for (std::size_t i = 0; i < field.size(); i += 2) numbers.push_back(static_cast<float>(field[i] - '0'));
     return true;
   }
@@ -241,7 +111,7 @@ bool appendFieldNumbers(const GameDefinition& game, std::string_view field, std:
   return true;
 }
 
-std::optional<std::vector<float>> fieldNumbers(const GameDefinition& game, std::string_view field) {
+std::optional<std::vector<float>> fieldNumbers(const GameModel& game, std::string_view field) {
   std::vector<float> numbers;
   if (!appendFieldNumbers(game, field, numbers)) return std::nullopt;
   return numbers;

@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
-#include "shell/program_state.h"
+#include "games/game_model.h"
 
 namespace orvello::commands {
 
@@ -73,41 +72,6 @@ class Arguments {
   std::vector<std::string> rest_;
 };
 
-// What a command works on: the file channels of the current directory and
-// the program's state (the game, the values read, the counts, the run).
-// Nothing here can draw, prompt or wait.
-struct CommandState {
-  CommandState() = default;
-  CommandState(const CommandState&) = delete;
-  CommandState& operator=(const CommandState&) = delete;
-  const GameDefinition& game() const { return state.game; }
-
-  FileChannels files;
-  ProgramState state;
-};
-
-// Makes the game of --game (3-DIGIT, 4-DIGIT, NAME:PICKS/HIGHEST[+BONUS],
-// or the name of the game in SETUP) the current one, or the game in SETUP
-// when none is given.
-void selectGame(CommandState& command, const std::optional<std::string>& option);
-
-// The game as --game takes it: 3-DIGIT, or LOTTO:6/49+1.
-std::string gameOptionText(const GameDefinition& game);
-
-// The draw size and the datafile's name, for messages.
-int drawSize(const GameDefinition& game);
-std::string datafileLabel(const GameDefinition& game);
-
-// Reads the datafile's newest values into HistoryValues as the method
-// screen does; DataError when there is none or it cannot be read. Gives
-// how many were read.
-int readStoredValues(CommandState& command);
-
-// Why the draw entry would refuse a value of a draw (or a play, as
-// `what` says) given the values taken before it; nothing when it takes it.
-std::optional<std::string> valueRefusal(const GameDefinition& game, const std::vector<float>& taken, float value,
-                                        std::string_view what);
-
 // Text from a file or from SETUP made safe to show on a terminal: control
 // characters as \xHH. A field is also cut after 40 characters.
 std::string shown(std::string_view text, std::size_t longest = std::string_view::npos);
@@ -116,9 +80,9 @@ std::string quotedField(std::string_view field);
 // The numbers of one field: a number, or for a digit game a run of exactly
 // its digits, as 707 for 7 0 7, or its digits with dashes (7-0-7); blanks
 // inside it part numbers (03 07 12 25). Nothing when it is none of these.
-std::optional<std::vector<float>> fieldNumbers(const GameDefinition& game, std::string_view field);
+std::optional<std::vector<float>> fieldNumbers(const GameModel& game, std::string_view field);
 // The same, put after `numbers`; false (and `numbers` as it was) when none.
-bool appendFieldNumbers(const GameDefinition& game, std::string_view field, std::vector<float>& numbers);
+bool appendFieldNumbers(const GameModel& game, std::string_view field, std::vector<float>& numbers);
 
 // A stored value as text: its plain number text without the blanks.
 std::string valueText(float value);

@@ -3,6 +3,7 @@
 
 #include "commands/commands.h"
 #include "console/failure.h"
+#include "datafiles/draw_store.h"
 #include "datafiles/history.h"
 #include "games/games_file.h"
 
@@ -109,14 +110,16 @@ int removeGame(const std::vector<std::string>& words) {
 
 // ---- game list ----
 
-// Where the game's draws are kept, and for a history file how many.
+// Where the game's draws are kept, and how many; for a game the screens
+// play, the datafile that holds the newest for them.
 std::string drawsText(const GameModel& game) {
-  if (const auto console = toConsoleGame(game)) return std::string("draws in ").append(datafileLabel(*console));
   std::string text = shown(historyFileName(game));
   text += ": ";
   try {
-    const std::size_t draws = countHistoryDraws(game);
-    text += draws == 0 ? std::string("no draws yet") : counted(static_cast<long long>(draws), "draw", "draws");
+    FileChannels files;
+    const auto draws = readGameDraws(files, game).draws;
+    text += draws.empty() ? std::string("no draws yet") : counted(static_cast<long long>(draws.size()), "draw", "draws");
+    if (const auto window = windowFileName(game)) text.append("; ").append(shown(*window)).append(" for the screens");
   } catch (const GameTextError&) {
     text += "cannot be read (orvello export --game ";
     text += shown(game.name);

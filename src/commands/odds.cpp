@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "commands/commands.h"
-#include "commands/pool_game.h"
+#include "commands/game_data.h"
 #include "picks/odds.h"
 
 namespace orvello::commands {
@@ -165,14 +165,7 @@ GameModel chosenGame(const Arguments& arguments) {
     if (option || arguments.rest().size() > 1) throw UsageError{"give one game, with --game or as the one word"};
     option = arguments.rest().front();
   }
-  if (auto game = commandLineGame(option)) return *game;
-  CommandState command;
-  selectGame(command, option);
-  try {
-    return fromConsoleGame(command.game());
-  } catch (const GameTextError& error) {
-    throw DataError{shown(error.what())};
-  }
+  return gameOf(option);
 }
 
 std::string padded(std::string text, std::size_t width, bool right) {

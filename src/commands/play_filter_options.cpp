@@ -8,12 +8,13 @@ namespace orvello::commands {
 
 const char kFilterHelp[] =
     "Filters, for lotto and keno games, applied to every method (each play drawn\n"
-    "again until it passes, and no play twice):\n"
+    "again until it passes, and no play twice); the first three on the first pool:\n"
     "  --sum A-B                 the play's numbers add up to A to B\n"
     "  --odd N | --odd A-B       N (or A to B) of its numbers are odd\n"
     "  --consecutive-at-most N   no run of more than N consecutive numbers\n"
-    "  --include 7,12            these numbers in every play\n"
-    "  --exclude 13              these numbers in none\n"
+    "  --include 7,12            these numbers in every play (7,12+3: 3 of the\n"
+    "                            second pool too)\n"
+    "  --exclude 13              these numbers in none (13+1 as --include)\n"
     "The share of all plays the filters keep is counted exactly and written on\n"
     "standard error; filters that keep too few plays are refused at once.\n";
 
@@ -57,21 +58,50 @@ std::string shareText(const FilterVerdict& verdict) {
 
 }  // namespace
 
-PlayFilters filtersFrom(const Arguments& arguments) {
-  PlayFilters filters;
-  if (auto text = arguments.value("--sum")) filters.sum = rangeOption("--sum", *text, false);
-  if (auto text = arguments.value("--odd")) filters.odd = rangeOption("--odd", *text, true);
-  if (auto text = arguments.value("--consecutive-at-most")) {
-    filters.consecutiveAtMost = wholeOption("--consecutive-at-most", *text);
+// Each pool's list of "7,12+3".
+std::vector<std::vector<int>> poolLists(const std::string& option, const std::string& text, std::size_t pools) {
+  std::vector<std::vector<int>> lists;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t plus = text.find('+', at);
+    const std::string part = text.substr(at, plus == std::string::npos ? std::string::npos : plus - at);
+    lists.push_back(part.empty() ? std::vector<int>() : listOption(option, part));
+    if (plus == std::string::npos) break;
+    at = plus + 1;
   }
-  if (auto text = arguments.value("--include")) filters.include = listOption("--include", *text);
-  if (auto text = arguments.value("--exclude")) filters.exclude = listOption("--exclude", *text);
+  if (lists.size() > pools) {
+    throw UsageError{option + " " + text + ": the game has " + std::to_string(pools) +
+                     (pools == 1 ? " pool" : " pools") + ", and \"+\" parts the lists of its pools"};
+  }
+  return lists;
+}
+
+std::vector<PlayFilters> filtersFrom(const Arguments& arguments, std::size_t pools) {
+  std::vector<PlayFilters> filters(pools);
+  PlayFilters& first = filters.front();
+  if (auto text = arguments.value("--sum")) first.sum = rangeOption("--sum", *text, false);
+  if (auto text = arguments.value("--odd")) first.odd = rangeOption("--odd", *text, true);
+  if (auto text = arguments.value("--consecutive-at-most")) {
+    first.consecutiveAtMost = wholeOption("--consecutive-at-most", *text);
+  }
+  if (auto text = arguments.value("--include")) {
+    const auto lists = poolLists("--include", *text, pools);
+    for (std::size_t p = 0; p < lists.size(); ++p) filters[p].include = lists[p];
+  }
+  if (auto text = arguments.value("--exclude")) {
+    const auto lists = poolLists("--exclude", *text, pools);
+    for (std::size_t p = 0; p < lists.size(); ++p) filters[p].exclude = lists[p];
+  }
   return filters;
 }
 
 bool anyFilter(const PlayFilters& filters) {
   return filters.sum || filters.odd || filters.consecutiveAtMost || !filters.include.empty() ||
          !filters.exclude.empty();
+}
+
+bool anyFilter(const std::vector<PlayFilters>& filters) {
+  return std::any_of(filters.begin(), filters.end(), [](const PlayFilters& f) { return anyFilter(f); });
 }
 
 std::string checkedFilterShare(const PlayShape& game, const PlayFilters& filters, const std::vector<int>& allowed,

@@ -14,9 +14,13 @@ inline const std::set<std::string> kFilterOptions = {"--sum", "--odd", "--consec
                                                      "--exclude"};
 extern const char kFilterHelp[];
 
-// The filters the options give; UsageError for one that cannot be read.
-PlayFilters filtersFrom(const Arguments& arguments);
+// The filters the options give, one a pool: --sum, --odd and
+// --consecutive-at-most on the first pool, --include and --exclude on each
+// pool in turn, the pools' lists parted by "+" (7,12+3). UsageError for one
+// that cannot be read.
+std::vector<PlayFilters> filtersFrom(const Arguments& arguments, std::size_t pools);
 bool anyFilter(const PlayFilters& filters);
+bool anyFilter(const std::vector<PlayFilters>& filters);
 
 // The filters as the plays of a run must pass them, checked before any
 // play is made: UsageError when no play of the game can pass them or too

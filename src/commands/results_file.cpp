@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <set>
 
 #include "commands/fields.h"
 #include "commands/results_columns.h"
 #include "commands/text_decoder.h"
 #include "console/ascii.h"
+#include "datafiles/history.h"
 
 namespace orvello::commands {
 
@@ -39,18 +41,19 @@ class Window {
   void offer(long long key, int line, const std::vector<float>& values, const std::optional<DateField>& date) {
     const Entry probe{key, line, {}, {}};
     if (entries_.size() >= keep_ && (keep_ == 0 || !entries_.key_comp()(probe, *entries_.rbegin()))) return;
-    if (date) {
-      // The same dated line twice is one draw.
-      const Entry firstOfKey{key, entries_.key_comp().laterNewer ? INT_MAX : INT_MIN, {}, {}};
-      for (auto it = entries_.lower_bound(firstOfKey); it != entries_.end() && it->key == key; ++it) {
-        if (it->values == values) {
-          ++repeats_;
-          return;
-        }
-      }
+    // The same dated line twice is one draw; many draws of one date cost
+    // no more than as many dates.
+    if (date && dated_.contains({key, values})) {
+      ++repeats_;
+      return;
     }
     entries_.insert(Entry{key, line, values, date});
-    if (entries_.size() > keep_) entries_.erase(std::prev(entries_.end()));
+    if (date) dated_.insert({key, values});
+    if (entries_.size() > keep_) {
+      const auto last = std::prev(entries_.end());
+      if (last->date) dated_.erase({last->key, last->values});
+      entries_.erase(last);
+    }
   }
 
   long long repeats() const { return repeats_; }
@@ -71,6 +74,7 @@ class Window {
   };
   std::size_t keep_;
   std::set<Entry, Newer> entries_;
+  std::set<std::pair<long long, std::vector<float>>> dated_;
   long long repeats_ = 0;
 };
 
@@ -97,7 +101,7 @@ struct Reading {
 
 class ResultsReader {
  public:
-  ResultsReader(const GameDefinition& game, const ResultsOptions& options, std::string label)
+  ResultsReader(const GameModel& game, const ResultsOptions& options, std::string label)
       : game_(game), options_(options), label_(std::move(label)), readings_{Reading(options.keep), Reading(options.keep)} {
     if (options.columns) {
       items_ = columnItems(*options.columns);
@@ -302,12 +306,13 @@ class ResultsReader {
     return std::nullopt;
   }
 
-  // Why the draw entry would refuse the draw, or nothing when it takes it;
-  // for a count that is not the draw's, what may have made it.
+  // Why the game cannot have drawn it, or nothing when it can; for a count
+  // that is not the draw's, what may have made it.
   std::optional<std::string> drawRefusal(const std::vector<float>& values) {
     const std::vector<std::string_view>& fields = numberFields_;
-    const int size = options_.drawSize.value_or(drawSize(game_));
+    const int size = drawSize(game_);
     const int count = static_cast<int>(values.size());
+    const bool digits = game_.style == GameStyle::Digits;
     if (count != size) {
       for (std::string_view field : fields) {
         if (looksLikePackedDate(field)) {
@@ -316,29 +321,38 @@ class ResultsReader {
                  std::string(field.substr(6));
         }
       }
-      if (isDigitGame(game_) && fields.size() == 1 && static_cast<int>(fields[0].size()) < size &&
+      if (digits && fields.size() == 1 && static_cast<int>(fields[0].size()) < size &&
           fields[0].find_first_not_of("0123456789") == std::string_view::npos) {
         return quotedField(fields[0]) + " has " + counted(static_cast<long long>(fields[0].size()), "digit", "digits") +
-               " where a draw of " + shown(game_.gameName) + " has " + std::to_string(size) +
+               " where a draw of " + shown(game_.name) + " has " + std::to_string(size) +
                ": a spreadsheet may have dropped its leading zeros (" +
                std::string(static_cast<std::size_t>(size) - fields[0].size(), '0') + std::string(fields[0]) + ")";
       }
-      std::string why = counted(count, "number", "numbers") + " where a draw of " + shown(game_.gameName) +
+      std::string why = counted(count, "number", "numbers") + " where a draw of " + shown(game_.name) +
                         " has " + std::to_string(size);
-      if (game_.bonusCount > 0) {
-        why += " (" + valueText(game_.pickCount) + " and " +
-               counted(static_cast<long long>(game_.bonusCount), "bonus number", "bonus numbers") + ")";
+      if (game_.bonusDrawn > 0) {
+        why += " (" + std::to_string(game_.pools.front().drawn) + " and " +
+               counted(game_.bonusDrawn, "bonus number", "bonus numbers") + ")";
       }
       if (count > size && !options_.columns) why += kColumnsHint;
       return why;
     }
-    if (options_.drawCheck) return options_.drawCheck(values);
-    std::vector<float> taken;
+    std::vector<int> numbers;
     for (float value : values) {
-      if (auto why = valueRefusal(game_, taken, value, "draw")) return why;
-      taken.push_back(value);
+      if (value != std::floor(value) || std::fabs(value) > 1e6f) return valueText(value) + " is not a whole number";
+      numbers.push_back(static_cast<int>(value));
     }
-    return std::nullopt;
+    const auto draw = drawOfNumbers(game_, std::nullopt, numbers);
+    const auto refusal = orvello::drawRefusal(game_, *draw);
+    if (!refusal) return std::nullopt;
+    std::string why = shown(refusal->text);
+    // A same-range bonus that is no number of the pool: a second pool, meant.
+    if (drawGroups(game_)[refusal->group].bonus) {
+      int largest = 0;
+      for (int n : draw->groups[refusal->group]) largest = std::max(largest, n);
+      if (const auto hint = secondPoolHint(game_, largest)) why += " (" + shown(*hint) + ")";
+    }
+    return why;
   }
 
   // Either every draw has a date or none has: the first draw decides.
@@ -401,7 +415,7 @@ class ResultsReader {
     return appendFieldNumbers(game_, blanks, numbers);
   }
 
-  const GameDefinition& game_;
+  const GameModel& game_;
   const ResultsOptions& options_;
   std::string label_;
   std::vector<ColumnItem> items_;
@@ -429,7 +443,7 @@ class ResultsReader {
 
 }  // namespace
 
-ReadResults readResults(std::istream& in, const GameDefinition& game, const ResultsOptions& options,
+ReadResults readResults(std::istream& in, const GameModel& game, const ResultsOptions& options,
                         const std::string& label) {
   TextDecoder decoder(*in.rdbuf());
   std::istream text(&decoder);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -45,16 +44,12 @@ struct ResultsOptions {
   std::optional<bool> dayFirst;
   std::optional<std::string> columns;
   std::size_t keep = 0;
-  // For a game beyond the console's: the numbers a draw has and why one is
-  // none of the game's, in place of the console game's checks.
-  std::optional<int> drawSize;
-  std::function<std::optional<std::string>(const std::vector<float>&)> drawCheck;
 };
 
-// Each draw checked as the draw entry checks it; DataError when the file
-// cannot be read or its dates cannot be told apart, UsageError for a
-// --columns that says nothing.
-ReadResults readResults(std::istream& in, const GameDefinition& game, const ResultsOptions& options,
+// Each draw checked as every draw of the game is (drawRefusal); DataError
+// when the file cannot be read or its dates cannot be told apart,
+// UsageError for a --columns that says nothing.
+ReadResults readResults(std::istream& in, const GameModel& game, const ResultsOptions& options,
                         const std::string& label);
 
 }  // namespace orvello::commands

@@ -9,9 +9,10 @@
 #include <cstdio>
 
 #include "commands/commands.h"
-#include "console/numbers.h"
-#include "picks/counts.h"
+#include "commands/game_data.h"
+#include "picks/big_unsigned.h"
 #include "picks/listing_text.h"
+#include "picks/pool_counts.h"
 #include "picks/wheel.h"
 #include "picks/generator.h"
 #include "picks/wheel_bounds.h"
@@ -38,7 +39,9 @@ constexpr char kWheelHelp[] =
     "  --size K        numbers a ticket (default: the game's picks)\n"
     "  --guarantee TifM  T of any M drawn among your numbers (default 3if3; 4if6,\n"
     "                  say, for four of any six; TifT is the plain covering)\n"
-    "  --game GAME     3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
+    "  --game GAME     a game of GAMES.TXT, NAME:DEFINITION (LOTTO:6/49+1), 3-DIGIT or\n"
+    "                  4-DIGIT (default: SETUP's); the first pool is wheeled, a keno\n"
+    "                  game's tickets have --size spots (default: its most)\n"
     "  --seconds S     search up to S seconds (default 10), with S/10 of the default work\n"
     "  --effort E      search E steps, however long they take: the same seed and\n"
     "                  effort give the same wheel on any machine (default 400000000)\n"
@@ -87,40 +90,39 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
-// The N numbers the stored draws hold most (hot) or least (cool) often,
-// the lower number first among equal counts.
-std::vector<int> numbersByCount(CommandState& command, bool hot, int count) {
-  ProgramState& state = command.state;
-  countNumbers(state, readStoredValues(command));
-  const int highest = wholeNumber(state.game.highestNumber);
+// The N numbers of the first pool the stored draws hold most (hot) or
+// least (cool) often, the lower number first among equal counts.
+std::vector<int> numbersByCount(const GameModel& game, Io& io, bool hot, int count) {
+  const PoolCount counts = countPools(game, storedDraws(game, io)).front();
   std::vector<int> numbers;
-  for (int n = 1; n <= highest; ++n) numbers.push_back(n);
+  for (int n = counts.lowest; n <= counts.highest; ++n) numbers.push_back(n);
   std::stable_sort(numbers.begin(), numbers.end(), [&](int a, int b) {
-    return hot ? state.counts.count[a] > state.counts.count[b] : state.counts.count[a] < state.counts.count[b];
+    return hot ? counts.count(a) > counts.count(b) : counts.count(a) < counts.count(b);
   });
   numbers.resize(static_cast<std::size_t>(count));
   std::sort(numbers.begin(), numbers.end());
   return numbers;
 }
 
-std::vector<int> playerNumbers(const Arguments& arguments, CommandState& command) {
-  const int highest = wholeNumber(command.game().highestNumber);
+std::vector<int> playerNumbers(const Arguments& arguments, const GameModel& game, Io& io) {
+  const NumberPool& pool = game.pools.front();
+  const std::string range = std::to_string(pool.lowest) + " to " + std::to_string(pool.highest);
   const auto countText = arguments.value("--count");
   const auto from = arguments.value("--from");
   std::optional<long long> count;
   if (countText) {
-    count = wholeNumberIn(*countText, 1, highest);
-    if (!count) throw UsageError{"--count " + *countText + ": give a whole number from 1 to " + std::to_string(highest)};
+    count = wholeNumberIn(*countText, 1, pool.size());
+    if (!count) throw UsageError{"--count " + shown(*countText) + ": give a whole number from 1 to " + std::to_string(pool.size())};
   }
-  if (from && *from != "hot" && *from != "cool") throw UsageError{"--from " + *from + ": give hot or cool"};
+  if (from && *from != "hot" && *from != "cool") throw UsageError{"--from " + shown(*from) + ": give hot or cool"};
   if (!arguments.rest().empty()) {
     if (count || from) throw UsageError{"give your numbers, or --count, not both"};
     std::vector<int> numbers;
     for (const std::string& word : arguments.rest()) {
-      const auto number = wholeNumberIn(word, 1, highest);
-      if (!number) throw UsageError{shown(word) + " is not a number of the game (1 to " + std::to_string(highest) + ")"};
+      const auto number = wholeNumberIn(word, pool.lowest, pool.highest);
+      if (!number) throw UsageError{shown(word) + " is not a number of the game's " + poolTitle(game, 0) + " (" + range + ")"};
       if (std::find(numbers.begin(), numbers.end(), *number) != numbers.end()) {
-        throw UsageError{word + " comes twice in your numbers"};
+        throw UsageError{shown(word) + " comes twice in your numbers"};
       }
       numbers.push_back(static_cast<int>(*number));
     }
@@ -128,10 +130,23 @@ std::vector<int> playerNumbers(const Arguments& arguments, CommandState& command
     return numbers;
   }
   if (!count) throw UsageError{"give your numbers, or --count N"};
-  if (from) return numbersByCount(command, *from == "hot", static_cast<int>(*count));
+  if (from) return numbersByCount(game, io, *from == "hot", static_cast<int>(*count));
   std::vector<int> numbers;
-  for (int n = 1; n <= *count; ++n) numbers.push_back(n);
+  for (int n = pool.lowest; n < pool.lowest + *count; ++n) numbers.push_back(n);
   return numbers;
+}
+
+// What the second pool costs: each ticket played with every choice of the
+// second pool's numbers that the player wants covered.
+std::string secondPoolNote(const GameModel& game, std::size_t tickets) {
+  if (game.pools.size() < 2) return "";
+  const NumberPool& second = game.pools[1];
+  const BigUnsigned choices(subsetCount(second.size(), second.drawn));
+  return "# the " + poolTitle(game, 1) + " (" + poolShape(second) + ") is not wheeled: each ticket is played with " +
+         "a choice of its " + std::to_string(second.drawn) + (second.drawn == 1 ? " number" : " numbers") +
+         "; to be sure of it too, play every ticket with each of its " + groupedDigits(choices.toString()) +
+         " choices (" + groupedDigits((choices * BigUnsigned(static_cast<std::uint64_t>(tickets))).toString()) +
+         " tickets)\n";
 }
 
 std::string joinedNumbers(const std::vector<int>& numbers) {
@@ -144,13 +159,14 @@ std::string joinedNumbers(const std::vector<int>& numbers) {
 }
 
 int runWheel(const Arguments& arguments, Io& io) {
-  CommandState command;
-  selectGame(command, arguments.value("--game"));
-  const GameDefinition game = command.game();
-  if (isDigitGame(game)) throw UsageError{"wheels are for lotto and keno games"};
-  const std::vector<int> numbers = playerNumbers(arguments, command);
-  const int picks = wholeNumber(game.pickCount);
-  int size = picks;
+  const GameModel game = gameOf(arguments);
+  if (game.style == GameStyle::Digits) {
+    throw UsageError{"wheels are for lotto and keno games: a digit game's digits may repeat and match in place, "
+                     "which no ticket of other digits covers"};
+  }
+  const std::vector<int> numbers = playerNumbers(arguments, game, io);
+  const int picks = game.pools.front().drawn;
+  int size = game.style == GameStyle::Keno ? game.mostSpots : picks;
   if (const auto text = arguments.value("--size")) {
     const auto value = wholeNumberIn(*text, 1, 64);
     if (!value) throw UsageError{"--size " + *text + ": give the numbers a ticket holds"};
@@ -159,7 +175,7 @@ int runWheel(const Arguments& arguments, Io& io) {
   const Guarantee guarantee = guaranteeFrom(arguments.value("--guarantee").value_or("3if3"));
   if (guarantee.m > picks) {
     throw UsageError{"--guarantee " + std::to_string(guarantee.t) + "if" + std::to_string(guarantee.m) + ": " +
-                     shown(game.gameName) + " draws " + std::to_string(picks) + " numbers, fewer than " +
+                     shown(game.name) + " draws " + std::to_string(picks) + " numbers, fewer than " +
                      std::to_string(guarantee.m)};
   }
   std::optional<double> seconds;
@@ -224,32 +240,38 @@ int runWheel(const Arguments& arguments, Io& io) {
   std::sort(tickets.begin(), tickets.end());
   const std::string how = std::to_string(guarantee.t) + " if " + std::to_string(guarantee.m);
   if (arguments.has("--listing")) {
-    if (size > kPickSlots - 1) throw UsageError{"--listing: a printed play holds at most 11 numbers"};
-    GameDefinition ticketGame = game;
-    ticketGame.gameName = shownText(game.gameName, ShownAs::PrinterBytes);
-    ticketGame.pickCount = static_cast<float>(size);
-    ProgramState& state = command.state;
-    state.game = ticketGame;
-    std::string text = printedText(listingHeading(ticketGame.gameName));
-    state.run.playsWanted = static_cast<float>(tickets.size());
-    for (std::size_t i = 0; i < tickets.size(); ++i) {
-      state.run.playNumber = static_cast<float>(i + 1);
-      for (std::size_t slot = 0; slot < tickets[i].size(); ++slot) {
-        state.run.picks[slot + 1] = static_cast<float>(tickets[i][slot]);
+    const std::string name = shownText(game.name, ShownAs::PrinterBytes);
+    const auto console = toConsoleGame(game);
+    if (console && size > kPickSlots - 1) throw UsageError{"--listing: a printed play holds at most 11 numbers"};
+    std::string text = printedText(listingHeading(name));
+    const int count = static_cast<int>(tickets.size());
+    for (int i = 0; i < count; ++i) {
+      const std::vector<int>& ticket = tickets[static_cast<std::size_t>(i)];
+      if (console) {
+        GameDefinition ticketGame = *console;
+        ticketGame.gameName = name;
+        ticketGame.pickCount = static_cast<float>(size);
+        GenerationRun run;
+        run.playsWanted = static_cast<float>(count);
+        run.playNumber = static_cast<float>(i + 1);
+        for (std::size_t slot = 0; slot < ticket.size(); ++slot) run.picks[slot + 1] = static_cast<float>(ticket[slot]);
+        text += printedText(playLines(ticketGame, run));
+      } else {
+        text += printedText(playLinesOf(name, i + 1, count, numberedPlayLine(i + 1, joinedNumbers(ticket))));
       }
-      text += printedText(playLines(ticketGame, state.run));
     }
     text += printedText(closingLines());
     io.exact << text;
     return kDone;
   }
-  io.out << "# orvello wheel " << joinedNumbers(numbers) << " --size " << size << " --guarantee " << guarantee.t
+  io.out << "# orvello wheel " << joinedNumbers(numbers) << " --game " << gameOptionText(game) << " --size " << size << " --guarantee " << guarantee.t
          << "if" << guarantee.m << (effort ? " --effort " + std::to_string(*effort) : std::string()) << " --seed " << seed
          << ": " << counted(static_cast<long long>(tickets.size()), "ticket", "tickets")
          << " (at least " << wheel.lowerBound << " needed), " << how << " of " << numbers.size()
          << " numbers, proven over all " << subsetCount(static_cast<int>(numbers.size()), guarantee.m) << " draws of "
          << guarantee.m << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)
          << (wheel.cutShort ? ", the search cut short" : "") << "\n";
+  io.out << secondPoolNote(game, tickets.size());
   for (const auto& ticket : tickets) io.out << joinedNumbers(ticket) << "\n";
   return kDone;
 }

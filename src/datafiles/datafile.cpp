@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "datafiles/draw_store.h"
 #include "shell/bottom_prompt.h"
 
 namespace orvello {
@@ -56,6 +57,7 @@ Next saveDatafile(Program& program, std::span<const float> values, bool clearMar
   for (;;) {
     try {
       writeDatafile(program, values);
+      takeInScreensSave(program.console.files(), program.state.game);
       if (clearMarker) clearWaitMarker(console);
       return Next::MainMenu;
     } catch (const Failure&) {
@@ -148,7 +150,7 @@ Next saveRecords(Program& program) {
 
 Next deleteDatafile(Program& program) {
   try {
-    storeOf(program).remove();
+    removeGameDraws(program.console.files(), program.state.game);
   } catch (const Failure&) {
     return showMissingFileNotice(program.console);
   }

@@ -180,10 +180,69 @@ bool sameNumbers(const GameModel& game, const Draw& a, const Draw& b) {
   return numbersKey(game, a) == numbersKey(game, b);
 }
 
-std::string historyText(const GameModel& game, const std::vector<Draw>& draws) {
+namespace {
+
+constexpr std::string_view kWindowMark = "# window: ";
+
+std::string hexText(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  return text;
+}
+
+std::optional<std::uint64_t> hexValue(std::string_view text) {
+  std::uint64_t value = 0;
+  if (text.size() != 16) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "# window: 39 draws, digest 0123456789abcdef, before fedcba9876543210";
+// a mark edited out of shape is none, and the datafile is then taken as
+// changed by something else.
+std::optional<WindowMark> windowMarkOf(std::string_view line) {
+  if (!line.starts_with(kWindowMark)) return std::nullopt;
+  line.remove_prefix(kWindowMark.size());
+  WindowMark mark;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), mark.draws);
+  if (error != std::errc() || mark.draws < 0) return std::nullopt;
+  line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+  constexpr std::string_view kDigest = " draws, digest ";
+  if (!line.starts_with(kDigest)) return std::nullopt;
+  line.remove_prefix(kDigest.size());
+  const auto digest = hexValue(line.substr(0, 16));
+  if (!digest) return std::nullopt;
+  mark.digest = *digest;
+  line.remove_prefix(16);
+  constexpr std::string_view kBefore = ", before ";
+  if (line.starts_with(kBefore)) {
+    mark.before = hexValue(line.substr(kBefore.size()));
+    if (!mark.before) return std::nullopt;
+  } else if (!trimmed(line).empty()) {
+    return std::nullopt;
+  }
+  return mark;
+}
+
+}  // namespace
+
+std::string historyText(const GameModel& game, const std::vector<Draw>& draws, const std::optional<WindowMark>& window) {
   std::string fields;
   for (const NumberGroup& group : drawGroups(game)) fields.append(",").append(withoutThe(group.label));
   std::string text = "# " + formatGameLine(game) + ", newest draw first: date (YYYY-MM-DD, or none)" + fields + "\n";
+  if (window) {
+    text += kWindowMark;
+    text += std::to_string(window->draws);
+    text += " draws, digest ";
+    text += hexText(window->digest);
+    if (window->before) {
+      text += ", before ";
+      text += hexText(*window->before);
+    }
+    text += '\n';
+  }
   text.reserve(text.size() + draws.size() * static_cast<std::size_t>(12 + 4 * drawSize(game)));
   char number[16];
   for (const Draw& draw : draws) {
@@ -201,9 +260,10 @@ std::string historyText(const GameModel& game, const std::vector<Draw>& draws) {
   return text;
 }
 
-std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std::string_view label) {
+HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::string_view label) {
   const std::vector<NumberGroup> groups = drawGroups(game);
-  std::vector<Draw> draws;
+  HistoryFile file;
+  std::vector<Draw>& draws = file.draws;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   std::vector<std::string_view> fields;
@@ -217,20 +277,26 @@ std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string_view content = trimmed(line);
-    if (content.empty() || content.front() == '#') continue;
-
-    // Counted before split, so a line of commas costs no memory.
-    const auto fieldCount = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
-    if (fieldCount != groups.size() + 1) {
-      refuse(counted(fieldCount, "field", "fields") + " where a draw of " + game.name +
-             " has " + std::to_string(groups.size() + 1) + ": " + fieldsWanted(groups));
+    if (content.empty()) continue;
+    if (content.front() == '#') {
+      if (draws.empty() && !file.window) file.window = windowMarkOf(content);
+      continue;
     }
+
+    // No more fields than a draw has are split off: a line of commas costs
+    // no more than a draw.
     fields.clear();
     for (std::size_t at = 0;;) {
       const auto comma = line.find(',', at);
       fields.push_back(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
-      if (comma == std::string_view::npos) break;
+      if (comma == std::string_view::npos || fields.size() > groups.size() + 1) break;
       at = comma + 1;
+    }
+    if (fields.size() != groups.size() + 1) {
+      const std::size_t all = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+      refuse(counted(all, "field", "fields") +
+             " where a draw of " + game.name + " has " + std::to_string(groups.size() + 1) + ": " +
+             fieldsWanted(groups));
     }
     Draw draw;
     if (const std::string_view date = trimmed(fields[0]); !date.empty()) {
@@ -244,87 +310,155 @@ std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std
     if (auto refusal = drawRefusal(game, draw)) refuse(refusal->text);
     draws.push_back(std::move(draw));
   }
-  return draws;
+  return file;
 }
 
-std::vector<Draw> readHistory(const GameModel& game) {
+std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std::string_view label) {
+  return parseHistoryFile(game, text, label).draws;
+}
+
+HistoryFile readHistoryFile(const GameModel& game) {
   const std::string name = historyFileName(game);
   const auto text = readWholeFile(name, kHistoryLimit);
   if (!text) return {};
-  return parseHistory(game, *text, existingName(name));
+  return parseHistoryFile(game, *text, existingName(name));
 }
 
-std::size_t countHistoryDraws(const GameModel& game) {
-  const std::string name = historyFileName(game);
-  const auto text = readWholeFile(name, kHistoryLimit);
-  if (!text) return 0;
-  // A piece of lines at a time, so the count holds one piece's draws.
-  constexpr std::size_t kPieceLines = 4096;
-  std::string_view rest = *text;
-  std::size_t count = 0;
-  for (bool first = true; !rest.empty(); first = false) {
-    std::size_t end = 0;
-    for (std::size_t lines = 0; lines < kPieceLines && end < rest.size(); ++lines) {
-      end = std::min(rest.find('\n', end), rest.size() - 1) + 1;
-    }
-    if (!first && rest.starts_with(kByteOrderMark)) throw GameTextError(name + ": a byte-order mark inside the file");
-    count += parseHistory(game, rest.substr(0, end), name).size();
-    rest.remove_prefix(end);
-  }
-  return count;
-}
+std::vector<Draw> readHistory(const GameModel& game) { return readHistoryFile(game).draws; }
 
 HistoryChange::HistoryChange(const GameModel& game)
     : game_(game), name_(historyFileName(game)), lock_(ChangeLock::take(name_, kLockPatience)) {
+  read();
+}
+
+HistoryChange::HistoryChange(const GameModel& game, GuardedElsewhere) : game_(game), name_(historyFileName(game)) {
+  read();
+}
+
+void HistoryChange::read() {
   const auto text = readWholeFile(name_, kHistoryLimit);
   existed_ = text.has_value();
   if (existed_) {
     name_ = existingName(name_);
-    draws_ = parseHistory(game_, *text, name_);
+    file_ = parseHistoryFile(game_, *text, name_);
   }
 }
 
-void HistoryChange::save(const std::vector<Draw>& draws) {
+void HistoryChange::save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window) {
   FileFaults none;
-  save(draws, none);
+  save(draws, window, none);
 }
 
-void HistoryChange::save(const std::vector<Draw>& draws, FileFaults& faults) {
-  saveWholeFile(name_, historyText(game_, draws), lock_, faults);
-  draws_ = draws;
+void HistoryChange::save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window, FileFaults& faults) {
+  saveWholeFile(name_, historyText(game_, draws, window), lock_, faults);
+  file_.draws = draws;
+  file_.window = window;
   existed_ = true;
 }
 
+namespace {
+
+// A draw's numbers as one value, the same for draws of the same numbers.
+std::uint64_t numbersHash(const GameModel& game, const Draw& draw) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const std::vector<int>& group : numbersKey(game, draw)) {
+    for (int number : group) hash = (hash ^ static_cast<std::uint64_t>(number + 1)) * 1099511628211ULL;
+    hash = (hash ^ 0xFFFFU) * 1099511628211ULL;
+  }
+  return hash;
+}
+
+// Knuth-Morris-Pratt over the draws' hashes: for each place of `text`, the
+// longest run of `pattern`'s first draws ending there.
+std::vector<std::size_t> failureOf(const std::vector<std::uint64_t>& pattern) {
+  std::vector<std::size_t> failure(pattern.size(), 0);
+  for (std::size_t i = 1, k = 0; i < pattern.size(); ++i) {
+    while (k > 0 && pattern[i] != pattern[k]) k = failure[k - 1];
+    if (pattern[i] == pattern[k]) ++k;
+    failure[i] = k;
+  }
+  return failure;
+}
+
+// The longest run at the end of `text` that `pattern` starts with, or,
+// with `whole`, the first place (its end) where all of `pattern` stands.
+struct RunFound {
+  std::size_t length = 0;
+  std::optional<std::size_t> end;
+};
+RunFound runOf(const std::vector<std::uint64_t>& pattern, const std::vector<std::uint64_t>& text, bool whole) {
+  RunFound found;
+  if (pattern.empty()) return found;
+  const std::vector<std::size_t> failure = failureOf(pattern);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    while (k > 0 && (k == pattern.size() || text[i] != pattern[k])) k = failure[k - 1];
+    if (text[i] == pattern[k]) ++k;
+    if (whole && k == pattern.size()) {
+      found.end = i + 1;
+      return found;
+    }
+  }
+  found.length = k;
+  return found;
+}
+
+bool sameRun(const GameModel& game, const std::vector<const Draw*>& a, std::size_t aFrom, const std::vector<Draw>& b,
+             std::size_t bFrom, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!sameNumbers(game, *a[aFrom + i], b[bFrom + i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, const std::vector<Draw>& incoming) {
   MergedHistory merged;
-  std::map<DrawDate, std::vector<std::size_t>> storedOn;
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    if (stored[i].date) storedOn[*stored[i].date].push_back(i);
+  // Each date's stored draws by their numbers, and the file's draws of it.
+  std::map<DrawDate, std::map<std::vector<std::vector<int>>, int>> storedOn;
+  for (const Draw& draw : stored) {
+    if (draw.date) ++storedOn[*draw.date][numbersKey(game, draw)];
   }
-  std::vector<bool> matched(stored.size(), false);
-  std::vector<Draw> dated;
+  std::map<DrawDate, std::vector<const Draw*>> incomingOn;
   std::vector<const Draw*> undated;
   for (const Draw& draw : incoming) {
-    if (!draw.date) {
-      undated.push_back(&draw);
-      continue;
-    }
-    bool known = false;
-    if (const auto found = storedOn.find(*draw.date); found != storedOn.end()) {
-      for (std::size_t i : found->second) {
-        if (!matched[i] && sameNumbers(game, stored[i], draw)) {
-          matched[i] = known = true;
-          break;
-        }
-      }
-    }
-    if (known) {
-      ++merged.known;
+    if (draw.date) {
+      incomingOn[*draw.date].push_back(&draw);
     } else {
-      dated.push_back(draw);
+      undated.push_back(&draw);
     }
   }
+  std::vector<Draw> dated;
+  for (auto& [date, draws] : incomingOn) {
+    const auto found = storedOn.find(date);
+    std::vector<const Draw*> fresh;
+    int unrepeated = 0;
+    if (found == storedOn.end()) {
+      fresh = draws;
+    } else {
+      std::map<std::vector<std::vector<int>>, int>& left = found->second;
+      for (const Draw* draw : draws) {
+        auto same = left.find(numbersKey(game, *draw));
+        if (same != left.end() && same->second > 0) {
+          --same->second;
+          ++merged.known;
+        } else {
+          fresh.push_back(draw);
+        }
+      }
+      for (const auto& [key, count] : left) unrepeated += count;
+    }
+    if (!fresh.empty() && unrepeated > 0) {
+      merged.conflicts.push_back(date);
+      merged.conflicting += static_cast<int>(fresh.size());
+      continue;
+    }
+    for (const Draw* draw : fresh) dated.push_back(*draw);
+  }
+  // Newest date first; the file's order kept within a date.
   std::stable_sort(dated.begin(), dated.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
+  std::reverse(merged.conflicts.begin(), merged.conflicts.end());
 
   std::vector<Draw> history;
   history.reserve(stored.size() + dated.size());
@@ -336,22 +470,44 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
   }
   merged.added = static_cast<int>(dated.size());
 
-  // The longest run of the oldest undated draws that repeats the newest of
-  // the history.
-  std::size_t overlap = std::min(undated.size(), history.size());
-  for (; overlap > 0; --overlap) {
-    const std::size_t first = undated.size() - overlap;
-    bool repeats = true;
-    for (std::size_t i = 0; i < overlap && repeats; ++i) repeats = sameNumbers(game, *undated[first + i], history[i]);
-    if (repeats) break;
+  std::vector<std::uint64_t> undatedHashes, historyHashes;
+  for (const Draw* draw : undated) undatedHashes.push_back(numbersHash(game, *draw));
+  for (const Draw& draw : history) historyHashes.push_back(numbersHash(game, draw));
+  std::size_t front = undated.size();  // the undated draws that go in front, from the newest
+  std::size_t back = 0;                // those that go at the end, from the oldest
+  if (!undated.empty()) {
+    const RunFound within = runOf(undatedHashes, historyHashes, true);
+    const std::size_t at = within.end ? *within.end - undated.size() : 0;
+    const bool held = within.end && (undated.size() >= 2 || at == 0) && sameRun(game, undated, 0, history, at, undated.size());
+    if (held) {
+      front = 0;
+    } else {
+      // The oldest of the file's draws repeating the newest of the history.
+      const std::vector<std::uint64_t> newest(historyHashes.begin(),
+                                              historyHashes.begin() + static_cast<std::ptrdiff_t>(std::min(historyHashes.size(), undated.size())));
+      const std::size_t later = runOf(newest, undatedHashes, false).length;
+      if (later > 0 && sameRun(game, undated, undated.size() - later, history, 0, later)) {
+        front = undated.size() - later;
+      } else {
+        // The newest of the file's draws repeating the oldest of the history.
+        std::vector<std::uint64_t> oldestFirst(historyHashes.rbegin(), historyHashes.rend());
+        oldestFirst.resize(std::min(oldestFirst.size(), undated.size()));
+        const std::vector<std::uint64_t> fileOldestFirst(undatedHashes.rbegin(), undatedHashes.rend());
+        const std::size_t earlier = runOf(oldestFirst, fileOldestFirst, false).length;
+        if (earlier >= 2 && sameRun(game, undated, 0, history, history.size() - earlier, earlier)) {
+          front = 0;
+          back = undated.size() - earlier;
+        }
+      }
+    }
   }
-  const std::size_t fresh = undated.size() - overlap;
-  merged.known += static_cast<int>(overlap);
-  merged.added += static_cast<int>(fresh);
-  merged.draws.reserve(fresh + history.size());
-  for (std::size_t i = 0; i < fresh; ++i) merged.draws.push_back(*undated[i]);
+  merged.known += static_cast<int>(undated.size() - front - back);
+  merged.added += static_cast<int>(front + back);
+  merged.draws.reserve(front + history.size() + back);
+  for (std::size_t i = 0; i < front; ++i) merged.draws.push_back(*undated[i]);
   merged.draws.insert(merged.draws.end(), std::make_move_iterator(history.begin()),
                       std::make_move_iterator(history.end()));
+  for (std::size_t i = undated.size() - back; i < undated.size(); ++i) merged.draws.push_back(*undated[i]);
   return merged;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The history of a command-line game: every draw, in a plain-text file of
+// The history of a game: every draw it was given, in a plain-text file of
 // its own (historyFileName: "EUROMILLIONS.history"), newest draw first, one
 // draw a line: its date, then each group of numbers (each pool, then the
 // bonus numbers), separated by commas, the numbers of a group by blanks:
@@ -10,10 +10,12 @@
 //   ,3 7 12 25 31,4 9            a draw whose date is not known
 //
 // Lines starting with # and blank lines are no draws; lines end with LF
-// (CR LF read too). No cap on the number of draws; the console's datafiles
-// are not touched.
+// (CR LF read too). No cap on the number of draws. For a game the screens
+// play, a second comment line names the datafile the history is in step
+// with (draw_store.h): the screens' window on the same list.
 
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,18 +63,35 @@ std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw);
 // in the same order.
 bool sameNumbers(const GameModel& game, const Draw& a, const Draw& b);
 
+// The screens' datafile as the history last saw it: the whole draws it
+// held, a digest of its bytes and, while a change of both is under way,
+// the digest of the datafile before it (so that a change cut short between
+// the two saves is told from a datafile changed by something else).
+struct WindowMark {
+  int draws = 0;
+  std::uint64_t digest = 0;
+  std::optional<std::uint64_t> before;
+  bool operator==(const WindowMark&) const = default;
+};
+
+struct HistoryFile {
+  std::vector<Draw> draws;
+  std::optional<WindowMark> window;
+};
+
 // The history file's bytes for the draws, newest first.
-std::string historyText(const GameModel& game, const std::vector<Draw>& draws);
+std::string historyText(const GameModel& game, const std::vector<Draw>& draws,
+                        const std::optional<WindowMark>& window = std::nullopt);
 // The draws of a history file's text. Throws GameTextError
 // "EUROMILLIONS.history:7: 51 is not a number of the first pool (1 to 50)"
 // for the first line that is no draw of the game.
+HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::string_view label);
 std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std::string_view label);
 
 // The game's history in the current directory; none when it has no file.
 // Throws GameTextError for a bad line, Failure when it cannot be read.
 std::vector<Draw> readHistory(const GameModel& game);
-// How many draws readHistory would give, without holding them all.
-std::size_t countHistoryDraws(const GameModel& game);
+HistoryFile readHistoryFile(const GameModel& game);
 
 // A change of the game's history, from its reading to its save, under its
 // change lock. Throws FileInUse when another holds it, GameTextError or
@@ -80,37 +99,56 @@ std::size_t countHistoryDraws(const GameModel& game);
 class HistoryChange {
  public:
   explicit HistoryChange(const GameModel& game);
-  const std::vector<Draw>& draws() const { return draws_; }
+  // For a change that holds the lock guarding the history already: the
+  // screens' datafile's, which every change of a game the screens play
+  // takes first (two locks of files yet to be made would both be the
+  // directory's).
+  struct GuardedElsewhere {};
+  HistoryChange(const GameModel& game, GuardedElsewhere);
+  const std::vector<Draw>& draws() const { return file_.draws; }
+  const std::optional<WindowMark>& window() const { return file_.window; }
   bool existed() const { return existed_; }
   const std::string& fileName() const { return name_; }
   // Writes the draws as the whole history, atomically; Failure, the old
   // file kept.
-  void save(const std::vector<Draw>& draws);
-  void save(const std::vector<Draw>& draws, FileFaults& faults);
+  void save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window = std::nullopt);
+  void save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window, FileFaults& faults);
 
  private:
+  void read();
+
   GameModel game_;
   std::string name_;
   ChangeLock lock_;
-  std::vector<Draw> draws_;
+  HistoryFile file_;
   bool existed_ = false;
 };
 
-// New draws merged into a history, both newest first, so that a download
-// that overlaps what is stored adds each draw once:
+// New draws merged into a history, both newest first, so that no file
+// imported in any order stores a draw twice:
 // - a dated draw is already stored when a stored draw has its date and its
 //   numbers (each stored draw stands for one incoming draw: a game that
 //   draws the same numbers twice on a day keeps both when the file has
 //   both); the others go in by date, before the stored draws of the same
 //   date, in the order given; an undated stored draw keeps its place ahead
-//   of the dated draws that follow it;
-// - undated draws go in front, in the order given, except the oldest of
-//   them where they repeat, one for one, the numbers of the newest draws
-//   of the history (a download that overlaps the last one).
+//   of the dated draws that follow it. Where the file's draws of a date
+//   leave stored draws of that date unrepeated and bring others, the file
+//   corrects or contradicts them: that date is named in `conflicts` and
+//   none of its other draws is stored;
+// - undated draws that the history holds already, one after the other, are
+//   known (an older file imported again, wherever its draws stand); else
+//   the oldest of them where they repeat the newest of the history (a later
+//   download) are known and the rest go in front; else where the newest of
+//   them repeat the oldest of the history (an earlier download), the rest
+//   go at the end; else all go in front. A run found further in than the
+//   newest draw takes two draws at least, so that a draw repeated by chance
+//   is not taken for a file read before.
 struct MergedHistory {
   std::vector<Draw> draws;
   int added = 0;
   int known = 0;  // incoming draws found stored already
+  std::vector<DrawDate> conflicts;
+  int conflicting = 0;  // incoming draws of those dates, not stored
 };
 MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, const std::vector<Draw>& incoming);
 

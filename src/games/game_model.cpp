@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "console/file_names.h"
+#include "console/shown_text.h"
 #include "games/choose_game.h"
 #include "games/game.h"
 
@@ -213,7 +214,11 @@ std::optional<std::string> nameRefusal(std::string_view name) {
   if (name.size() < 3 || name.size() > kLongestGameName) {
     return "a game's name has 3 to " + std::to_string(kLongestGameName) + " characters";
   }
-  if (hasRefusedCharacter(name)) return "a game's name has no commas, quotes, slashes or control characters";
+  // The listing prints the name as it is: nothing in it may be a control a
+  // terminal would obey, C1 in its UTF-8 form too.
+  if (hasRefusedCharacter(name) || !isShownAsIs(name, ShownAs::PrinterBytes)) {
+    return "a game's name has no commas, quotes, slashes or control characters";
+  }
   if (name != trimmed(name)) return "a game's name neither starts nor ends with a blank";
   if (name.front() == '#') return "a game's name does not start with #";
   return std::nullopt;

@@ -21,124 +21,93 @@ int randomBelow(RandomSource& random, int range) {
   return static_cast<int>(std::floor(static_cast<double>(random.next()) * range));
 }
 
-// The numbers first..last that fail the filter, grouped by count: nearest
+// The numbers of the pool that fail the filter, grouped by count: nearest
 // the average first (hot: the highest counts below it; cool: the lowest
 // counts above it).
-std::vector<std::vector<int>> groupsNextInLine(const ProgramState& state, int first, int last) {
+std::vector<std::vector<int>> groupsNextInLine(const PoolShape& shape, const MethodCounts& counts) {
   std::vector<int> failing;
-  for (int number = first; number <= last; ++number) {
-    if (!passesMethodFilter(state, number)) failing.push_back(number);
+  for (int number = shape.lowest; number < shape.lowest + shape.size; ++number) {
+    if (!counts.passes(number)) failing.push_back(number);
   }
-  const auto& count = state.counts.count;
-  const bool hot = state.method == PickMethod::HotNumbers;
+  const auto count = [&](int number) { return counts.count[static_cast<std::size_t>(number - counts.lowest)]; };
+  const bool hot = counts.method == PickMethod::HotNumbers;
   std::stable_sort(failing.begin(), failing.end(), [&](int a, int b) {
-    return hot ? count[a] > count[b] : count[a] < count[b];
+    return hot ? count(a) > count(b) : count(a) < count(b);
   });
   std::vector<std::vector<int>> groups;
   for (int number : failing) {
-    if (groups.empty() || count[groups.back().front()] != count[number]) groups.emplace_back();
+    if (groups.empty() || count(groups.back().front()) != count(number)) groups.emplace_back();
     groups.back().push_back(number);
   }
   return groups;
 }
 
-std::vector<int> passingNumbers(const ProgramState& state, int first, int last) {
-  std::vector<int> passing;
-  for (int number = first; number <= last; ++number) {
-    if (passesMethodFilter(state, number)) passing.push_back(number);
-  }
-  return passing;
+PoolShape screensPool(const GameDefinition& game) {
+  const int highest = highestInPlay(game);
+  if (isDigitGame(game)) return {0, highest, slotsInPlay(game), true};
+  return {1, highest, slotsInPlay(game), false};
 }
 
-// Repeated passes exchanging a slot with a strictly smaller right neighbour.
-void sortPicks(GenerationRun& run, int pickCount) {
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (int slot = 1; slot < pickCount; ++slot) {
-      if (run.picks[slot + 1] < run.picks[slot]) {
-        std::swap(run.picks[slot], run.picks[slot + 1]);
-        swapped = true;
-      }
-    }
-  }
-}
-
-void drawDigits(ProgramState& state, const PickPool& pool, int pickCount, int highest) {
-  const std::vector<int>& allowed = pool.widened ? pool.sure : pool.passing;
-  for (int slot = 1; slot <= pickCount; ++slot) {
-    int candidate = 0;
-    do {
-      candidate = randomBelow(state.random, highest);
-    } while (std::find(allowed.begin(), allowed.end(), candidate) == allowed.end());
-    state.run.picks[slot] = static_cast<float>(candidate);
-  }
-}
-
-bool alreadyPicked(const GenerationRun& run, int pickCount, int candidate) {
-  for (int slot = 1; slot <= pickCount; ++slot) {
-    if (run.picks[slot] == static_cast<float>(candidate)) return true;
-  }
-  return false;
-}
-
-void drawLottoNumbers(ProgramState& state, PickPool pool, int pickCount, int highest) {
-  GenerationRun& run = state.run;
-  if (pool.widened) {
-    int slot = 1;
-    for (int number : pool.sure) run.picks[slot++] = static_cast<float>(number);
-    for (int chosen = 0; chosen < pool.fromTies; ++chosen) {
-      const auto at = pool.ties.begin() + randomBelow(state.random, static_cast<int>(pool.ties.size()));
-      run.picks[slot++] = static_cast<float>(*at);
-      pool.ties.erase(at);
-    }
-  } else {
-    for (int slot = 1; slot <= pickCount; ++slot) {
-      int candidate = 0;
-      do {
-        candidate = randomBelow(state.random, highest) + 1;
-      } while (alreadyPicked(run, pickCount, candidate) || !passesMethodFilter(state, candidate));
-      run.picks[slot] = static_cast<float>(candidate);
-    }
-  }
-  sortPicks(run, pickCount);
+// The screens' counts: every value 0..99 of the datafile, the average as
+// the method screen worked it out.
+MethodCounts screensCounts(const ProgramState& state) {
+  MethodCounts counts;
+  counts.method = state.method;
+  counts.lowest = 0;
+  counts.count.assign(state.counts.count.begin(), state.counts.count.end());
+  counts.average = state.counts.average;
+  return counts;
 }
 
 }  // namespace
 
-bool passesMethodFilter(const ProgramState& state, int candidate) {
-  const float count = state.counts.count[candidate];
-  switch (state.method) {
-    case PickMethod::CoolButDue: return count <= state.counts.average;
-    case PickMethod::HotNumbers: return count >= state.counts.average;
+bool MethodCounts::passes(int number) const {
+  const float value = count[static_cast<std::size_t>(number - lowest)];
+  switch (method) {
+    case PickMethod::CoolButDue: return value <= average;
+    case PickMethod::HotNumbers: return value >= average;
     default: return true;
   }
 }
 
-PickPool pickPool(const ProgramState& state) {
-  const int pickCount = slotsInPlay(state.game);
-  const int highest = highestInPlay(state.game);
+MethodCounts methodCounts(PickMethod method, int lowest, const std::vector<int>& counts) {
+  MethodCounts made;
+  made.method = method;
+  made.lowest = lowest;
+  float sum = 0;
+  for (int count : counts) {
+    made.count.push_back(static_cast<float>(count));
+    sum += static_cast<float>(count);
+  }
+  made.average = counts.empty() ? 0 : sum / static_cast<float>(counts.size());
+  return made;
+}
+
+bool passesMethodFilter(const ProgramState& state, int candidate) { return screensCounts(state).passes(candidate); }
+
+PickPool pickPool(const PoolShape& shape, const MethodCounts& counts) {
   PickPool pool;
-  if (isDigitGame(state.game)) {
+  for (int number = shape.lowest; number < shape.lowest + shape.size; ++number) {
+    if (counts.passes(number)) pool.passing.push_back(number);
+  }
+  if (shape.repeats) {
     // Digits may repeat, so one passing digit is enough. The cool filter
     // always passes the least drawn digit; the hot one can pass none when
     // the file holds the value 10, which adds to the average but is no
     // digit. Then the digits drawn most often stand in for the hot ones.
-    pool.passing = passingNumbers(state, 0, highest - 1);
     if (pool.passing.empty()) {
       pool.widened = true;
-      pool.sure = groupsNextInLine(state, 0, highest - 1).front();
+      pool.sure = groupsNextInLine(shape, counts).front();
     }
     return pool;
   }
-  pool.passing = passingNumbers(state, 1, highest);
-  if (static_cast<int>(pool.passing.size()) >= pickCount) return pool;
+  if (static_cast<int>(pool.passing.size()) >= shape.picks) return pool;
   // Every number that passes, the whole count groups next in line, and
   // the rest chosen from the group that ties at the last count needed.
   pool.widened = true;
   pool.sure = pool.passing;
-  int needed = pickCount - static_cast<int>(pool.sure.size());
-  for (const std::vector<int>& group : groupsNextInLine(state, 1, highest)) {
+  int needed = shape.picks - static_cast<int>(pool.sure.size());
+  for (const std::vector<int>& group : groupsNextInLine(shape, counts)) {
     if (needed == 0) break;
     if (static_cast<int>(group.size()) <= needed) {
       pool.sure.insert(pool.sure.end(), group.begin(), group.end());
@@ -152,15 +121,45 @@ PickPool pickPool(const ProgramState& state) {
   return pool;
 }
 
-void drawPlay(ProgramState& state) {
-  const int pickCount = slotsInPlay(state.game);
-  const int highest = highestInPlay(state.game);
-  PickPool pool = pickPool(state);
-  if (isDigitGame(state.game)) {
-    drawDigits(state, pool, pickCount, highest);
-  } else {
-    drawLottoNumbers(state, std::move(pool), pickCount, highest);
+PickPool pickPool(const ProgramState& state) { return pickPool(screensPool(state.game), screensCounts(state)); }
+
+std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts, RandomSource& random) {
+  PickPool pool = pickPool(shape, counts);
+  std::vector<int> play;
+  if (shape.repeats) {
+    const std::vector<int>& allowed = pool.widened ? pool.sure : pool.passing;
+    for (int pick = 0; pick < shape.picks; ++pick) {
+      int candidate = 0;
+      do {
+        candidate = shape.lowest + randomBelow(random, shape.size);
+      } while (std::find(allowed.begin(), allowed.end(), candidate) == allowed.end());
+      play.push_back(candidate);
+    }
+    return play;
   }
+  if (pool.widened) {
+    play = pool.sure;
+    for (int chosen = 0; chosen < pool.fromTies; ++chosen) {
+      const auto at = pool.ties.begin() + randomBelow(random, static_cast<int>(pool.ties.size()));
+      play.push_back(*at);
+      pool.ties.erase(at);
+    }
+  } else {
+    for (int pick = 0; pick < shape.picks; ++pick) {
+      int candidate = 0;
+      do {
+        candidate = shape.lowest + randomBelow(random, shape.size);
+      } while (std::find(play.begin(), play.end(), candidate) != play.end() || !counts.passes(candidate));
+      play.push_back(candidate);
+    }
+  }
+  std::sort(play.begin(), play.end());
+  return play;
+}
+
+void drawPlay(ProgramState& state) {
+  const std::vector<int> play = drawPoolPlay(screensPool(state.game), screensCounts(state), state.random);
+  for (std::size_t slot = 0; slot < play.size(); ++slot) state.run.picks[slot + 1] = static_cast<float>(play[slot]);
 }
 
 void clearPicks(ProgramState& state) {

@@ -7,6 +7,30 @@
 
 namespace orvello {
 
+// One pool a play draws from: `picks` of lowest..lowest + size - 1, which
+// may repeat (digits) or not.
+struct PoolShape {
+  int lowest = 1;
+  int size = 0;
+  int picks = 0;
+  bool repeats = false;
+};
+
+// The counts behind a method: each number's count (from lowest on) and
+// the average it is held against. A count equal to the average passes both
+// ways.
+struct MethodCounts {
+  PickMethod method = PickMethod::MonteCarlo;
+  int lowest = 1;
+  std::vector<float> count;
+  float average = 0;
+  bool passes(int number) const;
+};
+
+// The counts of the draws, each number of the pool counted where it was
+// drawn, the average over the pool's size.
+MethodCounts methodCounts(PickMethod method, int lowest, const std::vector<int>& counts);
+
 // The method filter: whether candidate may be picked under the run's
 // method (a count equal to the average passes both ways).
 bool passesMethodFilter(const ProgramState& state, int candidate);
@@ -23,7 +47,12 @@ struct PickPool {
   std::vector<int> ties;
   int fromTies = 0;
 };
+PickPool pickPool(const PoolShape& shape, const MethodCounts& counts);
 PickPool pickPool(const ProgramState& state);
+
+// One play of the pool: digits in the order drawn, other numbers distinct
+// and ascending. The screens, the commands and the backtest draw with it.
+std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts, RandomSource& random);
 
 // Fills PlayPicks slots 1..pickCount for one play: digits in the order
 // drawn, lotto and keno numbers distinct and ascending.

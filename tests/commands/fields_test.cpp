@@ -36,8 +36,8 @@ TEST(RecordFieldsTest, SplitsAsCsvQuotesThem) {
 }
 
 TEST(FieldNumbersTest, BlanksPartNumbersAndADigitGameTakesDashes) {
-  const GameDefinition lotto = testing::lottoGame("LOTTO", 6, 49, 1);
-  const GameDefinition digits = testing::digitGame(3);
+  const GameModel lotto = parseGameOption("LOTTO:6/49+1");
+  const GameModel digits = *consoleDigitGame("3-DIGIT");
   EXPECT_EQ(fieldNumbers(lotto, "03 07 12 25 31 44 09"), (std::vector<float>{3, 7, 12, 25, 31, 44, 9}));
   EXPECT_EQ(fieldNumbers(digits, "7 0 7"), (std::vector<float>{7, 0, 7}));
   EXPECT_EQ(fieldNumbers(digits, "7-0-7"), (std::vector<float>{7, 0, 7}));

@@ -7,7 +7,8 @@
 
 #include "commands/command.h"
 #include "commands/commands_support.h"
-#include "commands/datafile_change.h"
+#include "console/failure.h"
+#include "datafiles/draw_store.h"
 
 namespace orvello::testing {
 namespace {
@@ -244,21 +245,35 @@ TEST_F(ImportTest, ADatafileAnotherInstanceIsChangingIsLeftAlone) {
   EXPECT_NE(read("LOTTO.DAT"), kThreeDraws);
 }
 
-TEST_F(ImportTest, AFailedSaveKeepsTheOldFileWhole) {
+TEST_F(ImportTest, AFailedSaveKeepsTheOldFilesWhole) {
   write("LOTTO.DAT", kThreeDraws);
-  // Each point where the save can fail.
-  for (int point = 0; point < 4; ++point) {
-    commands::CommandState command;
-    command.state.game = lottoGame("LOTTO", 6, 49, 1);
-    commands::DatafileChange change(command);
-    EXPECT_EQ(change.stored().size(), 24U);
-    FileFaults& faults = command.files.faults();
-    (point == 0 ? faults.createTemporary : point == 1 ? faults.write : point == 2 ? faults.flush : faults.rename) = 1;
-    std::vector<float> values{1, 2, 3, 4, 5, 6, 7, 99};
-    values.insert(values.end(), change.stored().begin(), change.stored().end());
-    EXPECT_THROW(change.save(values), commands::DataError) << point;
+  const GameModel game = parseGameOption("LOTTO:6/49+1");
+  // Each point where either save can fail: the history's first, then the
+  // datafile's through the screens' channel.
+  for (int point = 0; point < 8; ++point) {
+    FileChannels files;
+    GameDrawsChange change(files, game);
+    ASSERT_EQ(change.draws().size(), 3U);
+    FileFaults history;
+    FileFaults& datafile = files.faults();
+    FileFaults& faults = point < 4 ? history : datafile;
+    const int step = point % 4;
+    (step == 0 ? faults.createTemporary : step == 1 ? faults.write : step == 2 ? faults.flush : faults.rename) = 1;
+    std::vector<Draw> draws{*drawOfNumbers(game, std::nullopt, {1, 2, 3, 4, 5, 6, 7})};
+    draws.insert(draws.end(), change.draws().begin(), change.draws().end());
+    EXPECT_THROW(change.save(draws, history), Failure) << point;
     EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws) << point;
-    EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT"})) << point;
+    // A history saved before the datafile failed holds the change whole:
+    // the next reading writes the datafile from it.
+    FileChannels reading;
+    const std::vector<Draw> after = readGameDraws(reading, game).draws;
+    EXPECT_EQ(after.size(), point < 4 ? 3U : 4U) << point;
+    if (point < 4) {
+      EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT", "LOTTO.history"})) << point;
+    }
+    EXPECT_EQ(readHistory(game), after) << point;
+    std::filesystem::remove("LOTTO.history");
+    write("LOTTO.DAT", kThreeDraws);
   }
 }
 

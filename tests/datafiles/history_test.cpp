@@ -228,7 +228,7 @@ TEST(HistoryFile, AChangeHoldsTheFileAndNeverReplacesWhatItCouldNotRead) {
     EXPECT_THROW(HistoryChange{game}, FileInUse) << "the lock went to the new file";
     FileFaults faults;
     faults.rename = 1;
-    EXPECT_THROW(change.save({}, faults), Failure);
+    EXPECT_THROW(change.save({}, std::nullopt, faults), Failure);
   }
   const std::string saved = fileText("EUROMILLIONS.history");
   EXPECT_EQ(readHistory(game), draws) << "a failed save kept the old file";

@@ -58,4 +58,21 @@ TEST(CommandsReach, NoConsoleServicesAndNoScreen) {
   EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
+// One list of draws per game, reached through its store, and one count:
+// no command opens a history or a datafile of its own, counts as the
+// screens count their datafile, or holds the screens' state.
+TEST(CommandsReach, TheDrawsOnlyThroughTheStore) {
+  static const std::regex bypass(R"(\b(HistoryChange|readHistory|readHistoryFile|DatafileStore|ProgramState|countNumbers)\b)");
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(kSource / "commands")) {
+    std::ifstream in(entry.path());
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (std::regex_search(line, bypass)) found.push_back(entry.path().filename().string() + ":" + std::to_string(number) + ": " + line);
+    }
+  }
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
 }  // namespace

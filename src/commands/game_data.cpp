@@ -1,0 +1,157 @@
+#include "commands/game_data.h"
+
+#include "console/failure.h"
+#include "console/file_names.h"
+#include "console/files.h"
+#include "datafiles/draw_store.h"
+#include "games/games_file.h"
+#include "games/setup_file.h"
+
+namespace orvello::commands {
+
+const char kGameOptionHelp[] =
+    "  --game GAME     a game of GAMES.TXT, NAME:DEFINITION (LOTTO:6/49+1,\n"
+    "                  EURO:5/50+2/12), 3-DIGIT or 4-DIGIT (default: SETUP's)\n";
+
+namespace {
+
+[[noreturn]] void noSuchGame(const std::string& option) {
+  throw UsageError{"--game " + shown(option) +
+                   ": no such game: give a game of GAMES.TXT (orvello game list), NAME:DEFINITION as LOTTO:6/49+1, "
+                   "3-DIGIT or 4-DIGIT"};
+}
+
+std::optional<GameModel> definedGame(const std::string& name) {
+  try {
+    const GamesList games = readGamesFile();
+    if (const GameModel* found = games.find(name)) return *found;
+  } catch (const GameTextError& error) {
+    throw DataError{shown(error.what())};
+  } catch (const Failure& failure) {
+    throw DataError{std::string(kGamesFileName) + ": cannot be read (" + failure.what() + ")"};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+GameModel gameOf(const std::optional<std::string>& option) {
+  if (option) {
+    if (auto digits = consoleDigitGame(*option)) return *digits;
+    if (option->find(':') != std::string::npos) {
+      try {
+        return parseGameOption(*option);
+      } catch (const GameTextError& error) {
+        throw UsageError{"--game " + shown(error.what())};
+      }
+    }
+    if (auto defined = definedGame(*option)) return *defined;
+  }
+  FileChannels files;
+  GameDefinition setup;
+  try {
+    readSetup(files, setup);
+  } catch (const Failure&) {
+    if (option) noSuchGame(*option);
+    throw DataError{"no current game: SETUP is missing or unusable (choose a game in orvello, or give --game)"};
+  }
+  // A bare name stands for the game in SETUP of that name.
+  if (option && !file_names::sameIgnoringCase(*option, setup.gameName)) noSuchGame(*option);
+  try {
+    return fromConsoleGame(setup);
+  } catch (const GameTextError& error) {
+    throw DataError{"SETUP: " + shown(error.what())};
+  }
+}
+
+std::string gameOptionText(const GameModel& game) {
+  if (const auto digits = consoleDigitGame(game.name); digits && *digits == game) return digits->name;
+  return shellWord(shown(formatGameOption(game)));
+}
+
+std::string drawsFileLabel(const GameModel& game) { return shown(historyFileName(game)); }
+
+std::vector<Draw> storedDraws(const GameModel& game, Io& io, bool noneIsFine) {
+  FileChannels files;
+  GameDraws read;
+  try {
+    read = readGameDraws(files, game);
+  } catch (const GameTextError& error) {
+    throw DataError{shown(error.what())};
+  } catch (const Failure& failure) {
+    throw DataError{drawsFileLabel(game) + ": cannot be read (" + failure.what() + ")"};
+  }
+  for (const std::string& line : read.leftOut) io.err << "orvello: " << shown(line) << "\n";
+  if (read.draws.empty() && !noneIsFine) {
+    throw DataError{drawsFileLabel(game) + ": no draws stored (orvello import adds them)"};
+  }
+  return std::move(read.draws);
+}
+
+std::string poolTitle(const GameModel& game, std::size_t pool) {
+  if (game.style == GameStyle::Digits) return "digits";
+  if (game.pools.size() == 1) return "numbers";
+  return pool == 0 ? "first pool" : "second pool";
+}
+
+std::string poolShape(const NumberPool& pool) {
+  return std::to_string(pool.drawn) + " of " + std::to_string(pool.lowest) + " to " + std::to_string(pool.highest);
+}
+
+std::string gameShape(const GameModel& game) {
+  std::string text = shown(game.name) + ": ";
+  if (game.style == GameStyle::Digits) return text + std::to_string(game.pools.front().drawn) + " digits a draw";
+  for (std::size_t i = 0; i < game.pools.size(); ++i) {
+    if (i > 0) text += " and ";
+    text += poolShape(game.pools[i]);
+  }
+  if (game.bonusDrawn > 0) text += " and " + counted(game.bonusDrawn, "bonus number", "bonus numbers");
+  if (game.style == GameStyle::Keno) {
+    text += ", tickets of " + std::to_string(game.fewestSpots) + " to " + std::to_string(game.mostSpots) + " spots";
+  }
+  return text;
+}
+
+std::string playText(const std::vector<std::vector<int>>& groups) {
+  std::string text;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (g > 0) text += " +";
+    for (int n : groups[g]) {
+      if (!text.empty()) text += ' ';
+      text += std::to_string(n);
+    }
+  }
+  return text;
+}
+
+std::vector<int> picksPerPool(const GameModel& game, int spots) {
+  std::vector<int> picks;
+  for (const NumberPool& pool : game.pools) picks.push_back(pool.drawn);
+  if (game.style == GameStyle::Keno) picks.front() = spots;
+  return picks;
+}
+
+int spotsOf(const GameModel& game, const Arguments& arguments) {
+  const auto text = arguments.value("--spots");
+  if (game.style != GameStyle::Keno) {
+    if (text) throw UsageError{"--spots is for keno games, and " + shown(game.name) + " is none"};
+    return 0;
+  }
+  if (!text) return game.mostSpots;
+  const auto spots = wholeNumberIn(*text, game.fewestSpots, game.mostSpots);
+  if (!spots) {
+    throw UsageError{"--spots " + shown(*text) + ": a ticket of " + shown(game.name) + " has " +
+                     std::to_string(game.fewestSpots) + " to " + std::to_string(game.mostSpots) + " spots"};
+  }
+  return static_cast<int>(*spots);
+}
+
+std::optional<int> lastOf(const Arguments& arguments) {
+  const auto text = arguments.value("--last");
+  if (!text) return std::nullopt;
+  const auto last = wholeNumberIn(*text, 1, 100000000);
+  if (!last) throw UsageError{"--last " + shown(*text) + ": give a whole number of draws, 1 or more"};
+  return static_cast<int>(*last);
+}
+
+}  // namespace orvello::commands

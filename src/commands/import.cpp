@@ -1,0 +1,179 @@
+// Draws in from a results file, merged into the game's one list.
+#include <algorithm>
+
+#include "commands/commands.h"
+#include "commands/game_data.h"
+#include "commands/results_file.h"
+#include "console/failure.h"
+#include "console/files.h"
+#include "datafiles/draw_store.h"
+
+namespace orvello::commands {
+
+namespace {
+
+// The draws import takes from one results file: no more is held in memory.
+constexpr std::size_t kMostDrawsRead = 1'000'000;
+
+const std::string kImportHelp = std::string(
+    "usage: orvello import [--game GAME] [--columns LIST] [--oldest-first|--newest-first]\n"
+    "                      [--day-first|--month-first] [--replace] [--skip-bad] FILE|-\n"
+    "Stores the draws of a results file (- for standard input) in the game's\n"
+    "history, which keeps every draw the game is given, newest first, each once:\n"
+    "the file's draws are merged in by date, or where they have none by where\n"
+    "they overlap the stored ones. For a game the screens play, its datafile\n"
+    "holds the newest of them for the screens.\n"
+    "One draw a line: the numbers, then the bonus numbers or the second pool's,\n"
+    "separated by commas, semicolons, tabs or blanks (fields in quotes as CSV\n"
+    "writes them, numbers inside one field parted by blanks); title and header\n"
+    "lines and one date a line may stand in it. Lines starting with # are left out.\n") +
+    kGameOptionHelp +
+    "  --columns LIST  the columns holding the numbers, in order: positions as\n"
+    "                  cut -f takes them (2-8, 1,3,5-) or the header's names\n"
+    "                  (\"Ball 1-Ball 6,Bonus Ball\"); other columns are left out,\n"
+    "                  but for the date\n"
+    "  --oldest-first  the file lists the oldest draw first\n"
+    "  --newest-first  the file lists the newest draw first (the default);\n"
+    "                  with dates, the dates give the order\n"
+    "  --day-first, --month-first\n"
+    "                  how to read dates such as 01/06/2024\n"
+    "  --replace       the file's draws replace the stored ones\n"
+    "  --skip-bad      store the good lines when some are bad (default: store nothing)\n";
+
+// Bonus numbers that never pass the lower half of the range, draw after
+// draw, are a second pool's: stored as bonus numbers they would be counted
+// with the main numbers. Ten draws leave a true bonus number there by
+// chance less than once in a thousand.
+void refuseSecondPoolAsBonus(const GameModel& game, const std::vector<ResultDraw>& draws) {
+  constexpr std::size_t kDrawsToTell = 10;
+  if (game.bonusDrawn <= 0 || game.style != GameStyle::Lotto || draws.size() < kDrawsToTell) return;
+  const NumberPool& main = game.pools.front();
+  float largest = 0;
+  for (const ResultDraw& draw : draws) {
+    for (std::size_t i = static_cast<std::size_t>(main.drawn); i < draw.values.size(); ++i) {
+      largest = std::max(largest, draw.values[i]);
+    }
+  }
+  if (largest > static_cast<float>(main.highest) / 2) return;
+  GameModel twoPools = game;
+  twoPools.bonusDrawn = 0;
+  twoPools.pools.push_back({game.bonusDrawn, 1, static_cast<int>(largest)});
+  const std::string pool = formatDefinition(twoPools);
+  throw DataError{"the bonus numbers of all " + std::to_string(draws.size()) + " draws are " + valueText(largest) +
+                  " or less, as a second pool's would be: for a game of a second pool, define it with orvello game add " +
+                  shellWord(shown(game.name)) + " " + pool + " (or give --game " + shellWord(shown(game.name) + ":" + pool) +
+                  "); nothing was stored"};
+}
+
+ReadResults readFile(const Arguments& arguments, const GameModel& game, InputText& input) {
+  ResultsOptions options;
+  options.oldestFirst = arguments.has("--oldest-first");
+  if (arguments.has("--day-first")) options.dayFirst = true;
+  if (arguments.has("--month-first")) options.dayFirst = false;
+  options.columns = arguments.value("--columns");
+  options.keep = kMostDrawsRead;
+  return readResults(input.stream(), game, options, input.label());
+}
+
+std::vector<Draw> drawsOf(const GameModel& game, const std::vector<ResultDraw>& read) {
+  std::vector<Draw> draws;
+  draws.reserve(read.size());
+  for (const ResultDraw& result : read) {
+    std::vector<int> numbers;
+    for (float value : result.values) numbers.push_back(static_cast<int>(value));
+    std::optional<DrawDate> date;
+    if (result.date) date = DrawDate{result.date->year, result.date->month, result.date->day};
+    draws.push_back(*drawOfNumbers(game, date, numbers));
+  }
+  return draws;
+}
+
+// "LOTTO.history: 3 draws stored, ..., 40 draws in all; LOTTO.DAT holds
+// the newest 39 for the screens".
+std::string storedLine(const GameModel& game, const std::string& name, const MergedHistory& merged, bool replace,
+                       std::size_t replaced, const std::string& skipped) {
+  std::string text = name + ": " + counted(merged.added, "draw", "draws") + " stored";
+  if (replace) {
+    text += ", " + counted(static_cast<long long>(replaced), "old draw", "old draws") + " replaced";
+  } else if (merged.known > 0) {
+    text += ", " + std::to_string(merged.known) + " already stored";
+  }
+  text += skipped + ", " + counted(static_cast<long long>(merged.draws.size()), "draw", "draws") + " in all";
+  if (const auto window = windowFileName(game)) {
+    const std::size_t held = windowValues(merged.draws).size() / static_cast<std::size_t>(drawSize(game) + 1);
+    text += "; " + shown(*window) + " holds the newest " + std::to_string(held) + " for the screens";
+  }
+  return text + "\n";
+}
+
+int runImport(const Arguments& arguments, Io& io) {
+  if (arguments.rest().size() != 1) throw UsageError{"give one results file, or - for standard input"};
+  if (arguments.has("--oldest-first") && arguments.has("--newest-first")) {
+    throw UsageError{"--oldest-first and --newest-first contradict each other"};
+  }
+  if (arguments.has("--day-first") && arguments.has("--month-first")) {
+    throw UsageError{"--day-first and --month-first contradict each other"};
+  }
+  const GameModel game = gameOf(arguments);
+  InputText input(arguments.rest().front(), io.in);
+  const std::string& label = input.label();
+  const ReadResults results = readFile(arguments, game, input);
+  for (const BadLine& bad : results.bad) io.err << label << ":" << bad.line << ": " << bad.why << "\n";
+  if (results.badCount > static_cast<long long>(results.bad.size())) {
+    io.err << label << ": the first " << results.bad.size() << " bad lines are shown\n";
+  }
+  if (results.badCount > 0 && !arguments.has("--skip-bad")) {
+    io.err << "orvello import: " << counted(results.badCount, "bad line", "bad lines") << " in " << label
+           << ", nothing stored (--skip-bad stores the good ones)\n";
+    return kBadData;
+  }
+  if (results.drawCount > static_cast<long long>(results.draws.size())) {
+    throw DataError{label + ": more than " + std::to_string(kMostDrawsRead) + " draws; import it in parts"};
+  }
+  refuseSecondPoolAsBonus(game, results.draws);
+  const std::vector<Draw> incoming = drawsOf(game, results.draws);
+  const std::string skipped =
+      results.badCount == 0 ? "" : ", " + counted(results.badCount, "bad line", "bad lines") + " skipped";
+  const std::string name = drawsFileLabel(game);
+  if (incoming.empty()) {
+    io.out << name << ": no draws to store" << skipped << "; the history is unchanged\n";
+    return results.badCount > 0 ? kBadData : kDone;
+  }
+  FileChannels files;
+  try {
+    GameDrawsChange change(files, game);
+    for (const std::string& line : change.leftOut()) io.err << "orvello import: " << shown(line) << "\n";
+    const bool replace = arguments.has("--replace");
+    const MergedHistory merged = replace ? MergedHistory{incoming, static_cast<int>(incoming.size()), 0, {}, 0}
+                                         : mergeDraws(game, change.draws(), incoming);
+    for (const DrawDate& date : merged.conflicts) {
+      io.err << "orvello import: " << drawDateText(date) << ": the file's draws of that date differ from the stored "
+             << "ones, which are kept (--replace stores the file's draws instead)\n";
+    }
+    if (merged.added == 0 && !replace) {
+      io.out << name << ": no new draws, " << merged.known << " already stored" << skipped
+             << "; the history is unchanged\n";
+      return merged.conflicts.empty() ? kDone : kBadData;
+    }
+    const std::size_t replaced = change.draws().size();
+    change.save(merged.draws);
+    io.out << storedLine(game, name, merged, replace, replaced, skipped);
+    return merged.conflicts.empty() ? kDone : kBadData;
+  } catch (const FileInUse& inUse) {
+    const std::string holder = inUse.holder().empty() ? "another orvello is changing it" : "held by " + inUse.holder();
+    throw DataError{name + ": in use elsewhere (" + holder + "); nothing was changed"};
+  } catch (const GameTextError& error) {
+    throw DataError{shown(error.what()) + "; nothing was changed"};
+  } catch (const Failure& failure) {
+    throw DataError{name + ": cannot be saved (" + failure.what() + "); the old file is kept"};
+  }
+}
+
+}  // namespace
+
+const Command importCommand{"import", "store the draws of a results file",
+                            {"--oldest-first", "--newest-first", "--skip-bad", "--day-first", "--month-first",
+                             "--replace"},
+                            {"--game", "--columns"}, kImportHelp.c_str(), runImport};
+
+}  // namespace orvello::commands
