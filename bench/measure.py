@@ -414,10 +414,11 @@ AWK_CHECK = ("awk 'BEGIN { split(\"3 7 12 25 31 44\", d, \" \"); for (i in d) w[
              " END { for (k in c) print c[k], \"with\", k }' plays.txt")
 
 
-def timed_with_peak(argv, cwd, runs, before=None):
+def timed_with_peak(argv, cwd, runs, before=None, check=True):
     """Median wall time of a process run `runs` times, and its largest peak
     resident size in bytes. The peak comes from GNU time, whose own fork
-    is small: a child forked from this Python would count Python's pages."""
+    is small: a child forked from this Python would count Python's pages.
+    With check False, a run that fails (a refused file) counts too."""
     times, peak = [], 0
     peak_file = os.path.join(cwd, ".peak")
     for _ in range(runs):
@@ -425,7 +426,7 @@ def timed_with_peak(argv, cwd, runs, before=None):
             before()
         started = time.monotonic()
         subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file] + argv, cwd=cwd, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, check=True)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=check)
         times.append(time.monotonic() - started)
         with open(peak_file) as kib:
             peak = max(peak, int(kib.read().split()[-1]) * 1024)
@@ -517,6 +518,27 @@ def measure_planted(orvello, directory):
     among = timed(change, crowd, restore_in(crowd))
     shutil.rmtree(crowd)
     return among, alone
+
+
+PLANTED_HISTORY_BYTES = 64 << 20
+
+
+def measure_planted_history(orvello, directory):
+    """The largest peak of game list and stats over a planted history of
+    64 MiB, of commas and of one draw's numbers, which they refuse: what
+    they keep is the file's text."""
+    with open(os.path.join(directory, "GAMES.TXT"), "w") as games:
+        games.write("EURO 5/50+2/12\n")
+    history = os.path.join(directory, "EURO.history")
+    numbers = "2026-01-01," + "1 " * ((PLANTED_HISTORY_BYTES - 16) // 2) + ",1 2\n"
+    peak = 0
+    for planted in ("," * PLANTED_HISTORY_BYTES, numbers):
+        with open(history, "w") as out:
+            out.write(planted)
+        for argv in ([orvello, "game", "list"], [orvello, "stats", "--game", "EURO"]):
+            _, one = timed_with_peak(argv, directory, 1, check=False)
+            peak = max(peak, one)
+    return peak
 
 
 HISTORY_DRAWS = 3120  # twenty years of a game drawn twice a week
@@ -623,6 +645,12 @@ def main():
         line("check 1M plays", own / base, "x", 1.0,
              f"orvello {own:.2f} s, an awk one-liner matching them {base:.2f} s, medians of {LONG_RUNS}; "
              f"peak {peak / 2**20:.1f} MiB")
+        planted_dir = os.path.join(work, "planted")
+        os.mkdir(planted_dir)
+        peak = measure_planted_history(orvello, planted_dir)
+        line("planted history", peak / PLANTED_HISTORY_BYTES, "x", 3,
+             f"largest peak resident of game list and stats over a 64 MiB history they refuse, "
+             f"{peak / 2**20:.0f} MiB, as a multiple of its size")
         if commands_only:
             return
 

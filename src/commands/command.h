@@ -31,7 +31,8 @@ struct DataError {
 };
 
 // Standard input, and standard output and error through ShownOutput;
-// exact is standard output as it is, for the bytes of a printed listing.
+// exact is standard output for the bytes of a printed listing, nothing in
+// them a terminal obeys (ShownAs::ListingBytes).
 struct Io {
   std::istream& in;
   std::ostream& out;

@@ -62,8 +62,9 @@ const Command* commandNamed(const std::string& name) {
 int runCommand(const Command& command, const std::vector<std::string>& words) {
   std::ios::sync_with_stdio(false);
   ShownOutput shownOut(*std::cout.rdbuf()), shownErr(*std::cerr.rdbuf());
-  std::ostream out(&shownOut), err(&shownErr);
-  Io io{std::cin, out, err, std::cout};
+  ShownOutput shownListing(*std::cout.rdbuf(), ShownAs::ListingBytes);
+  std::ostream out(&shownOut), err(&shownErr), exact(&shownListing);
+  Io io{std::cin, out, err, exact};
   const std::string name = command.name;
   int status = kDone;
   try {
@@ -86,8 +87,9 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     return kBadData;
   }
   out.flush();
+  exact.flush();
   std::cout.flush();
-  if (!out || !std::cout) {
+  if (!out || !exact || !std::cout) {
     err << "orvello " << name << ": cannot write to standard output\n" << std::flush;
     return kBadData;
   }
@@ -116,7 +118,7 @@ Start wrongArguments(const std::string& why) {
 // A word from the command line, as it may be shown.
 std::string quoted(const std::string& word) {
   std::string text = "\"";
-  text += shownText(word);
+  text += shownText(word, shownOnTerminal());
   text += '"';
   return text;
 }

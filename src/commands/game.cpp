@@ -76,6 +76,10 @@ int addGame(const std::vector<std::string>& words, Io& io) {
   if (words.size() < 3) throw UsageError{"give the game's NAME and its DEFINITION, as EUROMILLIONS 5/50+2/12"};
   const std::string& name = words[1];
   if (auto refusal = nameRefusal(name)) throw UsageError{shown(name) + ": " + *refusal};
+  // --game would read NAME:DEFINITION, never this name.
+  if (name.find(':') != std::string::npos) {
+    throw UsageError{shown(name) + ": a game's name has no ':' (--game could never choose it)"};
+  }
   // "3/0-9 digits" may come quoted or as words of its own.
   std::string definition = words[2];
   for (std::size_t i = 3; i < words.size(); ++i) definition.append(" ").append(words[i]);

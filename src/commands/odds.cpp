@@ -56,6 +56,16 @@ OddsTable poolsOdds(const GameModel& game) {
 
 OddsTable kenoOdds(const GameModel& game) {
   const NumberPool& pool = game.pools.front();
+  // A line for each count of matches of each ticket size: a table past
+  // this is no table anyone reads, and its sums take minutes.
+  constexpr long long kMostLines = 10000;
+  long long lines = 0;
+  for (int spots = game.fewestSpots; spots <= game.mostSpots; ++spots) lines += spots + 1;
+  if (lines > kMostLines) {
+    throw std::invalid_argument("its table would have " + groupedDigits(std::to_string(lines)) +
+                                " lines, more than the " + groupedDigits(std::to_string(kMostLines)) +
+                                " odds writes; give it fewer spots");
+  }
   OddsTable table;
   for (int spots = game.fewestSpots; spots <= game.mostSpots; ++spots) {
     const GameOdds odds = gameOdds({{pool.lowest, pool.highest, pool.drawn, spots}});

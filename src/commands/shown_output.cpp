@@ -23,7 +23,7 @@ bool ShownOutput::pass(std::string_view text) {
   std::size_t start = 0;
   for (std::size_t at = 0; at <= text.size(); ++at) {
     if (at == text.size() || text[at] == '\t') {
-      shown += shownText(text.substr(start, at - start));
+      shown += shownText(text.substr(start, at - start), as_);
       if (at < text.size()) shown += '\t';
       start = at + 1;
     }

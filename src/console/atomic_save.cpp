@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <optional>
 
 #include "console/failure.h"
@@ -12,10 +13,6 @@
 namespace orvello {
 
 namespace {
-
-// Files of ours are far smaller; a larger old content is not kept for a
-// recovery copy.
-constexpr std::size_t kLargestOldContent = 1u << 20;
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -31,6 +28,12 @@ AtomicSave::AtomicSave(const std::string& name, FileFaults& faults) : target_(re
   const int directory = target_.directory.get();
   if (target_.exists) {
     if (!S_ISREG(target_.status.st_mode)) throw Failure("Path/File access error");
+    if (!mayWriteThroughLinks(target_.directoryStatus, target_.status)) {
+      std::string text = "it has ";
+      text += std::to_string(target_.status.st_nlink);
+      text += " names, one of them maybe planted, in a folder others may write";
+      throw Failure(text);
+    }
     // Planted in a folder everyone writes: not ours to write over.
     if (!mayWriteOver(target_.directoryStatus, target_.status)) throw Failure("Permission denied");
     // A file the user may not write is not saved, even where its
@@ -72,6 +75,18 @@ void AtomicSave::dropSetIdBits() const {
   }
 }
 
+// Only a file's owner rewrites it in place (root too, giving its recovery
+// copy to the owner): a copy another user left could not be trusted by
+// the owner's readers, nor removed by the owner in a sticky folder.
+void AtomicSave::checkMayRewriteInPlace() const {
+  const uid_t owner = target_.status.st_uid;
+  if (owner == ::geteuid() || ::geteuid() == 0) return;
+  std::string text = "it belongs to user ";
+  text += userName(owner);
+  text += ": only that user can save it in this folder";
+  throw Failure(text);
+}
+
 // The file itself rewritten, under its lock against readers; signals held.
 void AtomicSave::rewrite() {
   if (!posix::lockWholeFile(existing_.get(), true)) throw FileInUse(lockHolder(target_.status));
@@ -85,12 +100,20 @@ void AtomicSave::rewrite() {
 // kept meanwhile: a process killed in the middle leaves it, and the next
 // change of the file by this user finishes the rewrite from it.
 void AtomicSave::rewriteWithCopy() {
+  checkMayRewriteInPlace();
   std::optional<std::string> old;
-  if (std::string bytes; posix::readWhole(existing_.get(), kLargestOldContent, bytes)) old = std::move(bytes);
+  if (std::string bytes; posix::readWhole(existing_.get(), std::numeric_limits<std::size_t>::max(), bytes)) {
+    old = std::move(bytes);
+  }
   const std::string copy = saves::recoveryCopy(target_.status, old, content_);
   const int fd = temporary_.fd();
   if (::ftruncate(fd, 0) != 0) posix::fail(errno);
-  ::fchmod(fd, 0600);
+  // Readable by whoever may read the file, in its group where that can be
+  // given; the owner's (root gives it).
+  const mode_t readers = target_.status.st_mode & (S_IRGRP | S_IROTH);
+  const bool grouped = ::fchown(fd, ::geteuid() == 0 ? target_.status.st_uid : static_cast<uid_t>(-1),
+                                target_.status.st_gid) == 0;
+  ::fchmod(fd, S_IRUSR | S_IWUSR | (grouped ? readers : readers & S_IROTH));
   if (const int error = posix::writeAt(fd, copy, 0)) posix::fail(error);
   if (!posix::synced(fd)) posix::fail(errno);
   posix::SignalsHeld held;
@@ -112,6 +135,7 @@ void AtomicSave::commit(FileFaults& faults, ChangeLock::Record* lock) {
   if (faultDue(faults.flush)) posix::fail(ENOSPC);
   checkStillLocked(lock);
   if (!temporary_) {
+    checkMayRewriteInPlace();
     posix::SignalsHeld held;
     rewrite();
     return;

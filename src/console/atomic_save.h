@@ -5,7 +5,7 @@
 // to), then renamed over it, so a failed or abandoned save leaves the old
 // file as it was. A file with more than one name, in a directory that
 // takes no new file, or in a sticky folder that refuses the rename, is
-// rewritten in place instead. A save keeps the file's owner, group and
+// rewritten in place instead, by its owner (or root) alone. A save keeps the file's owner, group and
 // permissions, set-id bits aside, and refuses a file the user may not
 // write. Links are followed, and files written over, only as
 // shared_directory.h allows. Every failure throws Failure with the text
@@ -57,6 +57,7 @@ class AtomicSave {
  private:
   void keepOwnerAndMode(int fd) const;
   void dropSetIdBits() const;
+  void checkMayRewriteInPlace() const;
   void rewrite();
   void rewriteWithCopy();
   void checkStillLocked(const ChangeLock::Record* lock) const;

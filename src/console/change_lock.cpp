@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "console/failure.h"
 #include "console/file_names.h"
@@ -28,7 +29,19 @@ bool takeLock(int fd) {
 
 }  // namespace
 
-ChangeLock ChangeLock::take(std::string_view name) {
+ChangeLock ChangeLock::take(std::string_view name, std::chrono::milliseconds patience) {
+  const auto until = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    try {
+      return takeNow(name);
+    } catch (const FileInUse&) {
+      if (std::chrono::steady_clock::now() >= until) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ChangeLock ChangeLock::takeNow(std::string_view name) {
   // A name that names no file here gets no lock: the change's own opening
   // reports it.
   if (!file_names::acceptable(name)) return {};

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,10 +42,13 @@ class ChangeLock {
   // FileInUse, naming the holder where the system tells, when another
   // holder has it, and nothing else: a lock that cannot be taken
   // otherwise is not held.
-  static ChangeLock take(std::string_view name);
+  // With patience, another holder is waited out that long before FileInUse
+  // (for commands; a screen says at once that the file is in use).
+  static ChangeLock take(std::string_view name, std::chrono::milliseconds patience = {});
   const std::shared_ptr<Record>& record() const { return record_; }
 
  private:
+  static ChangeLock takeNow(std::string_view name);
   explicit ChangeLock(std::shared_ptr<Record> record) : record_(std::move(record)) {}
   std::shared_ptr<Record> record_;
 };

@@ -4,10 +4,13 @@
 // is renamed over it, and the recovery copy kept while a file is rewritten
 // in place. Each is named after its file and this user
 // (".LOTTO.DAT.orvello-1000-0", ".LOTTO.DAT.orvello-1000-0.whole") in one
-// of a few numbered places, so what an ended save left is found without
-// reading the directory, and each is locked by its process for as long as
-// it exists: the kernel drops the lock with the process, however it ends,
-// so a free lock says for certain that nobody is saving through it.
+// of a few numbered places, or, when others' files hold those, in a place
+// of a random part no one can take first; and each is locked by its
+// process for as long as it exists: the kernel drops the lock with the
+// process, however it ends, so a free lock says for certain that nobody
+// is saving through it. A recovery copy is the file's owner's (root gives
+// its copies to the owner), readable by whoever may read the file, so
+// every reader of the file sees a rewrite cut short as finished.
 
 #include <sys/stat.h>
 
@@ -27,7 +30,8 @@ class Temporary {
  public:
   // A new temporary file for a save of the target, empty, this user's
   // alone (mode 0600); none when the directory takes no new file. Throws
-  // Failure otherwise.
+  // Failure otherwise ("16 files of user 64202 at .LOTTO.DAT.orvello-1001-N"
+  // when every place is taken).
   static Temporary create(int directory, std::string_view target);
 
   Temporary() = default;
@@ -61,11 +65,13 @@ std::string recoveryCopy(const struct stat& file, const std::optional<std::strin
 // Clears what this user's ended saves of the target left in the
 // directory: their temporary files go; a recovery copy first finishes its
 // rewrite, when the file is still the one it was made for and nothing but
-// the rewrite has touched it since. Nothing another user made is touched.
+// the rewrite has touched it since. Root does the same with the copies it
+// gave the file's owner. Nothing else another user made is touched.
 void sweep(int directory, std::string_view target);
 
-// For a reader of the target: the content it is to have, when this user's
-// ended rewrite left it half done; none when it is whole.
+// For a reader of the target, whoever it is: the content it is to have,
+// when an ended rewrite by its owner (or root) left it half done; none
+// when it is whole.
 std::optional<std::string> finishedContent(int directory, std::string_view target, const struct stat& file,
                                            const std::string& content);
 

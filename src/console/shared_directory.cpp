@@ -56,17 +56,24 @@ std::vector<std::string> partsOf(std::string_view path) {
 
 }  // namespace
 
-bool isSharedSticky(const struct stat& directory) {
-  return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
+bool othersMayWrite(const struct stat& directory) { return (directory.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
 
 bool mayFollowLink(const struct stat& directory, const struct stat& link) {
-  return !isSharedSticky(directory) || ownedHere(directory, link);
+  return !othersMayWrite(directory) || ownedHere(directory, link);
+}
+
+bool mayWriteThroughLinks(const struct stat& directory, const struct stat& file) {
+  if (file.st_nlink <= 1 || !othersMayWrite(directory)) return true;
+  if (file.st_uid != ::geteuid()) return false;
+  // Read each time: the setting may change while the program runs.
+  std::ifstream setting("/proc/sys/fs/protected_hardlinks");
+  int value = 0;
+  return setting >> value && value == 1;
 }
 
 bool mayWriteOver(const struct stat& directory, const struct stat& file) {
   const bool everyoneWrites = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
-  return !everyoneWrites || ownedHere(directory, file);
+  return (!everyoneWrites || ownedHere(directory, file)) && mayWriteThroughLinks(directory, file);
 }
 
 ResolvedName resolveName(std::string_view name) {
@@ -120,6 +127,17 @@ ResolvedName resolveName(std::string_view name) {
   throw Failure("Path/File access error");
 }
 
+std::string userName(uid_t user) {
+  struct passwd record;
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(user, &record, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+    // Names come from the system's own files, yet are shown as text only.
+    return shownText(found->pw_name);
+  }
+  return std::to_string(user);
+}
+
 std::string lockHolder(const struct stat& file) {
   std::ifstream table("/proc/locks");
   std::string line;
@@ -145,14 +163,7 @@ std::string lockHolder(const struct stat& file) {
       if (!entry.starts_with("Uid:")) continue;
       std::istringstream ids(entry.substr(4));
       uid_t uid = 0;
-      if (ids >> uid) {
-        struct passwd record;
-        struct passwd* found = nullptr;
-        char buffer[1024];
-        user = ::getpwuid_r(uid, &record, buffer, sizeof buffer, &found) == 0 && found != nullptr
-                   ? std::string(found->pw_name)
-                   : std::to_string(uid);
-      }
+      if (ids >> uid) user = userName(uid);
       break;
     }
     std::string text = "process " + process;

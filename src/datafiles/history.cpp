@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -14,6 +15,8 @@ namespace {
 // Twenty years of a daily keno game are some 600 kB.
 constexpr std::size_t kHistoryLimit = 64u << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// How long a change waits for another command's change of the file to end.
+constexpr std::chrono::milliseconds kLockPatience{3000};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -61,6 +64,10 @@ std::optional<std::string> readGroup(std::string_view field, const NumberGroup& 
     for (char c : field) numbers.push_back(c - '0');
     return std::nullopt;
   }
+  // Past this many, the numbers are counted and not kept: no group has
+  // as many, and a planted line of them costs no memory.
+  constexpr std::size_t kMostKept = 1000;
+  std::size_t words = 0;
   std::size_t at = 0;
   while (at < field.size()) {
     if (isBlank(field[at])) {
@@ -75,8 +82,11 @@ std::optional<std::string> readGroup(std::string_view field, const NumberGroup& 
     if (error != std::errc() || stop != word.data() + word.size() || word.front() == '-') {
       return std::string(word) + " is not a number";
     }
-    numbers.push_back(value);
+    if (++words <= kMostKept) numbers.push_back(value);
     at = end;
+  }
+  if (words > kMostKept) {
+    return withoutThe(group.label) + ": " + counted(words, "number", "numbers") + ", more than any draw has";
   }
   return std::nullopt;
 }
@@ -318,7 +328,7 @@ HistoryFile readHistoryFile(const GameModel& game) {
 std::vector<Draw> readHistory(const GameModel& game) { return readHistoryFile(game).draws; }
 
 HistoryChange::HistoryChange(const GameModel& game)
-    : game_(game), name_(historyFileName(game)), lock_(ChangeLock::take(name_)) {
+    : game_(game), name_(historyFileName(game)), lock_(ChangeLock::take(name_, kLockPatience)) {
   read();
 }
 

@@ -117,7 +117,9 @@ GamesList readGamesFile() {
   return GamesList::parse(text.value_or(""), found.empty() ? kGamesFileName : found);
 }
 
-GamesFileChange::GamesFileChange() : lock_(ChangeLock::take(kGamesFileName)), list_(readGamesFile()) {}
+// Another command's change of the file is waited out for a moment.
+GamesFileChange::GamesFileChange()
+    : lock_(ChangeLock::take(kGamesFileName, std::chrono::milliseconds(3000))), list_(readGamesFile()) {}
 
 void GamesFileChange::save() {
   FileFaults none;

@@ -330,10 +330,13 @@ TEST_F(FilesTest, AZombiesTemporaryFileIsCleared) {
 
 
 // Saves killed at random moments, again and again, for a file, a file
-// with two names, a link and (as root) another member's file in a group's
-// sticky folder, rewritten in place: after the next change begins the
-// file is always one whole version and no temporary file is left.
-// ORVELLO_KILLS sets how many kills each (100 unless told).
+// with two names, a link and (as root) a member's file with two names in a
+// group's sticky folder, rewritten in place: every reader, of either
+// member, reads one whole version, and after the next change begins the
+// file is one whole version and no temporary file is left.
+// ORVELLO_KILLS sets how many kills each (100 unless told), and
+// ORVELLO_KILL_BYTES about how large the file is (1.1 MB unless told: past
+// 1 MiB, which no recovery copy once held).
 TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
   struct Arrangement {
     const char* what;
@@ -342,6 +345,7 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
     std::string checked;    // where the content lies, from the test's directory
     std::string aside;      // the directory of the temporary files
     const testing::User* saver = nullptr;
+    std::vector<const testing::User*> readers;  // besides the saver
   };
   fs::create_directory("shared");
   put("LOTTO.DAT", "");
@@ -350,23 +354,26 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
   put("shared/LINKED.DAT", "");
   fs::create_symlink("shared/LINKED.DAT", "LINK.DAT");
   std::vector<Arrangement> arrangements = {
-      {"file", ".", "LOTTO.DAT", "LOTTO.DAT", "."},
-      {"file with two names", ".", "PAIR.DAT", "PAIR2.DAT", "."},
-      {"link", ".", "LINK.DAT", "shared/LINKED.DAT", "shared"},
+      {"file", ".", "LOTTO.DAT", "LOTTO.DAT", ".", nullptr, {}},
+      {"file with two names", ".", "PAIR.DAT", "PAIR2.DAT", ".", nullptr, {}},
+      {"link", ".", "LINK.DAT", "shared/LINKED.DAT", "shared", nullptr, {}},
   };
-  if (::geteuid() == 0) {
+  if (::geteuid() == 0 && testing::kernelGuardsHardLinks()) {
     fs::create_directory("group");
     put("group/GROUP.DAT", "");
+    ASSERT_EQ(::link("group/GROUP.DAT", "group/GROUP2.DAT"), 0);
     ASSERT_EQ(::chown("group", 0, testing::kLottoGroup), 0);
     ASSERT_EQ(::chmod("group", 03775), 0);
     ASSERT_EQ(::chown("group/GROUP.DAT", testing::kAlice.uid, testing::kLottoGroup), 0);
     ASSERT_EQ(::chmod("group/GROUP.DAT", 0664), 0);
     ASSERT_EQ(::chmod(directory_.c_str(), 0711), 0);
-    arrangements.push_back({"another member's file in a group folder", "group", "GROUP.DAT", "group/GROUP.DAT",
-                            "group", &testing::kBob});
+    arrangements.push_back({"a member's file with two names in a group folder", "group", "GROUP.DAT",
+                            "group/GROUP2.DAT", "group", &testing::kAlice, {&testing::kBob}});
   }
+  const char* size = std::getenv("ORVELLO_KILL_BYTES");
+  const std::size_t lines = std::max<std::size_t>(size != nullptr ? std::strtoull(size, nullptr, 10) : 1100000, 12) / 6;
   std::vector<std::string> versions(2);
-  for (int line = 0; line < 333; ++line) {
+  for (std::size_t line = 0; line < lines; ++line) {
     versions[0] += " " + std::to_string(line % 50) + " \r\n";
     versions[1] += " " + std::to_string(line % 7 + 10) + " \r\n";
   }
@@ -377,22 +384,36 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
   for (const Arrangement& a : arrangements) {
     SCOPED_TRACE(a.what);
     int partial = 0;
+    int mixesRead = 0;
+    int cutShort = 0;  // kills that left the file itself half rewritten
     int temporariesLeft = 0;
     int rewritesFinished = 0;  // recovery copies left by a rewrite in place
-    auto asSaver = [&](const std::function<void()>& part) {
-      if (a.saver != nullptr) {
-        if (::setgroups(a.saver->groups.size(), a.saver->groups.data()) != 0 || ::setgid(a.saver->gid) != 0 ||
-            ::setuid(a.saver->uid) != 0) {
+    auto asUser = [&](const testing::User* user, const std::function<void()>& part) {
+      if (user != nullptr) {
+        if (::setgroups(user->groups.size(), user->groups.data()) != 0 || ::setgid(user->gid) != 0 ||
+            ::setuid(user->uid) != 0) {
           ::_exit(2);
         }
       }
       if (::chdir(a.directory.c_str()) != 0) ::_exit(2);
       part();
     };
+    std::vector<const testing::User*> readers{a.saver};
+    readers.insert(readers.end(), a.readers.begin(), a.readers.end());
+    // The time one save takes, so the kills fall all over it.
+    const auto started = std::chrono::steady_clock::now();
+    {
+      FileChannels once;
+      once.open(a.saved, FileMode::Writing, 1);
+      once.write(1, versions[0]);
+      once.close(1);
+    }
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto spread = std::max<long long>(4000, 3 * saveTime.count());
     for (int kill = 0; kill < kills; ++kill) {
       const pid_t saver = ::fork();
       if (saver == 0) {
-        asSaver([&] {
+        asUser(a.saver, [&] {
           try {
             FileChannels theirs;
             for (int round = 0;; ++round) {
@@ -400,12 +421,34 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
               theirs.write(1, versions[round % 2]);
               theirs.close(1);
             }
-          } catch (...) {
+          } catch (const std::exception& failure) {
+            std::cerr << "the saver failed: " << failure.what() << "\n";
             ::_exit(3);
           }
         });
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+      // Every other kill, where the file is rewritten in place, aims at the
+      // rewrite itself: once the recovery copy is there, it falls as soon as
+      // the file's first bytes change.
+      const bool inPlace = a.checked != a.saved && a.aside == a.directory;
+      bool aimed = false;
+      for (int look = 0; inPlace && kill % 2 == 1 && !aimed && look < 20000; ++look) {
+        for (const auto& entry : fs::directory_iterator(a.aside)) aimed = aimed || entry.path().extension() == ".whole";
+      }
+      if (aimed) {
+        auto start = [&] {
+          std::string bytes(32, '\0');
+          const int fd = ::open(a.checked.c_str(), O_RDONLY);
+          bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(::pread(fd, bytes.data(), bytes.size(), 0), 0)));
+          ::close(fd);
+          return bytes;
+        };
+        const std::string before = start();
+        for (int look = 0; look < 200000 && start() == before; ++look) {
+        }
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % spread));
+      }
       ::kill(saver, SIGKILL);
       int status = 0;
       ::waitpid(saver, &status, 0);
@@ -415,11 +458,30 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
         if (FileChannels::isTemporaryName(name)) ++temporariesLeft;
         if (FileChannels::isTemporaryName(name) && name.ends_with(".whole")) ++rewritesFinished;
       }
+      if (const auto raw = contents(a.checked); raw != "" && raw != versions[0] && raw != versions[1]) ++cutShort;
+      // What each reader reads before anyone changes the file again.
+      for (const testing::User* reader : readers) {
+        const pid_t reading = ::fork();
+        if (reading == 0) {
+          asUser(reader, [&] {
+            try {
+              const auto read = readWholeFile(a.saved, std::size_t{1} << 30);
+              ::_exit(!read || *read == "" || *read == versions[0] || *read == versions[1] ? 0 : 1);
+            } catch (...) {
+              ::_exit(4);
+            }
+          });
+        }
+        int read = 0;
+        ::waitpid(reading, &read, 0);
+        ASSERT_TRUE(WIFEXITED(read) && WEXITSTATUS(read) <= 1) << "the reader failed, status " << read;
+        if (WEXITSTATUS(read) == 1) ++mixesRead;
+      }
       // The start of a change by the same user, which also clears the
       // directory the link leads to.
       const pid_t next = ::fork();
       if (next == 0) {
-        asSaver([&] {
+        asUser(a.saver, [&] {
           FileChannels starting;
           { const ChangeLock lock = starting.lockForChange(a.saved); }
           ::_exit(0);
@@ -433,10 +495,12 @@ TEST_F(FilesTest, SavesKilledAtRandomMomentsLoseNothing) {
       }
     }
     EXPECT_EQ(partial, 0);
+    EXPECT_EQ(mixesRead, 0);
     EXPECT_EQ(fs::hard_link_count("PAIR.DAT"), 2u);
-    std::cout << a.what << ": " << kills << " saves killed, " << temporariesLeft
-              << " temporary files left by them and cleared (" << rewritesFinished
-              << " of them recovery copies that finished a rewrite), " << partial << " files not whole\n";
+    std::cout << a.what << ": " << kills << " saves of " << versions[0].size() << " and " << versions[1].size()
+              << " bytes killed, " << cutShort << " of them mid-rewrite, " << temporariesLeft << " temporary files left by them and cleared ("
+              << rewritesFinished << " of them recovery copies that finished a rewrite), " << mixesRead
+              << " mixes read by " << readers.size() << " users, " << partial << " files not whole\n";
   }
 }
 

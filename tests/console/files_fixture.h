@@ -33,6 +33,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/save_copies.h"
+#include "console/whole_file.h"
 #include "support/deep_directory.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"

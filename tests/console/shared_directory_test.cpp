@@ -76,12 +76,15 @@ std::string readAll(const std::string& name) {
   }
 }
 
-// The kernel's protections of sticky directories, set for a test and put
-// back after it.
+// The kernel's protections of shared folders, set for a test and put back
+// after it, failed or not. They belong to the whole machine: the tests
+// that set them run one at a time and alone (the test command's
+// KernelProtections tests), and the run checks at its end that it left
+// them as it found them, putting them back should a test have been killed.
 class KernelProtections {
  public:
   explicit KernelProtections(bool on) {
-    for (const char* name : {"protected_symlinks", "protected_regular"}) {
+    for (const char* name : {"protected_symlinks", "protected_regular", "protected_hardlinks"}) {
       const fs::path path = fs::path("/proc/sys/fs") / name;
       const auto was = contents(path);
       if (!was) continue;
@@ -115,8 +118,10 @@ const Shared kStickyForEveryone{"sticky 1777", 01777, 0, kNobody, kAlice, kBob};
 const Shared kStickyForAGroup{"sticky group 3775", 03775, kLottoGroup, kBob, kAlice, kNobody};
 // No sticky bit: whoever may write the directory may replace any name in
 // it, and neither the kernel nor the program can protect a name there; but
-// a copy planted there is still never applied.
+// a link planted there is not followed, and a copy planted there is never
+// applied.
 const Shared kOpenToEveryone{"open 0777", 0777, 0, kNobody, kAlice, kBob};
+const Shared kForAGroup{"group 2775", 02775, kLottoGroup, kBob, kAlice, kNobody};
 
 bool isSticky(const Shared& shared) { return (shared.mode & S_ISVTX) != 0; }
 
@@ -202,7 +207,6 @@ TEST_P(SharedDirectoryTest, PlantedRecoveryCopiesAreNeverApplied) {
 // own, and of the directory's owner, are followed.
 TEST_P(SharedDirectoryTest, PlantedLinksAreNotFollowed) {
   const Shared& s = shared();
-  if (!isSticky(s)) GTEST_SKIP() << "any name may be replaced in a directory without the sticky bit";
   put(at("notes.txt"), "PRIVATE\r\n", s.victim, 0600);
   as(s.attacker, [&] {
     fs::create_symlink(vault_ / "secret", "LOTTO.DAT");
@@ -240,33 +244,94 @@ TEST_P(SharedDirectoryTest, PlantedLinksAreNotFollowed) {
   as(s.victim, [&] { EXPECT_EQ(readAll("ROOTS.DAT"), "3;99;") << "the directory owner's link"; });
 }
 
-// A file someone else made in a folder everyone writes is not written over
-// by the victim or by root; in a group's folder, a member saves another
-// member's file, in place, as the sticky bit lets her write it and not
-// rename over it.
-TEST_P(SharedDirectoryTest, AnotherUsersFileIsWrittenOverOnlyInAGroupFolder) {
+// A file someone else made in a sticky folder is not written over by the
+// victim: in a folder everyone writes it is not hers to write; in a
+// group's folder, where the sticky bit lets her write it but not rename
+// over it, only its owner may rewrite it in place, and she is told whose
+// it is. Root saves it, keeping its owner.
+TEST_P(SharedDirectoryTest, AnotherUsersFileIsSavedOnlyByItsOwner) {
   const Shared& s = shared();
   if (!isSticky(s)) GTEST_SKIP() << "any name may be replaced in a directory without the sticky bit";
   as(s.attacker, [&] {
     std::ofstream("LOTTO.DAT", std::ios::binary) << " 1 \r\n 99 \r\n";
     ::chmod("LOTTO.DAT", 0666);
   });
-  struct stat before;
-  ASSERT_EQ(::stat(at("LOTTO.DAT").c_str(), &before), 0);
   const bool groupFolder = (s.mode & S_IWOTH) == 0;
-  as(s.victim, [&] { EXPECT_EQ(change("LOTTO.DAT", " 2 \r\n 99 \r\n"), groupFolder ? "" : "Permission denied"); });
-  struct stat after;
-  ASSERT_EQ(::stat(at("LOTTO.DAT").c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
-  EXPECT_EQ(contents(at("LOTTO.DAT")), groupFolder ? " 2 \r\n 99 \r\n" : " 1 \r\n 99 \r\n");
+  as(s.victim, [&] {
+    EXPECT_EQ(change("LOTTO.DAT", " 2 \r\n 99 \r\n"),
+              groupFolder ? "it belongs to user " + std::to_string(s.attacker.uid) +
+                                ": only that user can save it in this folder"
+                          : "Permission denied");
+  });
+  EXPECT_EQ(contents(at("LOTTO.DAT")), " 1 \r\n 99 \r\n");
+  as(s.attacker, [&] { EXPECT_EQ(change("LOTTO.DAT", " 4 \r\n 99 \r\n"), ""); });
+  EXPECT_EQ(contents(at("LOTTO.DAT")), " 4 \r\n 99 \r\n");
   EXPECT_EQ(::chdir(here_.c_str()), 0);
   EXPECT_EQ(change("LOTTO.DAT", " 3 \r\n 99 \r\n"), groupFolder ? "" : "Permission denied");
+  struct stat after;
   ASSERT_EQ(::stat(at("LOTTO.DAT").c_str(), &after), 0);
   EXPECT_EQ(after.st_uid, s.attacker.uid);
-  EXPECT_EQ(contents(at("LOTTO.DAT")), groupFolder ? " 3 \r\n 99 \r\n" : " 1 \r\n 99 \r\n");
+  EXPECT_EQ(contents(at("LOTTO.DAT")), groupFolder ? " 3 \r\n 99 \r\n" : " 4 \r\n 99 \r\n");
   for (const auto& entry : fs::directory_iterator(here_)) {
     EXPECT_FALSE(FileChannels::isTemporaryName(entry.path().filename().string())) << entry.path();
   }
+}
+
+// A hard link someone planted, where the kernel let them link a file they
+// may not write (fs.protected_hardlinks off), to root's file and to the
+// victim's private one: neither root nor the victim writes through it.
+// With the kernel's protection on, the link cannot be made, and the
+// victim's own file with a second name of hers is saved.
+TEST_P(SharedDirectoryTest, PlantedHardLinksAreNotWrittenThrough) {
+  const Shared& s = shared();
+  const bool guarded = std::get<1>(GetParam());
+  put(directory_.path() / "rootfile", "ROOT ONLY\r\n", User{0, 0, {}}, 0600);
+  put(at("notes.txt"), "PRIVATE\r\n", s.victim, 0600);
+  as(s.attacker, [&] {
+    const int root = ::link((directory_.path() / "rootfile").c_str(), "LOTTO.DAT");
+    const int victims = ::link("notes.txt", "PICK3.DAT");
+    EXPECT_EQ(root == 0 && victims == 0, !guarded) << "the kernel's own protection";
+  });
+  if (!guarded) {
+    EXPECT_EQ(::chdir(here_.c_str()), 0);
+    EXPECT_NE(change("LOTTO.DAT", " 7 \r\n 99 \r\n"), "");
+    as(s.victim, [&] { EXPECT_NE(change("PICK3.DAT", " 7 \r\n 99 \r\n"), ""); });
+  }
+  EXPECT_EQ(contents(directory_.path() / "rootfile"), "ROOT ONLY\r\n");
+  EXPECT_EQ(contents(at("notes.txt")), "PRIVATE\r\n");
+  as(s.victim, [&] {
+    ASSERT_EQ(::link("notes.txt", "MINE.DAT"), 0);
+    EXPECT_EQ(change("MINE.DAT", " 3 \r\n 99 \r\n"), guarded ? "" : "it has 3 names, one of them maybe planted, in a folder others may write");
+  });
+  EXPECT_EQ(contents(at("notes.txt")), guarded ? " 3 \r\n 99 \r\n" : "PRIVATE\r\n");
+}
+
+// Every numbered place of the victim's saves taken by another user's
+// files, copies and temporary files alike: her saves still go through,
+// and the planted files stay.
+TEST_P(SharedDirectoryTest, PlantedNamesBlockNoSave) {
+  const Shared& s = shared();
+  put(at("LOTTO.DAT"), " 1 \r\n 99 \r\n", s.victim, 0644);
+  std::vector<std::string> planted;
+  for (int place = 0; place < 16; ++place) {
+    const std::string name = ".LOTTO.DAT.orvello-" + std::to_string(s.victim.uid) + "-" + std::to_string(place);
+    planted.push_back(name);
+    planted.push_back(name + ".whole");
+    planted.push_back(".NEW.DAT.orvello-" + std::to_string(s.victim.uid) + "-" + std::to_string(place));
+  }
+  as(s.attacker, [&] {
+    for (const std::string& name : planted) std::ofstream(name) << "PLANTED";
+  });
+  as(s.victim, [&] {
+    EXPECT_EQ(change("LOTTO.DAT", " 2 \r\n 99 \r\n"), "");
+    EXPECT_EQ(readAll("LOTTO.DAT"), "2;99;");
+    EXPECT_EQ(change("NEW.DAT", " 5 \r\n 99 \r\n"), "");
+    EXPECT_EQ(readAll("NEW.DAT"), "5;99;");
+  });
+  for (const std::string& name : planted) EXPECT_EQ(contents(at(name)), "PLANTED") << name;
+  std::size_t left = 0;
+  for (const auto& entry : fs::directory_iterator(here_)) left += FileChannels::isTemporaryName(entry.path().filename().string());
+  EXPECT_EQ(left, planted.size()) << "nothing of the victim's saves is left";
 }
 
 // Anyone who may read a file may hold a lock on it; the victim is told who.
@@ -301,12 +366,12 @@ TEST_P(SharedDirectoryTest, TheHolderOfALockIsNamed) {
   ::close(ready[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directories, SharedDirectoryTest,
-                         ::testing::Combine(::testing::Values(kStickyForEveryone, kStickyForAGroup, kOpenToEveryone),
+INSTANTIATE_TEST_SUITE_P(KernelProtections, SharedDirectoryTest,
+                         ::testing::Combine(::testing::Values(kStickyForEveryone, kStickyForAGroup, kOpenToEveryone, kForAGroup),
                                             ::testing::Bool()),
                          [](const auto& info) {
                            const Shared& s = std::get<0>(info.param);
-                           return std::string(!isSticky(s)        ? "Open0777"
+                           return std::string(!isSticky(s) ? (s.mode & S_IWOTH ? "Open0777" : "Group2775")
                                               : s.mode & S_IWOTH ? "Sticky1777"
                                                                  : "StickyGroup3775") +
                                   (std::get<1>(info.param) ? "_ProtectionsOn" : "_ProtectionsOff");

@@ -162,25 +162,30 @@ TEST(FilePrinter, AFullFileSystemLeavesNoEmptyFile) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// In a folder everyone writes, a link someone else planted is not
-// followed, nor a file they made written into; this user's own link is.
+// In a folder others may write, sticky or not, a link someone else
+// planted is not followed; in a sticky folder everyone writes, no file
+// they made is written into either; this user's own link is followed.
 TEST(FilePrinter, APlantedLinkOrFileInASharedFolderIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's link is made as root";
-  TemporaryDirectory directory;
-  ASSERT_EQ(::chmod(directory.path().c_str(), 01777), 0);
-  std::ofstream("target", std::ios::binary) << "KEPT\r\n";
-  fs::create_symlink("target", "planted");
-  ASSERT_EQ(::lchown("planted", kOrdinaryUser, kOrdinaryGroup), 0);
-  std::ofstream("theirs", std::ios::binary) << "THEIRS\r\n";
-  ASSERT_EQ(::chown("theirs", kOrdinaryUser, kOrdinaryGroup), 0);
-  fs::create_symlink("target", "mine");
-  FilePrinter planted("planted"), theirs("theirs"), mine("mine");
-  EXPECT_EQ(failureOf(planted), "Printer not ready");
-  EXPECT_EQ(failureOf(theirs), "Printer not ready");
-  EXPECT_EQ(contentOf("target"), "KEPT\r\n");
-  EXPECT_EQ(contentOf("theirs"), "THEIRS\r\n");
-  EXPECT_EQ(failureOf(mine), "");
-  EXPECT_EQ(contentOf("target"), "KEPT\r\nLINE\r\n");
+  for (const mode_t mode : {01777, 0777, 02775, 03775}) {
+    SCOPED_TRACE(mode);
+    TemporaryDirectory directory;
+    ASSERT_EQ(::chmod(directory.path().c_str(), mode), 0);
+    std::ofstream("target", std::ios::binary) << "KEPT\r\n";
+    fs::create_symlink("target", "planted");
+    ASSERT_EQ(::lchown("planted", kOrdinaryUser, kOrdinaryGroup), 0);
+    std::ofstream("theirs", std::ios::binary) << "THEIRS\r\n";
+    ASSERT_EQ(::chown("theirs", kOrdinaryUser, kOrdinaryGroup), 0);
+    fs::create_symlink("target", "mine");
+    FilePrinter planted("planted"), theirs("theirs"), mine("mine");
+    const bool everyonesSticky = mode == 01777;
+    EXPECT_EQ(failureOf(planted), "Printer not ready");
+    EXPECT_EQ(failureOf(theirs), everyonesSticky ? "Printer not ready" : "");
+    EXPECT_EQ(contentOf("target"), "KEPT\r\n");
+    EXPECT_EQ(contentOf("theirs"), everyonesSticky ? "THEIRS\r\n" : "THEIRS\r\nLINE\r\n");
+    EXPECT_EQ(failureOf(mine), "");
+    EXPECT_EQ(contentOf("target"), "KEPT\r\nLINE\r\n");
+  }
 }
 
 }  // namespace

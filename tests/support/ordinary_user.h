@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -80,6 +81,19 @@ inline void asUser(const User& user, const std::function<void()>& part) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the part run as user " << user.uid << " failed (its messages are above); status " << status;
+}
+
+}  // namespace orvello::testing
+
+namespace orvello::testing {
+
+// Whether the kernel lets a user link only files the user may write
+// (fs.protected_hardlinks), which a user's own file with a second name in a
+// shared folder needs to be written.
+inline bool kernelGuardsHardLinks() {
+  std::ifstream setting("/proc/sys/fs/protected_hardlinks");
+  int value = 0;
+  return setting >> value && value == 1;
 }
 
 }  // namespace orvello::testing

@@ -79,7 +79,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 constexpr char kSetTerm[] = "set it to the name of your terminal, for instance TERM=xterm-256color";
 
 std::string termProblem(const char* term, const char* problem) {
-  return "TERM=" + shownText(term) + " " + problem + ": " + kSetTerm;
+  return "TERM=" + shownText(term, shownOnTerminal()) + " " + problem + ": " + kSetTerm;
 }
 
 // The output side of the terminal: standard output when it is the
