@@ -117,8 +117,8 @@ std::string drawsText(const GameModel& game) {
   text += ": ";
   try {
     FileChannels files;
-    const auto draws = readGameDraws(files, game).draws;
-    text += draws.empty() ? std::string("no draws yet") : counted(static_cast<long long>(draws.size()), "draw", "draws");
+    const std::size_t draws = countGameDraws(files, game);
+    text += draws == 0 ? std::string("no draws yet") : counted(static_cast<long long>(draws), "draw", "draws");
     if (const auto window = windowFileName(game)) text.append("; ").append(shown(*window)).append(" for the screens");
   } catch (const GameTextError&) {
     text += "cannot be read (orvello export --game ";

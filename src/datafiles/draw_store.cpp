@@ -258,6 +258,15 @@ GameDraws readGameDraws(FileChannels& files, const GameModel& game) {
   return current.list;
 }
 
+std::size_t countGameDraws(FileChannels& files, const GameModel& game) {
+  const HistoryCount count = countHistoryDraws(game);
+  const auto console = toConsoleGame(game);
+  if (!console) return count.draws;
+  const std::optional<Window> window = readWindow(files, *console);
+  if (window && count.window && window->digest == count.window->digest) return count.draws;
+  return readGameDraws(files, game).draws.size();
+}
+
 GameDrawsChange::GameDrawsChange(FileChannels& files, const GameModel& game)
     : files_(files),
       game_(game),

@@ -69,6 +69,10 @@ struct GameDraws {
 // datafile).
 GameDraws readGameDraws(FileChannels& files, const GameModel& game);
 
+// How many draws the list holds: counted without building them where the
+// two files are in step, else as readGameDraws gives them.
+std::size_t countGameDraws(FileChannels& files, const GameModel& game);
+
 // A change of the list from its reading to its save, under the change
 // locks of both files: the datafile's, which the screens take too, then
 // the history's. Throws FileInUse when another instance holds either,

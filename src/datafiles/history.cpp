@@ -325,6 +325,27 @@ HistoryFile readHistoryFile(const GameModel& game) {
   return parseHistoryFile(game, *text, existingName(name));
 }
 
+HistoryCount countHistoryDraws(const GameModel& game) {
+  const std::string name = historyFileName(game);
+  const auto text = readWholeFile(name, kHistoryLimit);
+  HistoryCount count;
+  if (!text) return count;
+  constexpr std::size_t kPieceLines = 4096;
+  std::string_view rest = *text;
+  for (bool first = true; !rest.empty(); first = false) {
+    std::size_t end = 0;
+    for (std::size_t lines = 0; lines < kPieceLines && end < rest.size(); ++lines) {
+      end = std::min(rest.find('\n', end), rest.size() - 1) + 1;
+    }
+    if (!first && rest.starts_with(kByteOrderMark)) throw GameTextError(name + ": a byte-order mark inside the file");
+    HistoryFile piece = parseHistoryFile(game, rest.substr(0, end), name);
+    if (first) count.window = piece.window;
+    count.draws += piece.draws.size();
+    rest.remove_prefix(end);
+  }
+  return count;
+}
+
 std::vector<Draw> readHistory(const GameModel& game) { return readHistoryFile(game).draws; }
 
 HistoryChange::HistoryChange(const GameModel& game)

@@ -92,6 +92,14 @@ std::vector<Draw> parseHistory(const GameModel& game, std::string_view text, std
 // Throws GameTextError for a bad line, Failure when it cannot be read.
 std::vector<Draw> readHistory(const GameModel& game);
 HistoryFile readHistoryFile(const GameModel& game);
+// How many draws the history holds, and its window mark: each line read as
+// readHistory reads it, a piece of lines at a time, so that no more than a
+// piece's draws are ever built.
+struct HistoryCount {
+  std::size_t draws = 0;
+  std::optional<WindowMark> window;
+};
+HistoryCount countHistoryDraws(const GameModel& game);
 
 // A change of the game's history, from its reading to its save, under its
 // change lock. Throws FileInUse when another holds it, GameTextError or
