@@ -37,9 +37,6 @@ constexpr char kPlaysHelp[] =
     "  --spots N       a keno ticket's spots (default: the most the game has)\n"
     "  --last N        hot and cool from the newest N draws\n";
 
-// Far more draws than any filter that keeps a play in a few million needs.
-constexpr long long kMostDraws = 50'000'000;
-
 std::string playText(const GenerationRun& run, int picks) {
   std::string text;
   for (int slot = 1; slot <= picks; ++slot) {
@@ -56,12 +53,6 @@ std::string filterWords(const Arguments& arguments) {
     if (auto value = arguments.value(option)) words += " " + option + " " + shellWord(*value);
   }
   return words;
-}
-
-std::vector<int> playNumbers(const GenerationRun& run, int picks) {
-  std::vector<int> numbers;
-  for (int slot = 1; slot <= picks; ++slot) numbers.push_back(wholeNumber(run.picks[static_cast<std::size_t>(slot)]));
-  return numbers;
 }
 
 // What the method draws its numbers from, and what it puts in every play.
@@ -115,6 +106,7 @@ int runPlays(const Arguments& arguments, Io& io) {
   run.playsWanted = static_cast<float>(*plays);
   const int picks = slotsInPlay(state.game);
   const bool listing = arguments.has("--listing");
+  std::vector<std::vector<int>> filtered;
   if (filtering) {
     std::vector<int> allowed, required;
     methodNumbers(state, allowed, required);
@@ -122,6 +114,7 @@ int runPlays(const Arguments& arguments, Io& io) {
     const std::string share =
         checkedFilterShare(shape, filters, allowed, required, static_cast<std::uint64_t>(*plays), methodName);
     io.err << "orvello plays: " << share << "\n" << std::flush;
+    filtered = drawFilteredPlays(state, methodFilters(shape, filters, allowed, required), static_cast<int>(*plays));
   }
 
   // The run's own order: heading, then each play drawn and written, then
@@ -137,22 +130,16 @@ int runPlays(const Arguments& arguments, Io& io) {
     text = "# orvello plays " + std::to_string(*plays) + " --game " + shellWord(gameOptionText(state.game)) +
            " --method " + methodName + " --seed " + std::to_string(seed) + filterWords(arguments) + "\n";
   }
-  std::set<std::vector<int>> made;
-  long long draws = 0;
-  makePlays(state, [&] {
-    // A play that fails the filters, or came before, is drawn again.
-    while (filtering && (!passesFilters(filters, playNumbers(run, picks)) || made.contains(playNumbers(run, picks)))) {
-      if (++draws > kMostDraws) {
-        throw DataError{"no play passing the filters was found in " + groupedDigits(std::to_string(kMostDraws)) +
-                        " draws: they keep too few plays for drawing"};
-      }
-      clearPicks(state);
-      drawPlay(state);
-    }
-    if (filtering) made.insert(playNumbers(run, picks));
+  std::size_t next = 0;
+  const auto made = [&] {
     text += listing ? printedText(playLines(printedGame, run)) : playText(run, picks) + "\n";
     return true;
-  });
+  };
+  if (filtering) {
+    makePlays(state, made, [&] { setPicks(state, filtered[next++]); });
+  } else {
+    makePlays(state, made);
+  }
   if (listing) text += printedText(closingLines());
   (listing ? io.exact : io.out) << text;
   return kDone;
