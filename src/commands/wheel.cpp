@@ -28,7 +28,8 @@ constexpr char kWheelHelp[] =
     "                     [--seed S] [--listing]\n"
     "Makes a wheel: tickets over your numbers such that whenever M of the numbers\n"
     "drawn are among yours, at least one ticket holds T of them. Every draw of M of\n"
-    "your numbers is tried before the wheel is written, so the guarantee is proven.\n"
+    "your numbers (up to 16000000 draws) is counted before the wheel is written,\n"
+    "so the guarantee is proven.\n"
     "The tickets are written one a line, as plays writes plays, after a comment\n"
     "line that names the numbers, the guarantee, the size of the wheel and the\n"
     "best lower bound known here for it.\n"
@@ -39,19 +40,29 @@ constexpr char kWheelHelp[] =
     "  --guarantee TifM  T of any M drawn among your numbers (default 3if3; 4if6,\n"
     "                  say, for four of any six; TifT is the plain covering)\n"
     "  --game GAME     3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
-    "  --seconds S     search up to S seconds (default 10), with S/10 of the default work\n"
+    "  --seconds S     search and prove in up to S seconds (default 10), with S/10 of\n"
+    "                  the default work\n"
     "  --effort E      search E steps, however long they take: the same seed and\n"
     "                  effort give the same wheel on any machine (default 400000000)\n"
     "  --seed S        0 to 4294967295 (default 1): the same seed, the same wheel\n"
     "  --listing       write the printed listing of the tickets instead\n"
-    "On a terminal the search shows its progress on standard error; Ctrl+C writes\n"
-    "the best wheel found so far, proven as always.\n";
+    "On a terminal the search shows its progress on standard error; Ctrl+C at any\n"
+    "moment writes the best wheel found so far, proven as always, and a second\n"
+    "Ctrl+C ends the program.\n";
 
 std::atomic<bool> interrupted{false};
 
-extern "C" void stopSearch(int) { interrupted = true; }
+// The first Ctrl+C ends the search; a second one ends the program as
+// Ctrl+C always does.
+extern "C" void stopSearch(int) {
+  if (interrupted.exchange(true)) {
+    ::signal(SIGINT, SIG_DFL);
+    ::raise(SIGINT);
+  }
+}
 
-// Ctrl+C ends the search, not the program, while it lasts.
+// Ctrl+C ends the search, not the program, from the search's start until
+// the wheel is written.
 class InterruptStopsSearch {
  public:
   InterruptStopsSearch() {
@@ -204,11 +215,8 @@ int runWheel(const Arguments& arguments, Io& io) {
       io.err << "   " << std::flush;
     };
   }
-  WheelResult wheel;
-  {
-    InterruptStopsSearch interrupt;
-    wheel = makeWheel(ask, control);
-  }
+  InterruptStopsSearch interrupt;
+  const WheelResult wheel = makeWheel(ask, control);
   if (showProgress) io.err << "\n" << std::flush;
   if (!wheelHolds(ask.numbers, ask.t, ask.m, wheel.tickets)) {
     throw DataError{"the wheel found failed its proof; nothing was written"};

@@ -6,7 +6,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "picks/popcount_dispatch.h"
 #include "picks/wheel_bounds.h"
+#include "picks/wheel_proof.h"
 
 namespace orvello {
 
@@ -82,6 +84,13 @@ class Budget {
     return cut_;
   }
   bool cut() const { return cut_; }
+  // The deadline or the stop flag only, looked at every call: the effort
+  // alone never changes what is made, so that it is the same everywhere.
+  bool outOfTime() {
+    if (control_.stop != nullptr && control_.stop->load(std::memory_order_relaxed)) cut_ = true;
+    if (control_.deadline && Clock::now() >= *control_.deadline) cut_ = true;
+    return cut_;
+  }
   // A smaller wheel found, to be shown at once.
   void found(std::size_t tickets) {
     best_ = tickets;
@@ -109,6 +118,21 @@ class Budget {
   Clock::time_point lastReport_{};
 };
 
+// The tickets that hold the most of the draw's numbers.
+ORVELLO_POPCOUNT_CLONES
+void nearestTickets(Mask draw, const std::vector<Mask>& tickets, std::vector<std::size_t>& nearest) {
+  nearest.clear();
+  int most = -1;
+  for (std::size_t i = 0; i < tickets.size(); ++i) {
+    const int meet = std::popcount(draw & tickets[i]);
+    if (meet > most) {
+      most = meet;
+      nearest.clear();
+    }
+    if (meet == most) nearest.push_back(i);
+  }
+}
+
 // The tickets with, for every draw of m numbers (by its colex rank), how
 // many tickets hold t of it, and the draws no ticket holds.
 class Search {
@@ -123,6 +147,9 @@ class Search {
     const std::size_t draws = static_cast<std::size_t>(subsetCount(v_, m_));
     held_.assign(draws, 0);
     where_.resize(draws);
+    for (int j = std::max(t_, m_ - (v_ - k_)); j <= std::min(k_, m_); ++j) {
+      drawsPerTicket_ += subsetCount(k_, j) * subsetCount(v_ - k_, m_ - j);
+    }
     restart({});
   }
 
@@ -159,8 +186,19 @@ class Search {
   // missed.
   void complete(Random& random) {
     while (!holds()) {
+      if (budget_.outOfTime()) return completeAtOnce(random);
       const Mask draw = unrank(missed_[random.below(missed_.size())]);
       add(m_ == t_ ? grownAround(draw, random) : bestOfSomeAround(draw, random));
+    }
+  }
+
+  // The same, past the deadline or the stop: each missed draw taken in
+  // turn with t of its numbers and the rest at random, nothing weighed.
+  void completeAtOnce(Random& random) {
+    while (!holds()) {
+      const Mask draw = unrank(missed_.front());
+      const Mask core = random.subsetOf(draw, t_);
+      add(core | random.subsetOf(all_ & ~core, k_ - t_));
     }
   }
 
@@ -192,10 +230,13 @@ class Search {
 
   // Otherwise the best of a few tickets holding t of the draw.
   Mask bestOfSomeAround(Mask draw, Random& random) {
-    constexpr int kTries = 8;
+    // Eight tries where a ticket holds few draws, fewer where each costs
+    // more (a ticket of 6 holds 260 624 of the draws of 6 of 49 in 3).
+    constexpr std::uint64_t kMostVisits = 500'000;
+    const int tries = static_cast<int>(std::clamp<std::uint64_t>(kMostVisits / drawsPerTicket_, 1, 8));
     Mask best = 0;
     std::uint64_t bestGain = 0;
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < tries; ++i) {
       const Mask core = random.subsetOf(draw, t_);
       const Mask ticket = core | random.subsetOf(all_ & ~core, k_ - t_);
       std::uint64_t gain = 0;
@@ -240,16 +281,7 @@ class Search {
     for (std::uint64_t step = 0; !holds(); ++step) {
       if (step == steps || budget_.over()) return false;
       const Mask draw = unrank(missed_[random.below(missed_.size())]);
-      nearest.clear();
-      int most = -1;
-      for (std::size_t i = 0; i < tickets_.size(); ++i) {
-        const int meet = std::popcount(draw & tickets_[i]);
-        if (meet > most) {
-          most = meet;
-          nearest.clear();
-        }
-        if (meet == most) nearest.push_back(i);
-      }
+      nearestTickets(draw, tickets_, nearest);
       budget_.spend(2 + tickets_.size() / 4 + static_cast<std::size_t>(v_) / 2);
       const std::size_t i = nearest[random.below(nearest.size())];
       const int out = random.pointOf(tickets_[i] & ~draw);
@@ -343,6 +375,7 @@ class Search {
   }
 
   int v_, k_, t_, m_;
+  std::uint64_t drawsPerTicket_ = 0;  // the draws one ticket holds
   Budget& budget_;
   Mask all_ = 0;
   std::vector<std::uint64_t> binomials_;
@@ -389,7 +422,7 @@ std::optional<std::string> wheelRefusal(const WheelAsk& ask) {
     return "too many draws of " + std::to_string(m) + " of " + std::to_string(v) + " numbers to prove (" +
            std::to_string(subsetCount(v, m)) + ", at most " + std::to_string(kMaxWheelDraws) + ")";
   }
-  return std::nullopt;
+  return wheelProofRefusal(v, t, m);
 }
 
 WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {

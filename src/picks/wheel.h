@@ -18,9 +18,10 @@ namespace orvello {
 // for each wheel of bench/wheels.cpp (10 to 30 numbers, up to 5 if 6).
 inline constexpr std::uint64_t kDefaultWheelEffort = 400'000'000;
 
-// The proof tries every draw of m of the numbers, and the search keeps a
-// count for each: no more than this many draws.
-inline constexpr std::uint64_t kMaxWheelDraws = 2'000'000;
+// The search keeps a count for every draw of m of the numbers (12 bytes
+// each): no more than this many draws, a little over the 13,983,816 draws
+// of 6 of 49.
+inline constexpr std::uint64_t kMaxWheelDraws = 16'000'000;
 inline constexpr int kMaxWheelNumbers = 64;
 
 // A wheel of `numbers` numbers in tickets of `ticketSize`: whenever m of the

@@ -115,7 +115,7 @@ TEST_F(Wheel, RefusesAGuaranteeThatCannotHold) {
       {{"--count", "10", "--guarantee", "7if6"}, "cannot hold"},
       {{"--count", "10", "--size", "2", "--guarantee", "3if3"}, "3"},
       {{"--count", "10", "--guarantee", "3if7"}, "draws 6 numbers, fewer than 7"},
-      {{"--count", "40", "--guarantee", "5if6"}, "at most 2000000"},
+      {{"--game", "LOTTO:7/60", "--count", "60", "--guarantee", "5if7"}, "at most 16000000"},
       {{"3", "3", "4"}, "3 comes twice"},
       {{"3", "50"}, "50 is not a number of the game"},
       {{"--count", "10", "--guarantee", "three"}, "--guarantee three"},
@@ -178,6 +178,41 @@ TEST_F(Wheel, AnInterruptWritesTheBestWheelSoFar) {
   std::vector<int> numbers;
   for (int n = 1; n <= 20; ++n) numbers.push_back(n);
   EXPECT_TRUE(holds(numbers, 4, 6, ticketsOf(written)));
+}
+
+// A second Ctrl+C ends the program at once, even while the wheel is still
+// being completed after the first: 4 if 6 of 49 takes more than a second
+// to fill up however it is cut.
+TEST_F(Wheel, ASecondInterruptEndsTheProgram) {
+  write("SETUP", kLottoSetup);
+  std::string binary = ORVELLO_BINARY;
+  std::vector<std::string> words{binary, "wheel", "--count", "49", "--guarantee", "4if6", "--seconds", "600"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t searching = 0;
+  ASSERT_EQ(posix_spawn(&searching, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  auto catchesInterrupt = [&] {
+    std::ifstream status("/proc/" + std::to_string(searching) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
+    }
+    return false;
+  };
+  for (int wait = 0; wait < 3000 && !catchesInterrupt(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(searching, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(searching, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(searching, &status, 0), searching);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(*read("out.txt"), "");
 }
 
 }  // namespace

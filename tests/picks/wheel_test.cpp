@@ -208,7 +208,8 @@ TEST(Wheels, RefusalsSayWhyInOneLine) {
       {ask(10, 6, 3, 11), "cannot put 11 numbers among 10"},
       {ask(10, 6, 0, 6), "at least 1 number"},
       {ask(65, 6, 2, 2), "at most 64 numbers"},
-      {ask(49, 6, 3, 6), "(13983816, at most 2000000)"},
+      {ask(60, 7, 5, 7), "(386206920, at most 16000000)"},
+      {ask(64, 60, 7, 61), "too many sets of 6 of 64 numbers to prove"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> refusal = wheelRefusal(c.ask);
@@ -217,7 +218,8 @@ TEST(Wheels, RefusalsSayWhyInOneLine) {
     EXPECT_EQ(refusal->find('\n'), std::string::npos) << *refusal;
     EXPECT_THROW(makeWheel(c.ask), std::invalid_argument) << c.says;
   }
-  for (const WheelAsk& fine : {ask(30, 6, 3, 6), ask(49, 6, 3, 3), ask(6, 6, 6, 6), ask(40, 5, 5, 5)}) {
+  for (const WheelAsk& fine : {ask(30, 6, 3, 6), ask(49, 6, 3, 3), ask(6, 6, 6, 6), ask(40, 5, 5, 5),
+                               ask(49, 6, 3, 6), ask(49, 6, 4, 6), ask(49, 6, 1, 6)}) {
     EXPECT_EQ(wheelRefusal(fine), std::nullopt) << fine.numbers << " " << fine.t << "if" << fine.m;
   }
 }
@@ -273,11 +275,20 @@ TEST(Wheels, StoppedOrPastTheDeadlineTheBestWheelSoFarIsValid) {
   EXPECT_EQ(reports, 2);
 }
 
-TEST(WheelProof, AgreesWithAPlainCheckAndNamesADrawMissed) {
+TEST(WheelProof, CountsTheDrawsMissedAsAPlainCheckDoesAndNamesTheFirst) {
   std::mt19937 random(5);
+  struct Shape {
+    int v, k, t, m;
+  };
+  std::vector<Shape> shapes;
   for (int trial = 0; trial < 40; ++trial) {
-    const int v = 8 + trial % 5, k = 4 + trial % 3, t = 2 + trial % 2, m = t + trial % 3;
-    Tickets tickets(static_cast<std::size_t>(2 + trial % 6));
+    shapes.push_back({8 + trial % 5, 4 + trial % 3, 2 + trial % 2, 2 + trial % 2 + trial % 3});
+  }
+  // One in common, all drawn, the whole ticket matched, and 64 numbers.
+  shapes.insert(shapes.end(), {{9, 3, 1, 4}, {7, 4, 2, 7}, {9, 4, 4, 5}, {64, 5, 2, 2}, {64, 8, 2, 3}, {10, 1, 1, 1}});
+  for (std::size_t trial = 0; trial < shapes.size(); ++trial) {
+    const auto [v, k, t, m] = shapes[trial];
+    Tickets tickets(2 + trial % 6 + (v == 64 ? 60 : 0));
     for (auto& ticket : tickets) {
       std::vector<int> numbers(static_cast<std::size_t>(v));
       for (int n = 0; n < v; ++n) numbers[static_cast<std::size_t>(n)] = n;
@@ -285,13 +296,20 @@ TEST(WheelProof, AgreesWithAPlainCheckAndNamesADrawMissed) {
       ticket.assign(numbers.begin(), numbers.begin() + k);
       std::sort(ticket.begin(), ticket.end());
     }
-    const bool holds = static_cast<bool>(isWheel(v, k, t, m, tickets));
-    const std::optional<std::vector<int>> missed = drawTheWheelMisses(v, t, m, tickets);
-    EXPECT_EQ(!missed.has_value(), holds) << "trial " << trial;
-    if (missed) {
-      EXPECT_EQ(static_cast<int>(missed->size()), m);
-      for (const auto& ticket : tickets) EXPECT_LT(common(*missed, ticket), t) << "trial " << trial;
-    }
+    std::uint64_t draws = 0, missedByHand = 0;
+    std::optional<std::vector<int>> firstByHand;
+    eachDraw(v, m, [&](const std::vector<int>& draw) {
+      ++draws;
+      if (std::none_of(tickets.begin(), tickets.end(), [&](const auto& ticket) { return common(draw, ticket) >= t; })) {
+        ++missedByHand;
+        if (!firstByHand) firstByHand = draw;
+      }
+    });
+    const WheelCover cover = wheelCover(v, t, m, tickets);
+    EXPECT_EQ(cover.draws, draws) << "trial " << trial;
+    EXPECT_EQ(cover.missed, missedByHand) << "trial " << trial;
+    EXPECT_EQ(cover.firstMissed, firstByHand) << "trial " << trial;
+    EXPECT_EQ(wheelHolds(v, t, m, tickets), static_cast<bool>(isWheel(v, k, t, m, tickets))) << "trial " << trial;
   }
   Tickets lessOne = steiner5612();
   const std::vector<int> removed = lessOne.back();
