@@ -103,9 +103,58 @@ TEST(Wheels, SteinerSystemsAreBuiltAndMeetTheBound) {
     const WheelResult wheel = makeWheel(ask(c.v, c.k, c.t, c.t));
     EXPECT_EQ(wheel.tickets.size(), c.tickets) << what;
     EXPECT_EQ(wheel.lowerBound, c.tickets) << what;
-    EXPECT_EQ(wheel.madeBy, "Steiner system " + what);
+    EXPECT_TRUE(wheel.madeBy.starts_with("Steiner system " + what + ", ")) << wheel.madeBy;
     EXPECT_TRUE(isWheel(c.v, c.k, c.t, c.t, wheel.tickets)) << what;
   }
+}
+
+// Every design holds every t-set (the tests' own proof) in C(v,t)/C(k,t)
+// blocks of k points: so each t-set exactly once.
+TEST(Wheels, EveryKnownDesignIsASteinerSystem) {
+  std::set<std::string> built;
+  for (const Design& design : knownDesigns()) {
+    const std::string what = "S(" + std::to_string(design.t) + "," + std::to_string(design.k) + "," +
+                             std::to_string(design.v) + "), " + design.family;
+    built.insert(what.substr(0, what.find(')') + 1));
+    EXPECT_EQ(design.blocks.size(), subsetCount(design.v, design.t) / subsetCount(design.k, design.t)) << what;
+    EXPECT_EQ(subsetCount(design.v, design.t) % subsetCount(design.k, design.t), 0U) << what;
+    EXPECT_TRUE(isWheel(design.v, design.k, design.t, design.t, design.blocks)) << what;
+  }
+  for (const char* needed : {"S(5,8,24)", "S(4,7,23)", "S(3,6,22)", "S(5,6,12)", "S(4,5,11)", "S(3,6,26)", "S(3,5,17)",
+                             "S(2,3,7)", "S(2,4,13)", "S(2,5,21)", "S(2,6,31)", "S(2,8,57)", "S(2,3,9)", "S(2,4,16)",
+                             "S(2,5,25)", "S(2,7,49)", "S(2,8,64)"}) {
+    EXPECT_TRUE(built.contains(needed)) << needed;
+  }
+}
+
+// The designs where they fit, at once; cut down where the numbers are
+// fewer, with the search going on from them.
+TEST(Wheels, KnownDesignsAreTheWheelsTheyFit) {
+  struct Case {
+    int v, k, t, m;
+    std::size_t tickets;
+  };
+  const std::vector<Case> cases = {
+      {24, 8, 5, 5, 759}, {23, 7, 4, 4, 253}, {26, 6, 3, 3, 130}, {17, 5, 3, 3, 68},
+      {49, 7, 2, 2, 56},  {57, 8, 2, 2, 57},  {13, 4, 2, 2, 13},
+  };
+  for (const Case& c : cases) {
+    const WheelResult wheel = makeWheel(ask(c.v, c.k, c.t, c.m));
+    EXPECT_EQ(wheel.tickets.size(), c.tickets) << c.v << " " << c.t << "if" << c.m;
+    EXPECT_EQ(wheel.lowerBound, c.tickets);
+    EXPECT_TRUE(wheel.madeBy.starts_with("Steiner system")) << wheel.madeBy;
+    EXPECT_TRUE(isWheel(c.v, c.k, c.t, c.m, wheel.tickets));
+  }
+  // 25 of the 26 numbers: no ticket lost, none grown past the design's.
+  const std::optional<Construction> cut = knownConstruction(25, 6, 3, 3);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_EQ(cut->name, "cut down from the Steiner system S(3,6,26)");
+  EXPECT_EQ(cut->tickets.size(), 130U);
+  EXPECT_TRUE(isWheel(25, 6, 3, 3, cut->tickets));
+  // A covering is a wheel for more drawn: 3 if 5 of 17 in tickets of 5.
+  const std::optional<Construction> more = knownConstruction(17, 5, 3, 5);
+  ASSERT_TRUE(more.has_value());
+  EXPECT_TRUE(isWheel(17, 5, 3, 5, more->tickets));
 }
 
 TEST(Wheels, SimpleCasesAreBuiltAtTheirBound) {
