@@ -184,22 +184,14 @@ class Search {
 
   // Tickets added until every draw is held, each grown from a draw still
   // missed.
-  void complete(Random& random) {
+  // Until the deadline or the stop, which leave it unfinished (false).
+  bool complete(Random& random) {
     while (!holds()) {
-      if (budget_.outOfTime()) return completeAtOnce(random);
+      if (budget_.outOfTime()) return false;
       const Mask draw = unrank(missed_[random.below(missed_.size())]);
       add(m_ == t_ ? grownAround(draw, random) : bestOfSomeAround(draw, random));
     }
-  }
-
-  // The same, past the deadline or the stop: each missed draw taken in
-  // turn with t of its numbers and the rest at random, nothing weighed.
-  void completeAtOnce(Random& random) {
-    while (!holds()) {
-      const Mask draw = unrank(missed_.front());
-      const Mask core = random.subsetOf(draw, t_);
-      add(core | random.subsetOf(all_ & ~core, k_ - t_));
-    }
+    return true;
   }
 
   // For a covering: the draw, then one number at a time, the one that
@@ -439,7 +431,21 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
   Budget budget(ask.effort, control, result.lowerBound);
   Search search(ask, budget);
   Random random(ask.seed);
-  search.complete(random);
+  if (!search.complete(random)) {
+    // Cut short before the first wheel was whole: the smaller of the
+    // construction and the tickets so far filled up without a search.
+    std::vector<Ticket> filled = filledWheel(ask.numbers, ask.ticketSize, ask.t, ask.m, ticketsOf(search.tickets()));
+    std::sort(filled.begin(), filled.end());
+    if (built && built->tickets.size() <= filled.size()) {
+      result.tickets = built->tickets;
+      result.madeBy = built->name;
+    } else {
+      result.tickets = std::move(filled);
+      result.madeBy = "search, filled up when cut short";
+    }
+    result.cutShort = true;
+    return result;
+  }
   result.madeBy = "search";
   if (built && built->tickets.size() < search.tickets().size()) {
     std::vector<Mask> tickets;

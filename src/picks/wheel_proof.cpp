@@ -33,6 +33,9 @@ struct Walk {
   std::vector<std::vector<std::vector<std::uint64_t>>> subsets;
   std::vector<int> draw;
   WheelCover cover;
+  // Filling: each draw found missed gets a ticket of this many numbers.
+  int fillSize = 0;
+  std::vector<Ticket> added;
 
   std::uint64_t choose(int n, int r) const {
     return n < 0 || r < 0 ? 0 : binomials[static_cast<std::size_t>(n) * 65 + static_cast<std::size_t>(r)];
@@ -62,6 +65,43 @@ void indexTicket(Walk& walk, Mask ticket, Mask chosen, int size, Mask from) {
   }
 }
 
+// A ticket for each draw of the draw's numbers so far and one of
+// `missed`: the draw, filled up with the numbers after it (or cut to its
+// first numbers where tickets are smaller), indexed at once. The
+// branches above know only the tickets before, so a draw they take for
+// missed is looked at again here, against every ticket.
+void fillMissed(Walk& walk, Mask& missed) {
+  const int v = walk.v, t = walk.t, k = walk.fillSize;
+  Mask prefix = 0;
+  for (int point : walk.draw) prefix |= bit(point);
+  const auto reachNow = [&] {
+    Mask reach = 0;
+    for (std::uint64_t r : walk.subsets[walk.draw.size()][static_cast<std::size_t>(t - 1)]) reach |= walk.completes[r];
+    return reach;
+  };
+  Mask reach = reachNow();
+  if (reach & prefix) {  // a ticket added since holds t of the numbers so far
+    missed = 0;
+    return;
+  }
+  missed &= ~reach;
+  while (missed != 0) {
+    const int x = std::countr_zero(missed);
+    Mask ticket = 0;
+    for (Mask rest = prefix | bit(x); rest != 0 && std::popcount(ticket) < k; rest &= rest - 1) {
+      ticket |= rest & (~rest + 1);
+    }
+    for (int point = (x + 1) % v; std::popcount(ticket) < k; point = (point + 1) % v) ticket |= bit(point);
+    indexTicket(walk, ticket, 0, 0, ticket);
+    Ticket numbers;
+    for (Mask rest = ticket; rest != 0; rest &= rest - 1) numbers.push_back(std::countr_zero(rest));
+    walk.added.push_back(numbers);
+    reach = reachNow();
+    missed &= ~reach;
+    if (reach & prefix) missed = 0;
+  }
+}
+
 // The draws whose first `depth` numbers are walk.draw, where `reach` holds the numbers that would complete a t-subset
 // of a ticket with them, and none is complete yet.
 ORVELLO_POPCOUNT_CLONES
@@ -71,7 +111,8 @@ void extend(Walk& walk, int depth, Mask reach) {
   if (depth == m - 1) {
     // One number to go: those in reach complete the draw met.
     const Mask left = above(last, v);
-    const Mask missed = left & ~reach;
+    Mask missed = left & ~reach;
+    if (walk.fillSize > 0) fillMissed(walk, missed);
     walk.cover.missed += static_cast<std::uint64_t>(std::popcount(missed));
     if (missed != 0) walk.missedDraw(std::countr_zero(missed));
     return;
@@ -108,7 +149,9 @@ std::optional<std::string> wheelProofRefusal(int v, int t, int m) {
   return std::nullopt;
 }
 
-WheelCover wheelCover(int v, int t, int m, const std::vector<Ticket>& tickets) {
+namespace {
+
+Walk walkOver(int v, int t, int m, const std::vector<Ticket>& tickets) {
   if (const auto refusal = wheelProofRefusal(v, t, m)) throw std::invalid_argument(*refusal);
   Walk walk;
   walk.v = v;
@@ -133,9 +176,23 @@ WheelCover wheelCover(int v, int t, int m, const std::vector<Ticket>& tickets) {
     for (auto& ranks : level) ranks.reserve(static_cast<std::size_t>(subsetCount(m, t - 1)));
   }
   walk.cover.draws = subsetCount(v, m);
-  if (m == 0) return walk.cover;
-  extend(walk, 0, t == 1 ? walk.completes[0] : 0);
+  return walk;
+}
+
+}  // namespace
+
+WheelCover wheelCover(int v, int t, int m, const std::vector<Ticket>& tickets) {
+  Walk walk = walkOver(v, t, m, tickets);
+  if (m > 0) extend(walk, 0, t == 1 ? walk.completes[0] : 0);
   return walk.cover;
+}
+
+std::vector<Ticket> filledWheel(int v, int k, int t, int m, std::vector<Ticket> tickets) {
+  Walk walk = walkOver(v, t, m, tickets);
+  walk.fillSize = k;
+  if (m > 0) extend(walk, 0, t == 1 ? walk.completes[0] : 0);
+  tickets.insert(tickets.end(), walk.added.begin(), walk.added.end());
+  return tickets;
 }
 
 }  // namespace orvello

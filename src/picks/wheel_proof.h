@@ -25,6 +25,13 @@ struct WheelCover {
 // Refuses (std::invalid_argument) what wheelProofRefusal refuses.
 WheelCover wheelCover(int v, int t, int m, const std::vector<Ticket>& tickets);
 
+// The tickets with more added where draws are missed, so that every draw
+// of m of the v numbers meets one in t or more: the draws walked as
+// wheelCover walks them, each found missed given a ticket of k numbers
+// through it. Fast (no search) but far from the smallest: for a wheel that
+// must be ready by a deadline. Requires t <= k <= v.
+std::vector<Ticket> filledWheel(int v, int k, int t, int m, std::vector<Ticket> tickets);
+
 // Why wheelCover cannot count the draws of m of v for t, or none: the
 // index of (t-1)-subsets would pass kMaxProofIndex.
 inline constexpr std::uint64_t kMaxProofIndex = 16'000'000;

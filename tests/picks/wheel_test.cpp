@@ -324,6 +324,25 @@ TEST(Wheels, StoppedOrPastTheDeadlineTheBestWheelSoFarIsValid) {
   EXPECT_EQ(reports, 2);
 }
 
+// Filled up from any start, the tickets become a wheel and keep the start.
+TEST(WheelProof, FillingUpMakesAWheelOfTheTicketsGiven) {
+  struct Shape {
+    int v, k, t, m;
+  };
+  const std::vector<Shape> shapes = {{12, 6, 3, 6}, {14, 5, 4, 4}, {10, 3, 2, 5}, {9, 4, 1, 3},
+                                     {11, 6, 6, 6}, {16, 6, 4, 6}, {8, 2, 2, 2}};
+  for (const auto& [v, k, t, m] : shapes) {
+    Tickets given = {{}};
+    for (int n = 0; n < k; ++n) given.front().push_back(v - 1 - n);
+    std::sort(given.front().begin(), given.front().end());
+    const Tickets filled = filledWheel(v, k, t, m, given);
+    EXPECT_TRUE(isWheel(v, k, t, m, filled)) << v << " " << k << " " << t << "if" << m;
+    ASSERT_FALSE(filled.empty());
+    EXPECT_EQ(filled.front(), given.front());
+    EXPECT_EQ(filledWheel(v, k, t, m, filled), filled) << "a wheel needs nothing more";
+  }
+}
+
 TEST(WheelProof, CountsTheDrawsMissedAsAPlainCheckDoesAndNamesTheFirst) {
   std::mt19937 random(5);
   struct Shape {
