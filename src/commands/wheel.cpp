@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "commands/commands.h"
+#include "commands/shown_output.h"
 #include "console/numbers.h"
 #include "picks/counts.h"
 #include "picks/listing_text.h"
@@ -31,8 +32,9 @@ constexpr char kWheelHelp[] =
     "your numbers (up to 16000000 draws) is counted before the wheel is written,\n"
     "so the guarantee is proven.\n"
     "The tickets are written one a line, as plays writes plays, after a comment\n"
-    "line that names the numbers, the guarantee, the size of the wheel and the\n"
-    "best lower bound known here for it.\n"
+    "line that holds the command making the same wheel again (game, numbers,\n"
+    "guarantee, seed and the work done as --effort), the size of the wheel and\n"
+    "the best lower bound known here for it.\n"
     "  NUMBERS         your numbers, or:\n"
     "  --count N       the numbers 1 to N, or with --from the N hottest or coolest\n"
     "  --from hot|cool the numbers the stored draws hold most, or least, often\n"
@@ -46,9 +48,9 @@ constexpr char kWheelHelp[] =
     "                  effort give the same wheel on any machine (default 400000000)\n"
     "  --seed S        0 to 4294967295 (default 1): the same seed, the same wheel\n"
     "  --listing       write the printed listing of the tickets instead\n"
-    "On a terminal the search shows its progress on standard error; Ctrl+C at any\n"
-    "moment writes the best wheel found so far, proven as always, and a second\n"
-    "Ctrl+C ends the program.\n";
+    "On a terminal the search shows its progress on standard error, one line\n"
+    "redrawn in place; Ctrl+C at any moment writes the best wheel found so far,\n"
+    "proven as always, and a second Ctrl+C ends the program.\n";
 
 std::atomic<bool> interrupted{false};
 
@@ -145,6 +147,42 @@ std::vector<int> playerNumbers(const Arguments& arguments, CommandState& command
   return numbers;
 }
 
+// The search's status line, redrawn in place on a terminal.
+std::string progressText(const WheelProgress& progress) {
+  std::string text = "wheel: ";
+  text += counted(static_cast<long long>(progress.tickets), "ticket", "tickets");
+  text += ", lower bound ";
+  text += std::to_string(progress.lowerBound);
+  if (progress.secondsLeft) {
+    text += ", ";
+    text += fixed(*progress.secondsLeft, 0);
+    text += " s left";
+  }
+  return text;
+}
+
+// The command that makes the same wheel again: the game, the numbers, the
+// guarantee, the seed and the work the search did (where the clock or
+// Ctrl+C cut it short, the work up to then).
+std::string remakeCommand(const GameDefinition& game, const std::string& numbers, int size, int t, int m,
+                          std::uint64_t effort, std::uint64_t seed) {
+  std::string text = "orvello wheel ";
+  text += numbers;
+  text += " --game ";
+  text += shellWord(gameOptionText(game));
+  text += " --size ";
+  text += std::to_string(size);
+  text += " --guarantee ";
+  text += std::to_string(t);
+  text += "if";
+  text += std::to_string(m);
+  text += " --effort ";
+  text += std::to_string(effort);
+  text += " --seed ";
+  text += std::to_string(seed);
+  return text;
+}
+
 std::string joinedNumbers(const std::vector<int>& numbers) {
   std::string text;
   for (int n : numbers) {
@@ -207,14 +245,7 @@ int runWheel(const Arguments& arguments, Io& io) {
   interrupted = false;
   control.stop = &interrupted;
   const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-  if (showProgress) {
-    control.progress = [&io](const WheelProgress& progress) {
-      io.err << "\rwheel: " << counted(static_cast<long long>(progress.tickets), "ticket", "tickets")
-             << ", lower bound " << progress.lowerBound;
-      if (progress.secondsLeft) io.err << ", " << fixed(*progress.secondsLeft, 0) << " s left";
-      io.err << "   " << std::flush;
-    };
-  }
+  if (showProgress) control.progress = [&io](const WheelProgress& progress) { redrawLine(io.err, progressText(progress)); };
   InterruptStopsSearch interrupt;
   const WheelResult wheel = makeWheel(ask, control);
   if (showProgress) io.err << "\n" << std::flush;
@@ -251,9 +282,9 @@ int runWheel(const Arguments& arguments, Io& io) {
     io.exact << text;
     return kDone;
   }
-  io.out << "# orvello wheel " << joinedNumbers(numbers) << " --size " << size << " --guarantee " << guarantee.t
-         << "if" << guarantee.m << (effort ? " --effort " + std::to_string(*effort) : std::string()) << " --seed " << seed
-         << ": " << counted(static_cast<long long>(tickets.size()), "ticket", "tickets")
+  const std::uint64_t remakeEffort = wheel.cutShort ? wheel.effortUsed : work;
+  io.out << "# " << remakeCommand(game, joinedNumbers(numbers), size, guarantee.t, guarantee.m, remakeEffort, seed)
+         << "  # " << counted(static_cast<long long>(tickets.size()), "ticket", "tickets")
          << " (at least " << wheel.lowerBound << " needed), " << how << " of " << numbers.size()
          << " numbers, proven over all " << subsetCount(static_cast<int>(numbers.size()), guarantee.m) << " draws of "
          << guarantee.m << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)

@@ -84,13 +84,15 @@ class Budget {
     return cut_;
   }
   bool cut() const { return cut_; }
-  // The deadline or the stop flag only, looked at every call: the effort
-  // alone never changes what is made, so that it is the same everywhere.
-  bool outOfTime() {
+  // The same, with the clock read at every call: where a wheel is cut
+  // short, the effort spent up to the call remakes it.
+  bool overNow() {
+    if (used_ >= effort_ || cut_) return true;
     if (control_.stop != nullptr && control_.stop->load(std::memory_order_relaxed)) cut_ = true;
     if (control_.deadline && Clock::now() >= *control_.deadline) cut_ = true;
     return cut_;
   }
+  std::uint64_t used() const { return used_; }
   // A smaller wheel found, to be shown at once.
   void found(std::size_t tickets) {
     best_ = tickets;
@@ -184,10 +186,10 @@ class Search {
 
   // Tickets added until every draw is held, each grown from a draw still
   // missed.
-  // Until the deadline or the stop, which leave it unfinished (false).
+  // Until the budget is spent, which leaves it unfinished (false).
   bool complete(Random& random) {
     while (!holds()) {
-      if (budget_.outOfTime()) return false;
+      if (budget_.overNow()) return false;
       const Mask draw = unrank(missed_[random.below(missed_.size())]);
       add(m_ == t_ ? grownAround(draw, random) : bestOfSomeAround(draw, random));
     }
@@ -441,9 +443,10 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
       result.madeBy = built->name;
     } else {
       result.tickets = std::move(filled);
-      result.madeBy = "search, filled up when cut short";
+      result.madeBy = "search, filled up when the work ran out";
     }
-    result.cutShort = true;
+    result.cutShort = budget.cut();
+    result.effortUsed = budget.used();
     return result;
   }
   result.madeBy = "search";
@@ -476,6 +479,7 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
   if (result.madeBy != "search" && best.size() < started) result.madeBy += ", bettered by search";
   result.tickets = ticketsOf(best);
   result.cutShort = budget.cut();
+  result.effortUsed = budget.used();
   return result;
 }
 

@@ -55,6 +55,9 @@ struct WheelResult {
   std::uint64_t lowerBound = 0;
   std::string madeBy;     // the construction's name, or "search"
   bool cutShort = false;  // the deadline or the stop flag came first
+  // The work done: asked again with this effort and the same seed, the
+  // search makes the same wheel, also where the clock cut it short.
+  std::uint64_t effortUsed = 0;
 };
 
 // The smallest wheel found, a valid one also when cut short; an ask that

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -57,6 +58,21 @@ bool holds(const std::vector<int>& numbers, int t, int m, const std::vector<std:
   return every(0);
 }
 
+// The command of a wheel's first line ("# orvello wheel ...  # what it
+// is"), and its words after "orvello".
+std::string remakeCommand(const std::string& out) {
+  const std::string first = out.substr(0, out.find('\n'));
+  if (!first.starts_with("# orvello ")) return "";
+  return first.substr(2, first.find("  # ") - 2);
+}
+std::vector<std::string> wordsOf(const std::string& command) {
+  std::istringstream in(command);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  words.erase(words.begin());
+  return words;
+}
+
 TEST_F(Wheel, TicketsHoldTheGuaranteeOverEveryDraw) {
   write("SETUP", kLottoSetup);
   struct Case {
@@ -88,6 +104,8 @@ TEST_F(Wheel, TicketsHoldTheGuaranteeOverEveryDraw) {
     EXPECT_LE(static_cast<int>(tickets.size()), c.mostTickets);
     EXPECT_TRUE(holds(numbers, c.t, c.m, tickets));
     EXPECT_EQ(runOrvello(arguments).out, result.out) << "the same seed, the same wheel";
+    EXPECT_EQ(runOrvello(wordsOf(remakeCommand(result.out))).out, result.out) << "the first line remakes it";
+    EXPECT_TRUE(result.err.empty()) << "no progress on a pipe: " << result.err;
   }
 }
 
@@ -178,6 +196,16 @@ TEST_F(Wheel, AnInterruptWritesTheBestWheelSoFar) {
   std::vector<int> numbers;
   for (int n = 1; n <= 20; ++n) numbers.push_back(n);
   EXPECT_TRUE(holds(numbers, 4, 6, ticketsOf(written)));
+  // The first line remakes it, the work up to Ctrl+C in place of the
+  // seconds, without SETUP.
+  std::filesystem::remove("SETUP");
+  const std::string command = remakeCommand(written);
+  EXPECT_NE(command.find(" --game LOTTO:6/49+1 "), std::string::npos) << command;
+  EXPECT_EQ(command.find("--seconds"), std::string::npos) << command;
+  const CommandResult remade = runOrvello(wordsOf(command));
+  ASSERT_EQ(remade.status, 0) << remade.err;
+  EXPECT_EQ(ticketsOf(remade.out), ticketsOf(written));
+  EXPECT_EQ(remakeCommand(remade.out), command);
 }
 
 // A second Ctrl+C ends the program at once, even while the wheel is still
