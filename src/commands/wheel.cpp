@@ -7,10 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 
 #include "commands/commands.h"
 #include "commands/shown_output.h"
 #include "console/numbers.h"
+#include "picks/big_unsigned.h"
 #include "picks/counts.h"
 #include "picks/listing_text.h"
 #include "picks/wheel.h"
@@ -26,7 +28,8 @@ namespace {
 constexpr char kWheelHelp[] =
     "usage: orvello wheel [NUMBERS...] [--count N] [--from hot|cool] [--size K]\n"
     "                     [--guarantee TifM] [--game GAME] [--seconds S | --effort E]\n"
-    "                     [--seed S] [--listing]\n"
+    "                     [--seed S] [--tickets N] [--listing]\n"
+    "       orvello wheel --check FILE [NUMBERS... | --count N] [--game GAME]\n"
     "Makes a wheel: tickets over your numbers such that whenever M of the numbers\n"
     "drawn are among yours, at least one ticket holds T of them. Every draw of M of\n"
     "your numbers (up to 16000000 draws) is counted before the wheel is written,\n"
@@ -48,6 +51,12 @@ constexpr char kWheelHelp[] =
     "                  effort give the same wheel on any machine (default 400000000)\n"
     "  --seed S        0 to 4294967295 (default 1): the same seed, the same wheel\n"
     "  --listing       write the printed listing of the tickets instead\n"
+    "  --tickets N     no more than N tickets: the most draws of M they can hold T\n"
+    "                  of, as far as the search finds, with the exact share held\n"
+    "  --check FILE    the tickets of FILE (one a line, # lines passed over; - for\n"
+    "                  standard input) over your numbers (default: those on the\n"
+    "                  tickets): each T if M they hold, and for the rest the exact\n"
+    "                  share of the draws held\n"
     "On a terminal the search shows its progress on standard error, one line\n"
     "redrawn in place; Ctrl+C at any moment writes the best wheel found so far,\n"
     "proven as always, and a second Ctrl+C ends the program.\n";
@@ -192,11 +201,114 @@ std::string joinedNumbers(const std::vector<int>& numbers) {
   return text;
 }
 
+// The tickets of a file, one a line of numbers (spaces or commas between),
+// as wheel and plays write them: blank lines and those starting with #
+// are passed over. DataError names the line that is no ticket.
+std::vector<std::vector<int>> ticketsFromFile(InputText& input, int highest) {
+  std::vector<std::vector<int>> tickets;
+  std::string line;
+  for (long long number = 1; std::getline(input.stream(), line); ++number) {
+    for (char& c : line) {
+      if (c == ',' || c == '\r' || c == '\t') c = ' ';
+    }
+    std::istringstream words(line);
+    std::vector<int> ticket;
+    std::string word;
+    while (words >> word) {
+      if (ticket.empty() && word.starts_with("#")) break;
+      const auto value = wholeNumberIn(word, 1, highest);
+      const std::string where = input.label() + ":" + std::to_string(number) + ": ";
+      if (!value) throw DataError{where + shown(word, 20) + " is not a number of the game (1 to " + std::to_string(highest) + ")"};
+      if (std::find(ticket.begin(), ticket.end(), *value) != ticket.end()) {
+        throw DataError{where + word + " comes twice on the ticket"};
+      }
+      ticket.push_back(static_cast<int>(*value));
+    }
+    if (!ticket.empty()) tickets.push_back(std::move(ticket));
+  }
+  if (input.stream().bad()) throw DataError{input.label() + ": cannot be read"};
+  if (tickets.empty()) throw DataError{input.label() + ": no tickets"};
+  return tickets;
+}
+
+// "36,000 of the 38,760 draws (92.88%)": exact counts, the share rounded
+// but never to all or none when it is neither.
+std::string shareOfDraws(std::uint64_t held, std::uint64_t draws) {
+  std::string percent = decimalRatio(BigUnsigned(held) * BigUnsigned(100), BigUnsigned(draws), 2);
+  if (held < draws && percent == "100.00") percent = "more than 99.99";
+  if (held > 0 && percent == "0.00") percent = "less than 0.01";
+  std::string text = groupedDigits(std::to_string(held));
+  text += " of the ";
+  text += groupedDigits(std::to_string(draws));
+  text += " draws (";
+  text += percent;
+  text += "%)";
+  return text;
+}
+
+// wheel --check FILE: for every number of drawn numbers M that the game
+// draws and every T up to it, whether the tickets hold T of any M drawn
+// among the numbers, or in how many of the draws.
+int checkTickets(const std::string& path, const std::vector<int>& given, const GameDefinition& game, Io& io) {
+  InputText input(path, io.in);
+  const std::vector<std::vector<int>> tickets = ticketsFromFile(input, wholeNumber(game.highestNumber));
+  std::vector<int> numbers = given;
+  if (numbers.empty()) {
+    for (const auto& ticket : tickets) numbers.insert(numbers.end(), ticket.begin(), ticket.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  }
+  const int v = static_cast<int>(numbers.size());
+  if (v > kMaxWheelNumbers) throw UsageError{"at most " + std::to_string(kMaxWheelNumbers) + " numbers can be wheeled"};
+  std::vector<Ticket> positions;
+  std::size_t largest = 0;
+  for (const auto& ticket : tickets) {
+    Ticket at;
+    for (int n : ticket) {
+      const auto found = std::find(numbers.begin(), numbers.end(), n);
+      if (found == numbers.end()) throw DataError{input.label() + ": " + std::to_string(n) + " is on a ticket but not among your numbers"};
+      at.push_back(static_cast<int>(found - numbers.begin()));
+    }
+    largest = std::max(largest, at.size());
+    positions.push_back(std::move(at));
+  }
+  std::string text = "# ";
+  text += counted(static_cast<long long>(tickets.size()), "ticket", "tickets");
+  text += " over the ";
+  text += counted(v, "number", "numbers");
+  text += " ";
+  text += joinedNumbers(numbers);
+  text += "\n";
+  const int drawn = std::min(wholeNumber(game.pickCount), v);
+  for (int m = 1; m <= drawn; ++m) {
+    for (int t = 1; t <= std::min<int>(m, static_cast<int>(largest)); ++t) {
+      text += std::to_string(t) + " if " + std::to_string(m) + ": ";
+      if (subsetCount(v, m) > kMaxWheelDraws || wheelProofRefusal(v, t, m)) {
+        text += "too many draws to count\n";
+        continue;
+      }
+      const WheelCover cover = wheelCover(v, t, m, positions);
+      text += cover.missed == 0 ? "held in every one of the " + groupedDigits(std::to_string(cover.draws)) + " draws"
+                                : shareOfDraws(cover.draws - cover.missed, cover.draws);
+      text += "\n";
+    }
+  }
+  io.out << text;
+  return kDone;
+}
+
 int runWheel(const Arguments& arguments, Io& io) {
   CommandState command;
   selectGame(command, arguments.value("--game"));
   const GameDefinition game = command.game();
   if (isDigitGame(game)) throw UsageError{"wheels are for lotto and keno games"};
+  if (const auto file = arguments.value("--check")) {
+    for (const char* option : {"--guarantee", "--tickets", "--seconds", "--effort", "--seed", "--size", "--listing"}) {
+      if (arguments.has(option) || arguments.value(option)) throw UsageError{std::string("--check takes no ") + option};
+    }
+    const bool given = !arguments.rest().empty() || arguments.value("--count");
+    return checkTickets(*file, given ? playerNumbers(arguments, command) : std::vector<int>{}, game, io);
+  }
   const std::vector<int> numbers = playerNumbers(arguments, command);
   const int picks = wholeNumber(game.pickCount);
   int size = picks;
@@ -227,31 +339,36 @@ int runWheel(const Arguments& arguments, Io& io) {
   // cuts the search short only where seconds were given, or nothing was.
   const std::uint64_t work =
       effort.value_or(static_cast<std::uint64_t>(static_cast<double>(kDefaultWheelEffort) * seconds.value_or(10) / 10));
-  const std::optional<double> limit = seconds ? seconds : effort ? std::nullopt : std::optional<double>(10);
+  const bool timed = seconds || !effort;
   std::uint64_t seed = 1;
   if (const auto text = arguments.value("--seed")) {
     const auto value = wholeNumberIn(*text, 0, 4294967295LL);
     if (!value) throw UsageError{"--seed " + *text + ": give a whole number from 0 to 4294967295"};
     seed = static_cast<std::uint64_t>(*value);
   }
+  std::optional<std::size_t> budget;
+  if (const auto text = arguments.value("--tickets")) {
+    const auto value = wholeNumberIn(*text, 1, 1'000'000);
+    if (!value) throw UsageError{"--tickets " + *text + ": give a whole number of tickets from 1 to 1000000"};
+    budget = static_cast<std::size_t>(*value);
+  }
   WheelAsk ask{static_cast<int>(numbers.size()), size, guarantee.t, guarantee.m, seed, work};
   if (auto why = wheelRefusal(ask)) throw UsageError{*why};
 
   WheelControl control;
-  if (limit) {
-    control.deadline = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(*limit));
+  if (timed) {
+    control.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(seconds.value_or(10)));
   }
   interrupted = false;
   control.stop = &interrupted;
   const bool showProgress = ::isatty(STDERR_FILENO) == 1;
   if (showProgress) control.progress = [&io](const WheelProgress& progress) { redrawLine(io.err, progressText(progress)); };
   InterruptStopsSearch interrupt;
-  const WheelResult wheel = makeWheel(ask, control);
+  const WheelResult wheel = budget ? wheelOfTickets(ask, *budget, control) : makeWheel(ask, control);
   if (showProgress) io.err << "\n" << std::flush;
-  if (!wheelHolds(ask.numbers, ask.t, ask.m, wheel.tickets)) {
-    throw DataError{"the wheel found failed its proof; nothing was written"};
-  }
+  const WheelCover cover = wheelCover(ask.numbers, ask.t, ask.m, wheel.tickets);
+  if (cover.missed != 0 && !budget) throw DataError{"the wheel found failed its proof; nothing was written"};
 
   std::vector<std::vector<int>> tickets;
   for (const Ticket& ticket : wheel.tickets) {
@@ -283,11 +400,15 @@ int runWheel(const Arguments& arguments, Io& io) {
     return kDone;
   }
   const std::uint64_t remakeEffort = wheel.cutShort ? wheel.effortUsed : work;
-  io.out << "# " << remakeCommand(game, joinedNumbers(numbers), size, guarantee.t, guarantee.m, remakeEffort, seed)
-         << "  # " << counted(static_cast<long long>(tickets.size()), "ticket", "tickets")
-         << " (at least " << wheel.lowerBound << " needed), " << how << " of " << numbers.size()
-         << " numbers, proven over all " << subsetCount(static_cast<int>(numbers.size()), guarantee.m) << " draws of "
-         << guarantee.m << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)
+  std::string remake = remakeCommand(game, joinedNumbers(numbers), size, guarantee.t, guarantee.m, remakeEffort, seed);
+  if (budget) remake += " --tickets " + std::to_string(*budget);
+  io.out << "# " << remake << "  # " << counted(static_cast<long long>(tickets.size()), "ticket", "tickets")
+         << " (at least " << wheel.lowerBound << " needed for every draw), " << how << " of " << numbers.size()
+         << " numbers, "
+         << (cover.missed == 0 ? "proven over all " + std::to_string(cover.draws) + " draws of " + std::to_string(guarantee.m)
+                               : "held in " + shareOfDraws(cover.draws - cover.missed, cover.draws) + " of " +
+                                     std::to_string(guarantee.m) + ", each counted")
+         << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)
          << (wheel.cutShort ? ", the search cut short" : "") << "\n";
   for (const auto& ticket : tickets) io.out << joinedNumbers(ticket) << "\n";
   return kDone;
@@ -296,7 +417,9 @@ int runWheel(const Arguments& arguments, Io& io) {
 }  // namespace
 
 const Command wheelCommand{"wheel", "make a wheel with a proven guarantee", {"--listing"},
-                           {"--count", "--from", "--size", "--guarantee", "--game", "--seconds", "--effort", "--seed"}, kWheelHelp,
+                           {"--count", "--from", "--size", "--guarantee", "--game", "--seconds", "--effort", "--seed",
+                            "--tickets", "--check"},
+                           kWheelHelp,
                            runWheel};
 
 }  // namespace orvello::commands

@@ -186,9 +186,10 @@ class Search {
 
   // Tickets added until every draw is held, each grown from a draw still
   // missed.
-  // Until the budget is spent, which leaves it unfinished (false).
-  bool complete(Random& random) {
-    while (!holds()) {
+  // Until the budget is spent, which leaves it unfinished (false), or
+  // there are `most` tickets.
+  bool complete(Random& random, std::size_t most = std::numeric_limits<std::size_t>::max()) {
+    while (!holds() && tickets_.size() < most) {
       if (budget_.overNow()) return false;
       const Mask draw = unrank(missed_[random.below(missed_.size())]);
       add(m_ == t_ ? grownAround(draw, random) : bestOfSomeAround(draw, random));
@@ -263,7 +264,10 @@ class Search {
   // holding it, and swap one of the ticket's numbers outside the draw for
   // one of the draw's outside the ticket; the cost is the draws missed.
   // Until every draw is held (true), or the steps or the budget are spent.
-  bool anneal(Random& random, std::uint64_t steps) {
+  // With `best`, the tickets that missed the fewest draws on the way are
+  // kept there.
+  bool anneal(Random& random, std::uint64_t steps, std::vector<Mask>* best = nullptr) {
+    std::size_t fewest = missed_.size();
     // Cooled from where one step in seven that loses a draw is taken to one
     // in 22 000, over 8000 steps, then again: warmer lets a large wheel
     // drift, colder sticks.
@@ -282,6 +286,10 @@ class Search {
       const int in = random.pointOf(draw & ~tickets_[i]);
       const std::int64_t delta = weighSwap(i, out, in);
       if (delta <= 0 || random.unit() < std::exp(static_cast<double>(-delta) / temperature)) makeSwap(i, out, in);
+      if (best != nullptr && missed_.size() < fewest) {
+        fewest = missed_.size();
+        *best = tickets_;
+      }
       temperature *= kCooling;
       if (temperature < kColdest) temperature = kStartTemperature;
     }
@@ -401,6 +409,33 @@ std::vector<Ticket> ticketsOf(const std::vector<Mask>& masks) {
 }
 
 }  // namespace
+
+WheelResult wheelOfTickets(const WheelAsk& ask, std::size_t tickets, const WheelControl& control) {
+  if (const std::optional<std::string> refusal = wheelRefusal(ask)) throw std::invalid_argument(*refusal);
+  if (tickets == 0) throw std::invalid_argument("a wheel needs at least 1 ticket");
+  WheelResult result;
+  result.lowerBound = wheelLowerBound(ask.numbers, ask.ticketSize, ask.t, ask.m);
+  const std::optional<Construction> built = knownConstruction(ask.numbers, ask.ticketSize, ask.t, ask.m);
+  if (built && built->tickets.size() <= tickets) {
+    result.tickets = built->tickets;
+    result.madeBy = built->name;
+    return result;
+  }
+  Budget budget(ask.effort, control, result.lowerBound);
+  Search search(ask, budget);
+  Random random(ask.seed);
+  result.madeBy = "search";
+  if (search.complete(random, tickets) && !search.holds()) {
+    std::vector<Mask> best = search.tickets();
+    search.anneal(random, std::numeric_limits<std::uint64_t>::max(), &best);
+    result.tickets = ticketsOf(search.holds() ? search.tickets() : best);
+  } else {
+    result.tickets = ticketsOf(search.tickets());
+  }
+  result.cutShort = budget.cut();
+  result.effortUsed = budget.used();
+  return result;
+}
 
 std::optional<std::string> wheelRefusal(const WheelAsk& ask) {
   const int v = ask.numbers, k = ask.ticketSize, t = ask.t, m = ask.m;

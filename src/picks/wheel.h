@@ -64,4 +64,10 @@ struct WheelResult {
 // wheelRefusal refuses throws std::invalid_argument with its reason.
 WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control = {});
 
+// The most draws held that `tickets` tickets give, as far as the search
+// finds: all of them where that many are enough (then perhaps fewer
+// tickets), else the tickets that missed the fewest draws it came across.
+// lowerBound is the full wheel's; throws as makeWheel does, and for 0.
+WheelResult wheelOfTickets(const WheelAsk& ask, std::size_t tickets, const WheelControl& control = {});
+
 }  // namespace orvello

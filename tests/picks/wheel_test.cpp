@@ -324,6 +324,23 @@ TEST(Wheels, StoppedOrPastTheDeadlineTheBestWheelSoFarIsValid) {
   EXPECT_EQ(reports, 2);
 }
 
+// Three lines of the Fano plane hold 9 of the 21 pairs of 7 numbers, the
+// most three triples can; seven hold them all, and more are not needed.
+TEST(Wheels, AFewTicketsHoldAsManyDrawsAsTheyCan) {
+  const WheelResult three = wheelOfTickets(ask(7, 3, 2, 2), 3);
+  ASSERT_EQ(three.tickets.size(), 3U);
+  EXPECT_EQ(wheelCover(7, 2, 2, three.tickets).missed, 21U - 9U);
+  for (const std::size_t tickets : {std::size_t{7}, std::size_t{10}}) {
+    const WheelResult all = wheelOfTickets(ask(7, 3, 2, 2), tickets);
+    EXPECT_EQ(all.tickets.size(), 7U);
+    EXPECT_TRUE(isWheel(7, 3, 2, 2, all.tickets));
+  }
+  const WheelResult some = wheelOfTickets(ask(14, 6, 4, 6), 3);
+  EXPECT_EQ(some.tickets.size(), 3U);
+  EXPECT_GT(wheelCover(14, 4, 6, some.tickets).missed, 0U);
+  EXPECT_THROW(wheelOfTickets(ask(7, 3, 2, 2), 0), std::invalid_argument);
+}
+
 // Filled up from any start, the tickets become a wheel and keep the start.
 TEST(WheelProof, FillingUpMakesAWheelOfTheTicketsGiven) {
   struct Shape {
