@@ -21,8 +21,10 @@ constexpr char kBacktestHelp[] =
     "it) against N plays (default 10) of each method (random, hot, cool), each\n"
     "made as plays makes them from the draws before it only, and says how many\n"
     "numbers they matched: the spread, the mean with its 95% interval, the exact\n"
-    "mean of random plays, and whether any method did better than random beyond\n"
-    "chance (the three compared together, with Holm's correction, at 1%).\n"
+    "mean of random plays, and whether hot or cool did better than random beyond\n"
+    "chance (the two compared together, with Holm's correction, at 1%; random\n"
+    "plays are the control). Each line says how many draws were tested and the\n"
+    "smallest edge over random they would show nine times in ten.\n"
     "Lotto and keno games; the bonus numbers are not matched.\n"
     "  --game GAME     3-DIGIT, 4-DIGIT or NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
     "  --last D        the newest D draws (2 or more)\n"
@@ -70,6 +72,23 @@ std::string fixed(double value, int decimals) {
 
 std::string pValueText(double p) { return p < 0.0001 ? "< 0.0001" : fixed(p, 4); }
 
+// "+12.6%": how much more than random's mean a method must match to be
+// found nine times in ten by these draws.
+std::string detectableText(const MethodReport& report) {
+  return "+" + fixed(report.detectableShare * 100, 1) + "%";
+}
+
+// What the detectable column means, with the largest of them.
+std::string detectableNote(const std::vector<MethodReport>& reports) {
+  double largest = 0;
+  for (const MethodReport& report : reports) largest = std::max(largest, report.detectableShare);
+  std::string text = "detectable: how much more than a random play a method's plays would have to match, on\n"
+                     "average, for these draws to show it nine times in ten; a smaller edge (below +";
+  text += fixed(largest * 100, 1);
+  text += "% here)\ncould go unseen. More draws show smaller edges.\n";
+  return text;
+}
+
 int runBacktest(const Arguments& arguments, Io& io) {
   if (!arguments.rest().empty()) throw UsageError{"unknown argument " + shown(arguments.rest().front())};
   const auto plays = wholeNumberIn(arguments.value("--plays").value_or("10"), 1, kMostPlays);
@@ -106,7 +125,9 @@ int runBacktest(const Arguments& arguments, Io& io) {
   const std::vector<OddsPool> pools{{1, highest, picks, picks}};
   state.random.seed(seed);
   std::vector<MethodSample> samples;
-  for (const Method& method : kMethods) samples.push_back({method.name, {}, {}});
+  // Random plays are the control, shown beside the others; the claims are
+  // hot's and cool's.
+  for (const Method& method : kMethods) samples.push_back({method.name, {}, {}, method.method == PickMethod::MonteCarlo});
   for (std::size_t d = 0; d < tested; ++d) {
     const StoredDraw& draw = draws[d];
     // The draws before this one, as the method screen would count them.
@@ -145,7 +166,7 @@ int runBacktest(const Arguments& arguments, Io& io) {
   };
   io.out << "method ";
   for (int m = 0; m <= picks; ++m) io.out << right(std::to_string(m), 7);
-  io.out << right("mean", 8) << "   95% interval" << right("p", 10) << "\n";
+  io.out << right("mean", 8) << "   95% interval" << right("p", 10) << right("draws", 7) << "  detectable\n";
   for (const MethodReport& report : reports) {
     std::string name = report.name;
     name.resize(7, ' ');
@@ -155,8 +176,10 @@ int runBacktest(const Arguments& arguments, Io& io) {
       io.out << right(std::to_string(at < report.distribution.size() ? report.distribution[at] : 0), 7);
     }
     io.out << right(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
-           << right(pValueText(report.pValue), 10) << "\n";
+           << right(report.control ? "control" : pValueText(report.pValue), 10) << right(std::to_string(report.draws), 7)
+           << (report.control ? "" : "  " + detectableText(report)) << "\n";
   }
+  io.out << "\n" << detectableNote(reports);
   io.out << "\nA random play matches " << random.mean.text() << " = " << fixed(random.mean.value(), 3)
          << " numbers on average, exactly.\n";
   std::vector<std::string> better;
@@ -164,13 +187,15 @@ int runBacktest(const Arguments& arguments, Io& io) {
     if (report.betterThanRandom) better.push_back(report.name);
   }
   if (better.empty()) {
-    io.out << "No method did better than random beyond chance on these draws (the three compared together,\n"
-              "with Holm's correction, at 1%): nothing here says that hot or cool picks beat random ones.\n";
+    io.out << "No method did better than random beyond chance on these draws (hot and cool compared together\n"
+              "against random play, with Holm's correction, at 1%): nothing here says that hot or cool picks\n"
+              "beat random ones.\n";
   } else {
     std::string names;
     for (std::size_t i = 0; i < better.size(); ++i) names += (i == 0 ? "" : i + 1 == better.size() ? " and " : ", ") + better[i];
-    io.out << "On these draws " << names << " did better than random beyond chance (the three compared together,\n"
-              "with Holm's correction, at 1%). That is what these draws show; it promises nothing of the next.\n";
+    io.out << "On these draws " << names << " did better than random beyond chance (hot and cool compared together\n"
+              "against random play, with Holm's correction, at 1%). That is what these draws show; it promises\n"
+              "nothing of the next.\n";
   }
   return kDone;
 }
