@@ -51,6 +51,7 @@ std::vector<int> listOption(const std::string& option, const std::string& text) 
 std::string shareText(const FilterVerdict& verdict) {
   std::string percent = decimalRatio(verdict.kept * BigUnsigned(100), verdict.all, 2);
   if (percent == "0.00" && !verdict.kept.isZero()) percent = "less than 0.01";
+  if (percent == "100.00" && verdict.kept < verdict.all) percent = "more than 99.99";
   return "the filters keep " + groupedDigits(verdict.kept.toString()) + " of the " +
          groupedDigits(verdict.all.toString()) + " possible plays (" + percent + "%)";
 }
