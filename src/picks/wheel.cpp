@@ -468,7 +468,9 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
   Budget budget(ask.effort, control, result.lowerBound);
   Search search(ask, budget);
   Random random(ask.seed);
-  if (!search.complete(random)) {
+  // The greedy start, given up once it is no smaller than the construction.
+  const std::size_t most = built ? built->tickets.size() : std::numeric_limits<std::size_t>::max();
+  if (!search.complete(random, most)) {
     // Cut short before the first wheel was whole: the smaller of the
     // construction and the tickets so far filled up without a search.
     std::vector<Ticket> filled = filledWheel(ask.numbers, ask.ticketSize, ask.t, ask.m, ticketsOf(search.tickets()));
@@ -485,7 +487,7 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
     return result;
   }
   result.madeBy = "search";
-  if (built && built->tickets.size() < search.tickets().size()) {
+  if (built && (!search.holds() || built->tickets.size() < search.tickets().size())) {
     std::vector<Mask> tickets;
     for (const Ticket& ticket : built->tickets) tickets.push_back(maskOf(ticket));
     search.restart(tickets);

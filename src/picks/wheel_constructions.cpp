@@ -352,6 +352,36 @@ std::optional<Construction> knownConstruction(int v, int k, int t, int m) {
       consider("cut down from the " + name, cutDown(design, v, k, t));
     }
   }
+  // The numbers in p groups, each with a wheel of t if ceil(m / p) of its
+  // own: a draw of m puts that many into one of them. A group no larger
+  // than a ticket is one ticket.
+  for (int p = 2; p <= v && (m + p - 1) / p >= t; ++p) {
+    const int drawnInOne = (m + p - 1) / p;
+    std::set<Ticket> tickets;
+    bool made = true;
+    for (int g = 0, first = 0; g < p && made; ++g) {
+      const int size = v / p + (g < v % p ? 1 : 0);
+      std::vector<Ticket> group;
+      if (size <= k) {
+        group.push_back({});
+        for (int i = 0; i < size; ++i) group.back().push_back(i);
+      } else if (size < drawnInOne) {
+        // No draw puts as many into it.
+      } else if (const auto wheel = knownConstruction(size, k, t, drawnInOne)) {
+        group = wheel->tickets;
+      } else {
+        made = false;
+      }
+      for (const Ticket& ticket : group) {
+        std::set<int> numbers;
+        for (int point : ticket) numbers.insert(first + point);
+        for (int point = 0; static_cast<int>(numbers.size()) < k; ++point) numbers.insert(point);
+        tickets.emplace(numbers.begin(), numbers.end());
+      }
+      first += size;
+    }
+    if (made) consider(std::to_string(p) + " groups of the numbers, each wheeled", {tickets.begin(), tickets.end()});
+  }
   // p tickets sharing out min(v, p k) of the numbers: a draw puts at least
   // m - (v - p k) numbers into them, so t into one when that is more than
   // p (t - 1).

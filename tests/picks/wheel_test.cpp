@@ -151,6 +151,15 @@ TEST(Wheels, KnownDesignsAreTheWheelsTheyFit) {
   EXPECT_EQ(cut->name, "cut down from the Steiner system S(3,6,26)");
   EXPECT_EQ(cut->tickets.size(), 130U);
   EXPECT_TRUE(isWheel(25, 6, 3, 3, cut->tickets));
+  // Two groups of 15, each the cut-down S(3,5,17): 5 drawn put 3 into one.
+  const std::optional<Construction> halves = knownConstruction(30, 5, 3, 5);
+  ASSERT_TRUE(halves.has_value());
+  EXPECT_EQ(halves->name, "2 groups of the numbers, each wheeled");
+  EXPECT_LE(halves->tickets.size(), 2 * 68U);
+  EXPECT_TRUE(isWheel(30, 5, 3, 5, halves->tickets));
+  const std::optional<Construction> thirds = knownConstruction(20, 4, 2, 5);
+  ASSERT_TRUE(thirds.has_value());
+  EXPECT_TRUE(isWheel(20, 4, 2, 5, thirds->tickets)) << thirds->name;
   // A covering is a wheel for more drawn: 3 if 5 of 17 in tickets of 5.
   const std::optional<Construction> more = knownConstruction(17, 5, 3, 5);
   ASSERT_TRUE(more.has_value());
