@@ -75,7 +75,10 @@ std::string pValueText(double p) { return p < 0.0001 ? "< 0.0001" : fixed(p, 4);
 // "+12.6%": how much more than random's mean a method must match to be
 // found nine times in ten by these draws.
 std::string detectableText(const MethodReport& report) {
-  return "+" + fixed(report.detectableShare * 100, 1) + "%";
+  std::string text = "+";
+  text += fixed(report.detectableShare * 100, 1);
+  text += "%";
+  return text;
 }
 
 // What the detectable column means, with the largest of them.
@@ -177,7 +180,7 @@ int runBacktest(const Arguments& arguments, Io& io) {
     }
     io.out << right(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
            << right(report.control ? "control" : pValueText(report.pValue), 10) << right(std::to_string(report.draws), 7)
-           << (report.control ? "" : "  " + detectableText(report)) << "\n";
+           << (report.control ? "" : "  ") << (report.control ? "" : detectableText(report)) << "\n";
   }
   io.out << "\n" << detectableNote(reports);
   io.out << "\nA random play matches " << random.mean.text() << " = " << fixed(random.mean.value(), 3)

@@ -288,9 +288,14 @@ int checkTickets(const std::string& path, const std::vector<int>& given, const G
         continue;
       }
       const WheelCover cover = wheelCover(v, t, m, positions);
-      text += cover.missed == 0 ? "held in every one of the " + groupedDigits(std::to_string(cover.draws)) + " draws"
-                                : shareOfDraws(cover.draws - cover.missed, cover.draws);
-      text += "\n";
+      if (cover.missed == 0) {
+        text += "held in every one of the ";
+        text += groupedDigits(std::to_string(cover.draws));
+        text += " draws\n";
+      } else {
+        text += shareOfDraws(cover.draws - cover.missed, cover.draws);
+        text += "\n";
+      }
     }
   }
   io.out << text;
@@ -401,14 +406,20 @@ int runWheel(const Arguments& arguments, Io& io) {
   }
   const std::uint64_t remakeEffort = wheel.cutShort ? wheel.effortUsed : work;
   std::string remake = remakeCommand(game, joinedNumbers(numbers), size, guarantee.t, guarantee.m, remakeEffort, seed);
-  if (budget) remake += " --tickets " + std::to_string(*budget);
+  if (budget) {
+    remake += " --tickets ";
+    remake += std::to_string(*budget);
+  }
   io.out << "# " << remake << "  # " << counted(static_cast<long long>(tickets.size()), "ticket", "tickets")
          << " (at least " << wheel.lowerBound << " needed for every draw), " << how << " of " << numbers.size()
-         << " numbers, "
-         << (cover.missed == 0 ? "proven over all " + std::to_string(cover.draws) + " draws of " + std::to_string(guarantee.m)
-                               : "held in " + shareOfDraws(cover.draws - cover.missed, cover.draws) + " of " +
-                                     std::to_string(guarantee.m) + ", each counted")
-         << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)
+         << " numbers, ";
+  if (cover.missed == 0) {
+    io.out << "proven over all " << cover.draws << " draws of " << guarantee.m;
+  } else {
+    io.out << "held in " << shareOfDraws(cover.draws - cover.missed, cover.draws) << " of " << guarantee.m
+           << ", each counted";
+  }
+  io.out << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)
          << (wheel.cutShort ? ", the search cut short" : "") << "\n";
   for (const auto& ticket : tickets) io.out << joinedNumbers(ticket) << "\n";
   return kDone;
