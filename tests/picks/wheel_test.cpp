@@ -381,7 +381,7 @@ TEST(WheelProof, CountsTheDrawsMissedAsAPlainCheckDoesAndNamesTheFirst) {
   // One in common, all drawn, the whole ticket matched, and 64 numbers.
   shapes.insert(shapes.end(), {{9, 3, 1, 4}, {7, 4, 2, 7}, {9, 4, 4, 5}, {64, 5, 2, 2}, {64, 8, 2, 3}, {10, 1, 1, 1}});
   for (std::size_t trial = 0; trial < shapes.size(); ++trial) {
-    const auto [v, k, t, m] = shapes[trial];
+    const int v = shapes[trial].v, k = shapes[trial].k, t = shapes[trial].t, m = shapes[trial].m;
     Tickets tickets(2 + trial % 6 + (v == 64 ? 60 : 0));
     for (auto& ticket : tickets) {
       std::vector<int> numbers(static_cast<std::size_t>(v));
