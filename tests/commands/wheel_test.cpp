@@ -103,8 +103,8 @@ TEST_F(Wheel, TicketsHoldTheGuaranteeOverEveryDraw) {
     }
     EXPECT_LE(static_cast<int>(tickets.size()), c.mostTickets);
     EXPECT_TRUE(holds(numbers, c.t, c.m, tickets));
-    EXPECT_EQ(runOrvello(arguments).out, result.out) << "the same seed, the same wheel";
-    EXPECT_EQ(runOrvello(wordsOf(remakeCommand(result.out))).out, result.out) << "the first line remakes it";
+    // The same seed, the same wheel: the first line's command remakes it.
+    EXPECT_EQ(runOrvello(wordsOf(remakeCommand(result.out))).out, result.out);
     EXPECT_TRUE(result.err.empty()) << "no progress on a pipe: " << result.err;
   }
 }

@@ -336,6 +336,12 @@ TEST(Wheels, StoppedOrPastTheDeadlineTheBestWheelSoFarIsValid) {
 // Three lines of the Fano plane hold 9 of the 21 pairs of 7 numbers, the
 // most three triples can; seven hold them all, and more are not needed.
 TEST(Wheels, AFewTicketsHoldAsManyDrawsAsTheyCan) {
+  // A small effort: short of a full wheel the search spends all it is given.
+  const auto ask = [](int v, int k, int t, int m) {
+    WheelAsk a = testing::ask(v, k, t, m);
+    a.effort = 2'000'000;
+    return a;
+  };
   const WheelResult three = wheelOfTickets(ask(7, 3, 2, 2), 3);
   ASSERT_EQ(three.tickets.size(), 3U);
   EXPECT_EQ(wheelCover(7, 2, 2, three.tickets).missed, 21U - 9U);
