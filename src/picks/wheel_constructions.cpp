@@ -80,7 +80,7 @@ std::vector<Ticket> sharedOut(int v, int k, int tickets) {
   return result;
 }
 
-// GF(q) for the prime powers q up to 25 that the planes need: elements
+// GF(q) for the prime powers q that the planes need (2 to 8, 16, 25): elements
 // 0..q-1 as the coefficients of a polynomial over GF(p), base p, reduced
 // by an irreducible polynomial of degree e (its lower coefficients here).
 class Field {
@@ -90,13 +90,11 @@ class Field {
       int q, p, e;
       std::array<int, 4> low;  // x^e = -(low[0] + low[1] x + ...)
     };
-    constexpr std::array<Form, 10> kForms = {{
+    constexpr std::array<Form, 8> kForms = {{
         {2, 2, 1, {0}}, {3, 3, 1, {0}}, {4, 2, 2, {1, 1}},         // x^2 + x + 1
         {5, 5, 1, {0}}, {7, 7, 1, {0}}, {8, 2, 3, {1, 1, 0}},      // x^3 + x + 1
-        {9, 3, 2, {1, 0}},                                         // x^2 + 1
         {16, 2, 4, {1, 1, 0, 0}},                                  // x^4 + x + 1
         {25, 5, 2, {3, 0}},                                        // x^2 + 3
-        {11, 11, 1, {0}},
     }};
     const Form* form = nullptr;
     for (const Form& f : kForms) {
