@@ -185,9 +185,8 @@ class Search {
   }
 
   // Tickets added until every draw is held, each grown from a draw still
-  // missed.
-  // Until the budget is spent, which leaves it unfinished (false), or
-  // there are `most` tickets.
+  // missed, or until there are `most` tickets; false where the budget ran
+  // out first.
   bool complete(Random& random, std::size_t most = std::numeric_limits<std::size_t>::max()) {
     while (!holds() && tickets_.size() < most) {
       if (budget_.overNow()) return false;

@@ -102,8 +102,9 @@ void fillMissed(Walk& walk, Mask& missed) {
   }
 }
 
-// The draws whose first `depth` numbers are walk.draw, where `reach` holds the numbers that would complete a t-subset
-// of a ticket with them, and none is complete yet.
+// The draws whose first `depth` numbers are walk.draw, where `reach` holds
+// the numbers that would complete a t-subset of a ticket with them, and
+// none is complete yet.
 ORVELLO_POPCOUNT_CLONES
 void extend(Walk& walk, int depth, Mask reach) {
   const int v = walk.v, m = walk.m, t = walk.t;
@@ -172,8 +173,8 @@ Walk walkOver(int v, int t, int m, const std::vector<Ticket>& tickets) {
   }
   walk.subsets.assign(static_cast<std::size_t>(m) + 1, std::vector<std::vector<std::uint64_t>>(static_cast<std::size_t>(t)));
   walk.subsets[0][0] = {0};
-  for (auto& level : walk.subsets) {
-    for (auto& ranks : level) ranks.reserve(static_cast<std::size_t>(subsetCount(m, t - 1)));
+  for (int d = 0; d <= m; ++d) {
+    for (int j = 0; j < t; ++j) walk.subsets[static_cast<std::size_t>(d)][static_cast<std::size_t>(j)].reserve(subsetCount(d, j));
   }
   walk.cover.draws = subsetCount(v, m);
   return walk;
