@@ -80,7 +80,7 @@ std::vector<Ticket> sharedOut(int v, int k, int tickets) {
   return result;
 }
 
-// GF(q) for the prime powers q that the planes need (2 to 8, 16, 25): elements
+// GF(q) for the prime powers q the planes need (2, 3, 4, 5, 7, 8, 16, 25): elements
 // 0..q-1 as the coefficients of a polynomial over GF(p), base p, reduced
 // by an irreducible polynomial of degree e (its lower coefficients here).
 class Field {
