@@ -12,7 +12,9 @@ The commands are timed as whole processes (fork to exit), each beside a
 baseline over the same numbers in the same run: `sort | uniq -c` through sh,
 which counts them as stats does, and for check an awk one-liner that matches
 each play against the draw and counts the plays by matches. The peak memory
-of a command is its maximum resident size as GNU time reports it.
+of a command is its maximum resident size as GNU time reports it. Filtered
+plays that keep few plays are timed over many seeds, the slowest shown; the
+wheels of 49 numbers once each, given --seconds 1.
 
 Rules used throughout:
 - A burst of output has ended when no byte has come for QUIET seconds; its end
@@ -405,6 +407,35 @@ def measure_commands(orvello, directory):
     return {"import": (own_import, base_import), "stats": (own_stats, base_stats, values), "planted": planted}
 
 
+FILTER_SEEDS = 20
+
+
+def slowest(argv, cwd, seeds):
+    """The slowest wall time of the command over the seeds, one run each."""
+    worst = 0.0
+    for seed in range(seeds):
+        started = time.monotonic()
+        subprocess.run(argv + ["--seed", str(seed)], cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+        worst = max(worst, time.monotonic() - started)
+    return worst
+
+
+def measure_picks(orvello, directory):
+    """Filtered plays that keep few plays, over many seeds, and wheels of 49
+    numbers given a second."""
+    few = slowest([orvello, "plays", "10", "--game", "LOTTO:10/99", "--sum", "55-85"], directory, FILTER_SEEDS)
+    one = slowest([orvello, "plays", "1", "--game", "LOTTO:6/49", "--sum", "21-21"], directory, FILTER_SEEDS)
+    wheels = {}
+    for guarantee in ("3if6", "4if6"):
+        argv = [orvello, "wheel", "--game", "LOTTO:6/49", "--count", "49", "--guarantee", guarantee, "--seconds", "1"]
+        started = time.monotonic()
+        done = subprocess.run(argv, cwd=directory, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              check=True)
+        wheels[guarantee] = (time.monotonic() - started, len(done.stdout.splitlines()) - 1)
+    return {"few": few, "one": one, "wheels": wheels}
+
+
 MILLION = 1000000
 LONG_RUNS = 5
 DRAW = "3 7 12 25 31 44 9"
@@ -618,6 +649,16 @@ def main():
         line("change, planted names", among / alone, "x", 1.5,
              f"import beside {PLANTED_NAMES:,} planted temporary names {among * 1e3:.1f} ms, "
              f"without {alone * 1e3:.1f} ms, medians of {COMMAND_RUNS}")
+        picks_dir = os.path.join(work, "picks")
+        os.mkdir(picks_dir)
+        picks = measure_picks(orvello, picks_dir)
+        line("plays, 20,545 kept", picks["few"], "s", 0.05,
+             f"plays 10 --game LOTTO:10/99 --sum 55-85, the slowest of {FILTER_SEEDS} seeds")
+        line("plays, 1 kept", picks["one"], "s", 0.05,
+             f"plays 1 --game LOTTO:6/49 --sum 21-21, the slowest of {FILTER_SEEDS} seeds")
+        for guarantee, (wall, tickets) in picks["wheels"].items():
+            line(f"wheel 49, {guarantee}", wall, "s", 2,
+                 f"--seconds 1: {tickets} tickets proven over all 13,983,816 draws of 6")
         history_dir = os.path.join(work, "history")
         os.mkdir(history_dir)
         history = measure_history(orvello, history_dir)

@@ -20,9 +20,11 @@ const std::string kBacktestHelp = std::string(
     "it) against N plays (default 10) of each method (random, hot, cool), each\n"
     "made as plays makes them from the draws before it only, and says how many\n"
     "numbers they matched, every pool's added up: the spread, the mean with its\n"
-    "95% interval, the exact mean of random plays, and whether any method did\n"
-    "better than random beyond chance (the three compared together, with Holm's\n"
-    "correction, at 1%). Lotto and keno games; bonus numbers are not matched.\n") +
+    "95% interval, the exact mean of random plays, and whether hot or cool did\n"
+    "better than random beyond chance (the two compared together, with Holm's\n"
+    "correction, at 1%; random plays are the control). Each line says how many\n"
+    "draws were tested and the smallest edge over random they would show nine\n"
+    "times in ten. Lotto and keno games; bonus numbers are not matched.\n") +
     kGameOptionHelp +
     "  --last D        the newest D draws (2 or more)\n"
     "  --plays N       plays per method and draw, 1 to 200\n"
@@ -65,6 +67,26 @@ std::string fixed(double value, int decimals) {
 
 std::string pValueText(double p) { return p < 0.0001 ? "< 0.0001" : fixed(p, 4); }
 
+// "+12.6%": how much more than random's mean a method must match to be
+// found nine times in ten by these draws.
+std::string detectableText(const MethodReport& report) {
+  std::string text = "+";
+  text += fixed(report.detectableShare * 100, 1);
+  text += "%";
+  return text;
+}
+
+// What the detectable column means, with the largest of them.
+std::string detectableNote(const std::vector<MethodReport>& reports) {
+  double largest = 0;
+  for (const MethodReport& report : reports) largest = std::max(largest, report.detectableShare);
+  std::string text = "detectable: how much more than a random play a method's plays would have to match, on\n"
+                     "average, for these draws to show it nine times in ten; a smaller edge (below +";
+  text += fixed(largest * 100, 1);
+  text += "% here)\ncould go unseen. More draws show smaller edges.\n";
+  return text;
+}
+
 int runBacktest(const Arguments& arguments, Io& io) {
   if (!arguments.rest().empty()) throw UsageError{"unknown argument " + shown(arguments.rest().front())};
   const auto plays = wholeNumberIn(arguments.value("--plays").value_or("10"), 1, kMostPlays);
@@ -106,7 +128,9 @@ int runBacktest(const Arguments& arguments, Io& io) {
   RandomSource random;
   random.seed(seed);
   std::vector<MethodSample> samples;
-  for (const Method& method : kMethods) samples.push_back({method.name, {}, {}});
+  // Random plays are the control, shown beside the others; the claims are
+  // hot's and cool's.
+  for (const Method& method : kMethods) samples.push_back({method.name, {}, {}, method.method == PickMethod::MonteCarlo});
   RunningCounts counts(game);
   for (std::size_t older = draws.size() - 1; older > tested; --older) counts.add(draws[older]);
   // Oldest tested draw first, its counts those of the draws before it.
@@ -160,7 +184,7 @@ int runBacktest(const Arguments& arguments, Io& io) {
   };
   io.out << "method ";
   for (int m = 0; m <= picked; ++m) io.out << right(std::to_string(m), 7);
-  io.out << right("mean", 8) << "   95% interval" << right("p", 10) << "\n";
+  io.out << right("mean", 8) << "   95% interval" << right("p", 10) << right("draws", 7) << "  detectable\n";
   for (const MethodReport& report : reports) {
     std::string name = report.name;
     name.resize(7, ' ');
@@ -170,8 +194,10 @@ int runBacktest(const Arguments& arguments, Io& io) {
       io.out << right(std::to_string(at < report.distribution.size() ? report.distribution[at] : 0), 7);
     }
     io.out << right(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
-           << right(pValueText(report.pValue), 10) << "\n";
+           << right(report.control ? "control" : pValueText(report.pValue), 10) << right(std::to_string(report.draws), 7)
+           << (report.control ? "" : "  ") << (report.control ? "" : detectableText(report)) << "\n";
   }
+  io.out << "\n" << detectableNote(reports);
   io.out << "\nA random play matches " << randomMean.mean.text() << " = " << fixed(randomMean.mean.value(), 3)
          << " numbers on average, exactly.\n";
   std::vector<std::string> better;
@@ -179,13 +205,15 @@ int runBacktest(const Arguments& arguments, Io& io) {
     if (report.betterThanRandom) better.push_back(report.name);
   }
   if (better.empty()) {
-    io.out << "No method did better than random beyond chance on these draws (the three compared together,\n"
-              "with Holm's correction, at 1%): nothing here says that hot or cool picks beat random ones.\n";
+    io.out << "No method did better than random beyond chance on these draws (hot and cool compared together\n"
+              "against random play, with Holm's correction, at 1%): nothing here says that hot or cool picks\n"
+              "beat random ones.\n";
   } else {
     std::string names;
     for (std::size_t i = 0; i < better.size(); ++i) names += (i == 0 ? "" : i + 1 == better.size() ? " and " : ", ") + better[i];
-    io.out << "On these draws " << names << " did better than random beyond chance (the three compared together,\n"
-              "with Holm's correction, at 1%). That is what these draws show; it promises nothing of the next.\n";
+    io.out << "On these draws " << names << " did better than random beyond chance (hot and cool compared together\n"
+              "against random play, with Holm's correction, at 1%). That is what these draws show; it promises\n"
+              "nothing of the next.\n";
   }
   return kDone;
 }

@@ -8,7 +8,8 @@ namespace orvello::commands {
 
 const char kFilterHelp[] =
     "Filters, for lotto and keno games, applied to every method (each play drawn\n"
-    "again until it passes, and no play twice); the first three on the first pool:\n"
+    "exactly from the plays that pass, and no play twice); the first three on the\n"
+    "first pool:\n"
     "  --sum A-B                 the play's numbers add up to A to B\n"
     "  --odd N | --odd A-B       N (or A to B) of its numbers are odd\n"
     "  --consecutive-at-most N   no run of more than N consecutive numbers\n"
@@ -16,7 +17,7 @@ const char kFilterHelp[] =
     "                            second pool too)\n"
     "  --exclude 13              these numbers in none (13+1 as --include)\n"
     "The share of all plays the filters keep is counted exactly and written on\n"
-    "standard error; filters that keep too few plays are refused at once.\n";
+    "standard error; filters that keep fewer plays than asked are refused at once.\n";
 
 namespace {
 
@@ -52,6 +53,7 @@ std::vector<int> listOption(const std::string& option, const std::string& text) 
 std::string shareText(const FilterVerdict& verdict) {
   std::string percent = decimalRatio(verdict.kept * BigUnsigned(100), verdict.all, 2);
   if (percent == "0.00" && !verdict.kept.isZero()) percent = "less than 0.01";
+  if (percent == "100.00" && verdict.kept < verdict.all) percent = "more than 99.99";
   return "the filters keep " + groupedDigits(verdict.kept.toString()) + " of the " +
          groupedDigits(verdict.all.toString()) + " possible plays (" + percent + "%)";
 }
@@ -104,12 +106,8 @@ bool anyFilter(const std::vector<PlayFilters>& filters) {
   return std::any_of(filters.begin(), filters.end(), [](const PlayFilters& f) { return anyFilter(f); });
 }
 
-std::string checkedFilterShare(const PlayShape& game, const PlayFilters& filters, const std::vector<int>& allowed,
-                               const std::vector<int>& required, std::uint64_t plays, const std::string& method) {
-  const FilterVerdict all = filterVerdict(game, filters, plays);
-  if (!all.problem.empty()) throw UsageError{all.problem};
-  // The method's numbers as filters of their own: the rest excluded, the
-  // numbers it always takes included.
+PlayFilters methodFilters(const PlayShape& game, const PlayFilters& filters, const std::vector<int>& allowed,
+                          const std::vector<int>& required) {
   PlayFilters drawn = filters;
   for (int number = game.lowest; number <= game.highest; ++number) {
     if (std::find(allowed.begin(), allowed.end(), number) == allowed.end() &&
@@ -122,6 +120,14 @@ std::string checkedFilterShare(const PlayShape& game, const PlayFilters& filters
       drawn.include.push_back(number);
     }
   }
+  return drawn;
+}
+
+std::string checkedFilterShare(const PlayShape& game, const PlayFilters& filters, const std::vector<int>& allowed,
+                               const std::vector<int>& required, std::uint64_t plays, const std::string& method) {
+  const FilterVerdict all = filterVerdict(game, filters, plays);
+  if (!all.problem.empty()) throw UsageError{all.problem};
+  const PlayFilters drawn = methodFilters(game, filters, allowed, required);
   if (std::find_if(drawn.include.begin(), drawn.include.end(), [&](int n) {
         return std::find(drawn.exclude.begin(), drawn.exclude.end(), n) != drawn.exclude.end();
       }) != drawn.include.end()) {

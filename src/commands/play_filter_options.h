@@ -22,6 +22,11 @@ std::vector<PlayFilters> filtersFrom(const Arguments& arguments, std::size_t poo
 bool anyFilter(const PlayFilters& filters);
 bool anyFilter(const std::vector<PlayFilters>& filters);
 
+// The filters with the method's numbers as filters of their own: the
+// numbers not `allowed` excluded, the `required` ones included.
+PlayFilters methodFilters(const PlayShape& game, const PlayFilters& filters, const std::vector<int>& allowed,
+                          const std::vector<int>& required);
+
 // The filters as the plays of a run must pass them, checked before any
 // play is made: UsageError when no play of the game can pass them or too
 // few distinct ones for the run; DataError when that comes only from the

@@ -47,8 +47,10 @@ Method methodOf(const Arguments& arguments) {
 struct PoolDraw {
   PoolShape shape;
   MethodCounts counts;
-  PlayFilters filters;
   bool filtering = false;
+  PlayShape filteredShape;
+  PlayFilters filters;  // with the method's numbers as filters of their own
+  std::vector<std::vector<int>> filtered;  // the plays drawn from those that pass
 };
 
 std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& arguments, const Method& method, Io& io,
@@ -69,7 +71,6 @@ std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& argument
     draw.shape = {pool.lowest, pool.size(), picks[p], game.style == GameStyle::Digits};
     draw.counts = counts.empty() ? methodCounts(PickMethod::MonteCarlo, pool.lowest, std::vector<int>(static_cast<std::size_t>(pool.size()), 0))
                                  : methodCounts(method.method, pool.lowest, counts[p].counts);
-    draw.filters = filters[p];
     draw.filtering = anyFilter(filters[p]);
     if (draw.filtering) {
       const PickPool from = pickPool(draw.shape, draw.counts);
@@ -77,8 +78,10 @@ std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& argument
       if (from.widened) allowed.insert(allowed.end(), from.ties.begin(), from.ties.end());
       const std::vector<int> required = from.widened ? from.sure : std::vector<int>();
       const PlayShape shape{pool.lowest, pool.highest, picks[p]};
-      const std::string share = checkedFilterShare(shape, draw.filters, allowed, required,
+      const std::string share = checkedFilterShare(shape, filters[p], allowed, required,
                                                    static_cast<std::uint64_t>(plays), method.name);
+      draw.filteredShape = shape;
+      draw.filters = methodFilters(shape, filters[p], allowed, required);
       io.err << "orvello plays: " << (game.pools.size() > 1 ? poolTitle(game, p) + ": " : "") << share << "\n"
              << std::flush;
     }
@@ -87,26 +90,12 @@ std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& argument
   return draws;
 }
 
-// Far more draws than any filter that keeps a play in a few million needs.
-constexpr long long kMostDraws = 50'000'000;
-
-std::vector<std::vector<int>> makePlay(std::vector<PoolDraw>& pools, RandomSource& random,
-                                       std::vector<std::set<std::vector<int>>>& made) {
+// A play of each pool: a filtered pool's drawn exactly beforehand, from the
+// plays that pass, none twice.
+std::vector<std::vector<int>> makePlay(const std::vector<PoolDraw>& pools, RandomSource& random, std::size_t number) {
   std::vector<std::vector<int>> play;
-  for (std::size_t p = 0; p < pools.size(); ++p) {
-    PoolDraw& pool = pools[p];
-    std::vector<int> numbers = drawPoolPlay(pool.shape, pool.counts, random);
-    // A play that fails the filters, or came before, is drawn again.
-    long long draws = 0;
-    while (pool.filtering && (!passesFilters(pool.filters, numbers) || made[p].contains(numbers))) {
-      if (++draws > kMostDraws) {
-        throw DataError{"no play passing the filters was found in " + groupedDigits(std::to_string(kMostDraws)) +
-                        " draws: they keep too few plays for drawing"};
-      }
-      numbers = drawPoolPlay(pool.shape, pool.counts, random);
-    }
-    if (pool.filtering) made[p].insert(numbers);
-    play.push_back(std::move(numbers));
+  for (const PoolDraw& pool : pools) {
+    play.push_back(pool.filtering ? pool.filtered[number] : drawPoolPlay(pool.shape, pool.counts, random));
   }
   return play;
 }
@@ -164,9 +153,13 @@ int runPlays(const Arguments& arguments, Io& io) {
 
   RandomSource random;
   random.seed(seed);
-  std::vector<std::set<std::vector<int>>> made(pools.size());
+  for (PoolDraw& pool : pools) {
+    if (!pool.filtering) continue;
+    pool.filtered = drawPassingPlays(pool.filteredShape, pool.filters, static_cast<std::uint64_t>(*plays),
+                                     [&](std::uint64_t range) { return randomIndexBelow(random, range); });
+  }
   std::vector<std::vector<std::vector<int>>> allPlays;
-  for (long long p = 0; p < *plays; ++p) allPlays.push_back(makePlay(pools, random, made));
+  for (long long p = 0; p < *plays; ++p) allPlays.push_back(makePlay(pools, random, static_cast<std::size_t>(p)));
   if (arguments.has("--listing")) {
     io.exact << listingText(game, allPlays);
     return kDone;

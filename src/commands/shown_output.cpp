@@ -50,6 +50,7 @@ std::streamsize ShownOutput::xsputn(const char* bytes, std::streamsize count) {
       }
       break;
     }
+    drawn_ = 0;
     if (pending_.empty()) {
       failed_ = failed_ || !pass(rest.substr(0, end)) || to_.sputc('\n') == traits_type::eof();
     } else {
@@ -60,6 +61,27 @@ std::streamsize ShownOutput::xsputn(const char* bytes, std::streamsize count) {
     rest.remove_prefix(end + 1);
   }
   return failed_ ? 0 : count;
+}
+
+void ShownOutput::redrawLine(std::string_view text) {
+  sync();
+  std::string line = shownText(text);
+  const std::size_t length = line.size();
+  if (length < drawn_) line.append(drawn_ - length, ' ');
+  drawn_ = length;
+  line.insert(line.begin(), '\r');
+  failed_ = failed_ || to_.sputn(line.data(), static_cast<std::streamsize>(line.size())) !=
+                           static_cast<std::streamsize>(line.size());
+  to_.pubsync();
+}
+
+void redrawLine(std::ostream& stream, std::string_view text) {
+  if (auto* shown = dynamic_cast<ShownOutput*>(stream.rdbuf())) {
+    stream.flush();
+    shown->redrawLine(text);
+  } else {
+    stream << text << "\n" << std::flush;
+  }
 }
 
 int ShownOutput::sync() {

@@ -140,6 +140,16 @@ std::vector<bool> holmRejections(const std::vector<double>& pValues, double leve
   return rejected;
 }
 
+double normalQuantile(double p) {
+  if (!(p > 0 && p < 1)) throw std::invalid_argument("no such quantile");
+  double low = -40, high = 40;
+  for (int step = 0; step < 200 && high - low > 1e-13; ++step) {
+    const double middle = (low + high) / 2;
+    (0.5 * std::erfc(-middle / std::numbers::sqrt2) < p ? low : high) = middle;
+  }
+  return (low + high) / 2;
+}
+
 double studentTQuantile(double p, int degrees) {
   if (!(p > 0 && p < 1) || degrees < 1) throw std::invalid_argument("no such quantile");
   if (p < 0.5) return -studentTQuantile(1 - p, degrees);
@@ -196,11 +206,26 @@ std::vector<MethodReport> backtestReports(const RandomMatches& random,
     const Tail tail = upperTail(total, fair);
     report.z = tail.z;
     report.pValue = tail.p;
-    pValues.push_back(report.pValue);
+    report.control = method.control;
+    report.draws = draws;
+    report.detectableShare = std::sqrt(std::max(0.0, fair.variance)) /
+                             (static_cast<double>(report.plays) * random.mean.value());
+    if (!method.control) pValues.push_back(report.pValue);
     reports.push_back(std::move(report));
   }
   const std::vector<bool> rejected = holmRejections(pValues, familyLevel);
-  for (std::size_t i = 0; i < reports.size(); ++i) reports[i].betterThanRandom = rejected[i];
+  // The first of Holm's steps, at level / k, is the one a single true
+  // effect must pass.
+  const double claims = static_cast<double>(std::max<std::size_t>(pValues.size(), 1));
+  const double shifts = normalQuantile(1 - familyLevel / claims) + normalQuantile(kDetectionPower);
+  for (std::size_t i = 0, claim = 0; i < reports.size(); ++i) {
+    if (reports[i].control) {
+      reports[i].detectableShare = 0;
+      continue;
+    }
+    reports[i].betterThanRandom = rejected[claim++];
+    reports[i].detectableShare *= shifts;
+  }
   return reports;
 }
 

@@ -51,6 +51,7 @@ struct MethodSample {
   std::string name;
   std::vector<std::vector<int>> matches;
   std::vector<FairMoments> fair;
+  bool control = false;  // shown beside the others, never among the claims
 };
 
 struct MethodReport {
@@ -63,7 +64,16 @@ struct MethodReport {
   double z = 0;       // how far above random, in standard deviations of a fair draw
   double pValue = 1;  // one-sided: of doing this well or better by chance
   bool betterThanRandom = false;
+  bool control = false;
+  std::size_t draws = 0;  // tested
+  // The smallest effect these draws could show: the share by which the
+  // method's mean matches per play would have to exceed random's for the
+  // test to find it kDetectionPower of the time (0 for the control).
+  double detectableShare = 0;
 };
+
+// Nine times in ten.
+inline constexpr double kDetectionPower = 0.9;
 
 // The error rate of the whole family of claims "this method beats random".
 // A fair lottery gives none, so a claim needs strong evidence: at 1%, a
@@ -81,7 +91,11 @@ inline constexpr double kBacktestFamilyLevel = 0.01;
 // the methods keeps the chance of any false claim at most familyLevel,
 // whatever the dependence between the methods. The confidence interval
 // describes the method as it did: Student's t on the D draws' mean matches
-// per play.
+// per play. A control (random plays) is reported the same way but is no
+// claim: the family is the other methods. The detectable share is the
+// normal approximation's: a mean shift of (z(1 - level/k) + z(power))
+// fair standard deviations of T, k the claims, over the plays and
+// random's mean.
 // Throws std::invalid_argument for fewer than 2 draws, a draw without
 // plays, a match count the game cannot give, or moments missing.
 std::vector<MethodReport> backtestReports(const RandomMatches& random,
@@ -91,6 +105,9 @@ std::vector<MethodReport> backtestReports(const RandomMatches& random,
 // Holm's step-down procedure: which of the p-values are rejected, keeping
 // the family-wise error at most level.
 std::vector<bool> holmRejections(const std::vector<double>& pValues, double level);
+
+// The p-quantile (0 < p < 1) of the standard normal distribution.
+double normalQuantile(double p);
 
 // The p-quantile (0 < p < 1) of Student's t with `degrees` degrees of freedom.
 double studentTQuantile(double p, int degrees);

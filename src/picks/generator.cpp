@@ -1,6 +1,8 @@
 #include "picks/generator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -176,14 +178,43 @@ int slotsInPlay(const GameDefinition& game) {
 int playsToMake(const GenerationRun& run) { return static_cast<int>(std::floor(run.playsWanted)); }
 
 bool makePlays(ProgramState& state, const std::function<bool()>& made) {
+  return makePlays(state, made, [&] { drawPlay(state); });
+}
+
+bool makePlays(ProgramState& state, const std::function<bool()>& made, const std::function<void()>& draw) {
   GenerationRun& run = state.run;
   const int plays = playsToMake(run);
   for (run.playNumber = 1; run.playNumber <= static_cast<float>(plays); run.playNumber += 1) {
-    drawPlay(state);
+    draw();
     if (!made()) return false;
     clearPicks(state);
   }
   return true;
+}
+
+std::uint64_t randomIndexBelow(RandomSource& random, std::uint64_t range) {
+  const int bits = static_cast<int>(std::bit_width(range - 1));
+  const std::uint64_t mask = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+  while (true) {
+    // Whole 24-bit draws, as many as the bits need; a value past the
+    // range is drawn again, so each below it is equally likely.
+    std::uint64_t value = 0;
+    for (int got = 0; got < bits; got += 24) {
+      value = (value << 24) | static_cast<std::uint64_t>(random.next() * 16777216.0F);
+    }
+    value &= mask;
+    if (value < range) return value;
+  }
+}
+
+std::vector<std::vector<int>> drawFilteredPlays(ProgramState& state, const PlayFilters& filters, int plays) {
+  const PlayShape shape{1, highestInPlay(state.game), slotsInPlay(state.game)};
+  return drawPassingPlays(shape, filters, static_cast<std::uint64_t>(plays),
+                          [&](std::uint64_t range) { return randomIndexBelow(state.random, range); });
+}
+
+void setPicks(ProgramState& state, const std::vector<int>& play) {
+  for (std::size_t i = 0; i < play.size() && i < kPickSlots; ++i) state.run.picks[i + 1] = static_cast<float>(play[i]);
 }
 
 }  // namespace orvello

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "picks/play_filters.h"
 #include "shell/program_state.h"
 
 namespace orvello {
@@ -74,5 +75,21 @@ int playsToMake(const GenerationRun& run);
 // handed to `made`, then cleared. Stops at a play for which `made` gives
 // false, and gives whether every play was made.
 bool makePlays(ProgramState& state, const std::function<bool()>& made);
+
+// The same with each play drawn into PlayPicks by `draw`.
+bool makePlays(ProgramState& state, const std::function<bool()>& made, const std::function<void()>& draw);
+
+// A uniform whole number below `range` (at least 1) from the state's
+// random source, 24 bits a draw.
+std::uint64_t randomIndexBelow(RandomSource& random, std::uint64_t range);
+
+// `plays` distinct lotto or keno plays of the state's game that pass the
+// filters, drawn exactly from the state's random source: each uniform
+// among the passing plays not drawn before. The method's numbers belong
+// in the filters already. std::invalid_argument as drawPassingPlays.
+std::vector<std::vector<int>> drawFilteredPlays(ProgramState& state, const PlayFilters& filters, int plays);
+
+// Puts an ascending play into PlayPicks slots 1..
+void setPicks(ProgramState& state, const std::vector<int>& play);
 
 }  // namespace orvello

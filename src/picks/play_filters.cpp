@@ -1,6 +1,9 @@
 #include "picks/play_filters.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -80,53 +83,72 @@ Table tableFor(const PlayShape& shape, const PlayFilters& filters) {
   return table;
 }
 
-// Goes through the numbers in order, each taken or passed; the cells of
-// `chosen` are worked out from the old cells of `chosen` and `chosen - 1`,
-// so going down from the most chosen needs one table only.
+// The numbers a play may and must take.
+struct Numbers {
+  std::set<int> include;
+  std::set<int> exclude;
+};
+
+// Layer v of the table counts, for each cell (numbers chosen, their sum,
+// their odd count, the run ending just before v), the ways the numbers
+// v..highest complete the play so that it passes. Layer highest + 1 holds
+// 1 in each cell that passes; each layer below is worked out from the one
+// above. Counting and drawing go through this one step.
 template <class Count>
-BigUnsigned countInTable(const PlayShape& shape, const PlayFilters& filters, const Table& table,
-                         BigUnsigned (*toBig)(const Count&)) {
-  const std::set<int> include(filters.include.begin(), filters.include.end());
-  const std::set<int> exclude(filters.exclude.begin(), filters.exclude.end());
-  std::vector<Count> cells(table.at(table.picks, 0, 0), Count(0));
-  cells[table.at(0, 0, 0)] = Count(1);
+void finalLayer(const PlayShape& shape, const PlayFilters& filters, const Table& table, std::vector<Count>& layer) {
+  layer.assign(table.at(table.picks, 0, 0), Count(0));
+  const int sumFrom = table.sumKept ? std::max(filters.sum->from, 0) : 0;
+  const int oddFrom = table.oddKept ? std::max(filters.odd->from, 0) : 0;
+  for (int s = sumFrom; s < table.sums; ++s) {
+    for (int o = oddFrom; o < table.odds; ++o) {
+      Count* cell = &layer[table.at(shape.picked, s, o)];
+      for (int r = 0; r < table.runs; ++r) cell[r] = Count(1);
+    }
+  }
+}
+
+template <class Count>
+void layerBelow(const Table& table, const Numbers& numbers, int v, const std::vector<Count>& above,
+                std::vector<Count>& layer) {
+  layer.assign(above.size(), Count(0));
+  const bool mustTake = numbers.include.contains(v);
+  const bool mayTake = !numbers.exclude.contains(v);
+  const int sumStep = table.sumKept ? v : 0;
+  const int oddStep = table.oddKept ? v % 2 : 0;
   const int longest = table.runs - 1;
-  for (int v = shape.lowest; v <= shape.highest; ++v) {
-    const bool mustTake = include.contains(v);
-    const bool mayTake = !exclude.contains(v);
-    const int sumStep = table.sumKept ? v : 0;
-    const int oddStep = table.oddKept ? v % 2 : 0;
-    for (int c = table.picks - 1; c >= 0; --c) {
-      for (int s = 0; s < table.sums; ++s) {
-        for (int o = 0; o < table.odds; ++o) {
-          Count* cell = &cells[table.at(c, s, o)];
-          const bool canTake = mayTake && c > 0 && s >= sumStep && o >= oddStep;
-          const Count* before = canTake ? &cells[table.at(c - 1, s - sumStep, o - oddStep)] : nullptr;
-          Count passed(0);
-          if (!mustTake) {
-            for (int r = 0; r < table.runs; ++r) passed += cell[r];
-          }
-          if (table.runKept) {
-            for (int r = longest; r >= 1; --r) cell[r] = before ? before[r - 1] : Count(0);
-            cell[0] = passed;
-          } else {
-            if (before) passed += before[0];
-            cell[0] = passed;
+  for (int c = 0; c < table.picks; ++c) {
+    for (int s = 0; s < table.sums; ++s) {
+      for (int o = 0; o < table.odds; ++o) {
+        Count* cell = &layer[table.at(c, s, o)];
+        const Count* passed = mustTake ? nullptr : &above[table.at(c, s, o)];
+        const bool canTake = mayTake && c + 1 < table.picks && s + sumStep < table.sums && o + oddStep < table.odds;
+        const Count* taken = canTake ? &above[table.at(c + 1, s + sumStep, o + oddStep)] : nullptr;
+        for (int r = 0; r < table.runs; ++r) {
+          if (passed) cell[r] = passed[0];
+          if (taken) {
+            if (!table.runKept) {
+              cell[r] += taken[0];
+            } else if (r < longest) {
+              cell[r] += taken[r + 1];
+            }
           }
         }
       }
     }
   }
-  BigUnsigned kept;
-  const int sumFrom = table.sumKept ? std::max(filters.sum->from, 0) : 0;
-  const int oddFrom = table.oddKept ? std::max(filters.odd->from, 0) : 0;
-  for (int s = sumFrom; s < table.sums; ++s) {
-    for (int o = oddFrom; o < table.odds; ++o) {
-      const Count* cell = &cells[table.at(shape.picked, s, o)];
-      for (int r = 0; r < table.runs; ++r) kept += toBig(cell[r]);
-    }
+}
+
+template <class Count>
+Count countInTable(const PlayShape& shape, const PlayFilters& filters, const Table& table) {
+  const Numbers numbers{{filters.include.begin(), filters.include.end()},
+                        {filters.exclude.begin(), filters.exclude.end()}};
+  std::vector<Count> above, layer;
+  finalLayer(shape, filters, table, above);
+  for (int v = shape.highest; v >= shape.lowest; --v) {
+    layerBelow(table, numbers, v, above, layer);
+    std::swap(above, layer);
   }
-  return kept;
+  return above[table.at(0, 0, 0)];
 }
 
 using Wide = unsigned __int128;
@@ -136,7 +158,65 @@ BigUnsigned wideToBig(const Wide& value) {
          BigUnsigned(static_cast<std::uint64_t>(value));
 }
 
-BigUnsigned bigToBig(const BigUnsigned& value) { return value; }
+// The play at `index` among those the table counts, for every index at
+// once: each play goes up through the numbers, passing a number while its
+// index falls among the plays that pass it and taking it otherwise. The
+// layers are kept only at every `step`th number and worked out again a
+// block at a time, so memory grows with the root of the numbers.
+std::vector<std::vector<int>> unrank(const PlayShape& shape, const PlayFilters& filters, const Table& table,
+                                     std::vector<std::uint64_t> indices) {
+  using Count = std::uint64_t;
+  const Numbers numbers{{filters.include.begin(), filters.include.end()},
+                        {filters.exclude.begin(), filters.exclude.end()}};
+  const int n = size(shape);
+  const int step = static_cast<int>(std::ceil(std::sqrt(n + 1.0)));
+  // Layer j is the layer of the number lowest + j; layer n the last.
+  std::vector<std::vector<Count>> kept((n + step - 1) / step + 1);
+  std::vector<Count> layer, below;
+  finalLayer(shape, filters, table, layer);
+  kept.back() = layer;
+  for (int j = n - 1; j >= 0; --j) {
+    layerBelow(table, numbers, shape.lowest + j, layer, below);
+    std::swap(layer, below);
+    if (j % step == 0) kept[static_cast<std::size_t>(j / step)] = layer;
+  }
+  struct Walk {
+    int chosen = 0, sum = 0, odd = 0, run = 0;
+  };
+  std::vector<Walk> walks(indices.size());
+  std::vector<std::vector<int>> plays(indices.size());
+  std::vector<std::vector<Count>> block;
+  for (int from = 0; from < n; from += step) {
+    const int top = std::min(from + step, n);
+    // block[k] is layer from + 1 + k, worked out down from layer top.
+    block.assign(static_cast<std::size_t>(top - from), {});
+    block.back() = top == n ? kept.back() : kept[static_cast<std::size_t>(top / step)];
+    for (int j = top - 1; j > from; --j) {
+      layerBelow(table, numbers, shape.lowest + j, block[static_cast<std::size_t>(j - from)],
+                 block[static_cast<std::size_t>(j - from - 1)]);
+    }
+    for (int j = from; j < top; ++j) {
+      const int v = shape.lowest + j;
+      const std::vector<Count>& above = block[static_cast<std::size_t>(j - from)];
+      const bool mustTake = numbers.include.contains(v);
+      for (std::size_t p = 0; p < walks.size(); ++p) {
+        Walk& w = walks[p];
+        const Count passing = mustTake ? 0 : above[table.at(w.chosen, w.sum, w.odd)];
+        if (indices[p] < passing) {
+          w.run = 0;
+          continue;
+        }
+        indices[p] -= passing;
+        w.chosen += 1;
+        if (table.sumKept) w.sum += v;
+        if (table.oddKept) w.odd += v % 2;
+        if (table.runKept) w.run += 1;
+        plays[p].push_back(v);
+      }
+    }
+  }
+  return plays;
+}
 
 }  // namespace
 
@@ -231,8 +311,8 @@ BigUnsigned countPassingPlays(const PlayShape& shape, const PlayFilters& filters
   const Table table = tableFor(shape, filters);
   // 128 bits hold every count of any real game; beyond, big counts.
   const BigUnsigned all = binomial(size(shape), shape.picked);
-  if (all < wideToBig(~Wide(0))) return countInTable<Wide>(shape, filters, table, wideToBig);
-  return countInTable<BigUnsigned>(shape, filters, table, bigToBig);
+  if (all < wideToBig(~Wide(0))) return wideToBig(countInTable<Wide>(shape, filters, table));
+  return countInTable<BigUnsigned>(shape, filters, table);
 }
 
 FilterVerdict filterVerdict(const PlayShape& shape, const PlayFilters& filters,
@@ -250,6 +330,35 @@ FilterVerdict filterVerdict(const PlayShape& shape, const PlayFilters& filters,
                       std::to_string(playsWanted) + " asked for";
   }
   return verdict;
+}
+
+std::vector<std::vector<int>> drawPassingPlays(const PlayShape& shape, const PlayFilters& filters,
+                                               std::uint64_t plays, const std::function<std::uint64_t(std::uint64_t)>& below) {
+  if (const std::string problem = filterProblem(shape, filters); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
+  if (!(binomial(size(shape), shape.picked) <= BigUnsigned(std::numeric_limits<std::uint64_t>::max()))) {
+    throw std::invalid_argument("the plays of a " + playText(shape) + " are too many to draw from");
+  }
+  const Table table = tableFor(shape, filters);
+  const std::uint64_t kept = countInTable<std::uint64_t>(shape, filters, table);
+  if (kept < plays) {
+    throw std::invalid_argument("these filters keep " + std::to_string(kept) + " plays, fewer than the " +
+                                std::to_string(plays) + " asked for");
+  }
+  // Distinct indices in the order drawn: each one uniform among those not
+  // yet drawn, found by stepping over the drawn ones below it.
+  std::vector<std::uint64_t> drawn, ascending;
+  for (std::uint64_t t = 0; t < plays; ++t) {
+    std::uint64_t index = below(kept - t);
+    for (std::uint64_t earlier : ascending) {
+      if (earlier > index) break;
+      ++index;
+    }
+    ascending.insert(std::upper_bound(ascending.begin(), ascending.end(), index), index);
+    drawn.push_back(index);
+  }
+  return unrank(shape, filters, table, std::move(drawn));
 }
 
 }  // namespace orvello

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,5 +56,15 @@ struct FilterVerdict {
 };
 FilterVerdict filterVerdict(const PlayShape& shape, const PlayFilters& filters,
                             std::uint64_t playsWanted);
+
+// `plays` distinct plays that pass the filters, in the order drawn, each
+// uniform among the passing plays not drawn before it: an index below the
+// exact count, from `below` (a uniform whole number below its argument),
+// turned into its play through the counting table. Each play ascending.
+// Throws std::invalid_argument where filterProblem finds a problem, where
+// fewer plays pass than asked, or where the game's plays pass 2^64.
+std::vector<std::vector<int>> drawPassingPlays(const PlayShape& shape, const PlayFilters& filters,
+                                               std::uint64_t plays,
+                                               const std::function<std::uint64_t(std::uint64_t)>& below);
 
 }  // namespace orvello

@@ -6,7 +6,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "picks/popcount_dispatch.h"
 #include "picks/wheel_bounds.h"
+#include "picks/wheel_proof.h"
 
 namespace orvello {
 
@@ -82,6 +84,15 @@ class Budget {
     return cut_;
   }
   bool cut() const { return cut_; }
+  // The same, with the clock read at every call: where a wheel is cut
+  // short, the effort spent up to the call remakes it.
+  bool overNow() {
+    if (used_ >= effort_ || cut_) return true;
+    if (control_.stop != nullptr && control_.stop->load(std::memory_order_relaxed)) cut_ = true;
+    if (control_.deadline && Clock::now() >= *control_.deadline) cut_ = true;
+    return cut_;
+  }
+  std::uint64_t used() const { return used_; }
   // A smaller wheel found, to be shown at once.
   void found(std::size_t tickets) {
     best_ = tickets;
@@ -109,6 +120,21 @@ class Budget {
   Clock::time_point lastReport_{};
 };
 
+// The tickets that hold the most of the draw's numbers.
+ORVELLO_POPCOUNT_CLONES
+void nearestTickets(Mask draw, const std::vector<Mask>& tickets, std::vector<std::size_t>& nearest) {
+  nearest.clear();
+  int most = -1;
+  for (std::size_t i = 0; i < tickets.size(); ++i) {
+    const int meet = std::popcount(draw & tickets[i]);
+    if (meet > most) {
+      most = meet;
+      nearest.clear();
+    }
+    if (meet == most) nearest.push_back(i);
+  }
+}
+
 // The tickets with, for every draw of m numbers (by its colex rank), how
 // many tickets hold t of it, and the draws no ticket holds.
 class Search {
@@ -123,6 +149,9 @@ class Search {
     const std::size_t draws = static_cast<std::size_t>(subsetCount(v_, m_));
     held_.assign(draws, 0);
     where_.resize(draws);
+    for (int j = std::max(t_, m_ - (v_ - k_)); j <= std::min(k_, m_); ++j) {
+      drawsPerTicket_ += subsetCount(k_, j) * subsetCount(v_ - k_, m_ - j);
+    }
     restart({});
   }
 
@@ -156,12 +185,15 @@ class Search {
   }
 
   // Tickets added until every draw is held, each grown from a draw still
-  // missed.
-  void complete(Random& random) {
-    while (!holds()) {
+  // missed, or until there are `most` tickets; false where the budget ran
+  // out first.
+  bool complete(Random& random, std::size_t most = std::numeric_limits<std::size_t>::max()) {
+    while (!holds() && tickets_.size() < most) {
+      if (budget_.overNow()) return false;
       const Mask draw = unrank(missed_[random.below(missed_.size())]);
       add(m_ == t_ ? grownAround(draw, random) : bestOfSomeAround(draw, random));
     }
+    return true;
   }
 
   // For a covering: the draw, then one number at a time, the one that
@@ -192,10 +224,13 @@ class Search {
 
   // Otherwise the best of a few tickets holding t of the draw.
   Mask bestOfSomeAround(Mask draw, Random& random) {
-    constexpr int kTries = 8;
+    // Eight tries where a ticket holds few draws, fewer where each costs
+    // more (a ticket of 6 holds 260 624 of the draws of 6 of 49 in 3).
+    constexpr std::uint64_t kMostVisits = 500'000;
+    const int tries = static_cast<int>(std::clamp<std::uint64_t>(kMostVisits / drawsPerTicket_, 1, 8));
     Mask best = 0;
     std::uint64_t bestGain = 0;
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < tries; ++i) {
       const Mask core = random.subsetOf(draw, t_);
       const Mask ticket = core | random.subsetOf(all_ & ~core, k_ - t_);
       std::uint64_t gain = 0;
@@ -228,7 +263,10 @@ class Search {
   // holding it, and swap one of the ticket's numbers outside the draw for
   // one of the draw's outside the ticket; the cost is the draws missed.
   // Until every draw is held (true), or the steps or the budget are spent.
-  bool anneal(Random& random, std::uint64_t steps) {
+  // With `best`, the tickets that missed the fewest draws on the way are
+  // kept there.
+  bool anneal(Random& random, std::uint64_t steps, std::vector<Mask>* best = nullptr) {
+    std::size_t fewest = missed_.size();
     // Cooled from where one step in seven that loses a draw is taken to one
     // in 22 000, over 8000 steps, then again: warmer lets a large wheel
     // drift, colder sticks.
@@ -240,22 +278,17 @@ class Search {
     for (std::uint64_t step = 0; !holds(); ++step) {
       if (step == steps || budget_.over()) return false;
       const Mask draw = unrank(missed_[random.below(missed_.size())]);
-      nearest.clear();
-      int most = -1;
-      for (std::size_t i = 0; i < tickets_.size(); ++i) {
-        const int meet = std::popcount(draw & tickets_[i]);
-        if (meet > most) {
-          most = meet;
-          nearest.clear();
-        }
-        if (meet == most) nearest.push_back(i);
-      }
+      nearestTickets(draw, tickets_, nearest);
       budget_.spend(2 + tickets_.size() / 4 + static_cast<std::size_t>(v_) / 2);
       const std::size_t i = nearest[random.below(nearest.size())];
       const int out = random.pointOf(tickets_[i] & ~draw);
       const int in = random.pointOf(draw & ~tickets_[i]);
       const std::int64_t delta = weighSwap(i, out, in);
       if (delta <= 0 || random.unit() < std::exp(static_cast<double>(-delta) / temperature)) makeSwap(i, out, in);
+      if (best != nullptr && missed_.size() < fewest) {
+        fewest = missed_.size();
+        *best = tickets_;
+      }
       temperature *= kCooling;
       if (temperature < kColdest) temperature = kStartTemperature;
     }
@@ -343,6 +376,7 @@ class Search {
   }
 
   int v_, k_, t_, m_;
+  std::uint64_t drawsPerTicket_ = 0;  // the draws one ticket holds
   Budget& budget_;
   Mask all_ = 0;
   std::vector<std::uint64_t> binomials_;
@@ -375,6 +409,33 @@ std::vector<Ticket> ticketsOf(const std::vector<Mask>& masks) {
 
 }  // namespace
 
+WheelResult wheelOfTickets(const WheelAsk& ask, std::size_t tickets, const WheelControl& control) {
+  if (const std::optional<std::string> refusal = wheelRefusal(ask)) throw std::invalid_argument(*refusal);
+  if (tickets == 0) throw std::invalid_argument("a wheel needs at least 1 ticket");
+  WheelResult result;
+  result.lowerBound = wheelLowerBound(ask.numbers, ask.ticketSize, ask.t, ask.m);
+  const std::optional<Construction> built = knownConstruction(ask.numbers, ask.ticketSize, ask.t, ask.m);
+  if (built && built->tickets.size() <= tickets) {
+    result.tickets = built->tickets;
+    result.madeBy = built->name;
+    return result;
+  }
+  Budget budget(ask.effort, control, result.lowerBound);
+  Search search(ask, budget);
+  Random random(ask.seed);
+  result.madeBy = "search";
+  if (search.complete(random, tickets) && !search.holds()) {
+    std::vector<Mask> best = search.tickets();
+    search.anneal(random, std::numeric_limits<std::uint64_t>::max(), &best);
+    result.tickets = ticketsOf(search.holds() ? search.tickets() : best);
+  } else {
+    result.tickets = ticketsOf(search.tickets());
+  }
+  result.cutShort = budget.cut();
+  result.effortUsed = budget.used();
+  return result;
+}
+
 std::optional<std::string> wheelRefusal(const WheelAsk& ask) {
   const int v = ask.numbers, k = ask.ticketSize, t = ask.t, m = ask.m;
   if (t < 1) return "the guarantee needs at least 1 number matched";
@@ -389,7 +450,7 @@ std::optional<std::string> wheelRefusal(const WheelAsk& ask) {
     return "too many draws of " + std::to_string(m) + " of " + std::to_string(v) + " numbers to prove (" +
            std::to_string(subsetCount(v, m)) + ", at most " + std::to_string(kMaxWheelDraws) + ")";
   }
-  return std::nullopt;
+  return wheelProofRefusal(v, t, m);
 }
 
 WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
@@ -406,9 +467,26 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
   Budget budget(ask.effort, control, result.lowerBound);
   Search search(ask, budget);
   Random random(ask.seed);
-  search.complete(random);
+  // The greedy start, given up once it is no smaller than the construction.
+  const std::size_t most = built ? built->tickets.size() : std::numeric_limits<std::size_t>::max();
+  if (!search.complete(random, most)) {
+    // Cut short before the first wheel was whole: the smaller of the
+    // construction and the tickets so far filled up without a search.
+    std::vector<Ticket> filled = filledWheel(ask.numbers, ask.ticketSize, ask.t, ask.m, ticketsOf(search.tickets()));
+    std::sort(filled.begin(), filled.end());
+    if (built && built->tickets.size() <= filled.size()) {
+      result.tickets = built->tickets;
+      result.madeBy = built->name;
+    } else {
+      result.tickets = std::move(filled);
+      result.madeBy = "search, filled up when the work ran out";
+    }
+    result.cutShort = budget.cut();
+    result.effortUsed = budget.used();
+    return result;
+  }
   result.madeBy = "search";
-  if (built && built->tickets.size() < search.tickets().size()) {
+  if (built && (!search.holds() || built->tickets.size() < search.tickets().size())) {
     std::vector<Mask> tickets;
     for (const Ticket& ticket : built->tickets) tickets.push_back(maskOf(ticket));
     search.restart(tickets);
@@ -437,6 +515,7 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
   if (result.madeBy != "search" && best.size() < started) result.madeBy += ", bettered by search";
   result.tickets = ticketsOf(best);
   result.cutShort = budget.cut();
+  result.effortUsed = budget.used();
   return result;
 }
 

@@ -18,9 +18,10 @@ namespace orvello {
 // for each wheel of bench/wheels.cpp (10 to 30 numbers, up to 5 if 6).
 inline constexpr std::uint64_t kDefaultWheelEffort = 400'000'000;
 
-// The proof tries every draw of m of the numbers, and the search keeps a
-// count for each: no more than this many draws.
-inline constexpr std::uint64_t kMaxWheelDraws = 2'000'000;
+// The search keeps a count for every draw of m of the numbers (12 bytes
+// each): no more than this many draws, a little over the 13,983,816 draws
+// of 6 of 49.
+inline constexpr std::uint64_t kMaxWheelDraws = 16'000'000;
 inline constexpr int kMaxWheelNumbers = 64;
 
 // A wheel of `numbers` numbers in tickets of `ticketSize`: whenever m of the
@@ -54,10 +55,19 @@ struct WheelResult {
   std::uint64_t lowerBound = 0;
   std::string madeBy;     // the construction's name, or "search"
   bool cutShort = false;  // the deadline or the stop flag came first
+  // The work done: asked again with this effort and the same seed, the
+  // search makes the same wheel, also where the clock cut it short.
+  std::uint64_t effortUsed = 0;
 };
 
 // The smallest wheel found, a valid one also when cut short; an ask that
 // wheelRefusal refuses throws std::invalid_argument with its reason.
 WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control = {});
+
+// The most draws held that `tickets` tickets give, as far as the search
+// finds: all of them where that many are enough (then perhaps fewer
+// tickets), else the tickets that missed the fewest draws it came across.
+// lowerBound is the full wheel's; throws as makeWheel does, and for 0.
+WheelResult wheelOfTickets(const WheelAsk& ask, std::size_t tickets, const WheelControl& control = {});
 
 }  // namespace orvello

@@ -65,6 +65,16 @@ TEST_F(Backtest, OnARiggedHistoryHotIsCalledBetter) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find("On these draws hot did better than random beyond chance"), std::string::npos)
       << result.out;
+  // Random is the control, no claim; each method's line says the draws
+  // tested and the edge they would show nine times in ten.
+  std::string randomLine, hotLine;
+  for (const std::string& line : linesOf(result.out)) {
+    if (line.starts_with("random ")) randomLine = line;
+    if (line.starts_with("hot ")) hotLine = line;
+  }
+  EXPECT_TRUE(randomLine.ends_with("   control     37")) << randomLine;
+  EXPECT_NE(hotLine.find("     37  +"), std::string::npos) << hotLine;
+  EXPECT_TRUE(hotLine.ends_with("%")) << hotLine;
   // The same seed, the same report.
   EXPECT_EQ(runOrvello({"backtest", "--plays", "20", "--seed", "7"}).out, result.out);
 }

@@ -264,7 +264,7 @@ TEST_P(EveryGame, EveryCommandServesItFromTheOneListOfDraws) {
     EXPECT_EQ(again.out, result.out);
     ASSERT_EQ(wheel.status, 0) << wheel.err;
     const std::string first = linesOf(wheel.out).front();
-    const CommandResult remade = runOrvello(replayWords(first.substr(0, first.find(": "))));
+    const CommandResult remade = runOrvello(replayWords(first.substr(0, first.find("  # "))));
     EXPECT_EQ(remade.out, wheel.out);
   }
 

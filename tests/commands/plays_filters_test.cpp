@@ -102,6 +102,38 @@ TEST_F(PlaysFilters, EveryPlayPassesNoneTwiceAndTheShareIsExact) {
   }
 }
 
+// However few plays the filters keep, each seed draws among them at once:
+// one play of 6/49 sums to 21, and 20,545 of 10/99 to 55 to 85.
+TEST_F(PlaysFilters, FewPlaysKeptAreDrawnForEverySeed) {
+  for (int seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE(seed);
+    const CommandResult one =
+        runOrvello({"plays", "1", "--game", "LOTTO:6/49", "--sum", "21-21", "--seed", std::to_string(seed)});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(linesOf(one.out).back(), "1 2 3 4 5 6");
+    const CommandResult ten =
+        runOrvello({"plays", "10", "--game", "LOTTO:10/99", "--sum", "55-85", "--seed", std::to_string(seed)});
+    ASSERT_EQ(ten.status, 0) << ten.err;
+    EXPECT_NE(ten.err.find("the filters keep 20,545 of the 15,579,278,510,796 possible plays"), std::string::npos)
+        << ten.err;
+    const std::vector<std::string> lines = linesOf(ten.out);
+    ASSERT_EQ(lines.size(), 11U);
+    const Rule rule{.sumFrom = 55, .sumTo = 85, .include = {}, .exclude = {}};
+    std::set<std::vector<int>> seen;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::vector<int> play = numbersOf(lines[i]);
+      EXPECT_EQ(play.size(), 10U);
+      EXPECT_TRUE(rule.passes(play)) << lines[i];
+      EXPECT_TRUE(std::is_sorted(play.begin(), play.end())) << lines[i];
+      EXPECT_TRUE(seen.insert(play).second) << "twice: " << lines[i];
+    }
+  }
+  // All but one play kept is not all of them.
+  const CommandResult most = runOrvello({"plays", "1", "--game", "LOTTO:6/49", "--sum", "22-279", "--seed", "1"});
+  EXPECT_NE(most.err.find("13,983,815 of the 13,983,816 possible plays (more than 99.99%)"), std::string::npos)
+      << most.err;
+}
+
 TEST_F(PlaysFilters, WhatCannotBeMadeIsRefusedAtOnce) {
   write("SETUP", kLottoSetup);
   struct Case {

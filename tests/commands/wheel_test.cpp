@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -57,6 +58,21 @@ bool holds(const std::vector<int>& numbers, int t, int m, const std::vector<std:
   return every(0);
 }
 
+// The command of a wheel's first line ("# orvello wheel ...  # what it
+// is"), and its words after "orvello".
+std::string remakeCommand(const std::string& out) {
+  const std::string first = out.substr(0, out.find('\n'));
+  if (!first.starts_with("# orvello ")) return "";
+  return first.substr(2, first.find("  # ") - 2);
+}
+std::vector<std::string> wordsOf(const std::string& command) {
+  std::istringstream in(command);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  words.erase(words.begin());
+  return words;
+}
+
 TEST_F(Wheel, TicketsHoldTheGuaranteeOverEveryDraw) {
   write("SETUP", kLottoSetup);
   struct Case {
@@ -87,7 +103,9 @@ TEST_F(Wheel, TicketsHoldTheGuaranteeOverEveryDraw) {
     }
     EXPECT_LE(static_cast<int>(tickets.size()), c.mostTickets);
     EXPECT_TRUE(holds(numbers, c.t, c.m, tickets));
-    EXPECT_EQ(runOrvello(arguments).out, result.out) << "the same seed, the same wheel";
+    // The same seed, the same wheel: the first line's command remakes it.
+    EXPECT_EQ(runOrvello(wordsOf(remakeCommand(result.out))).out, result.out);
+    EXPECT_TRUE(result.err.empty()) << "no progress on a pipe: " << result.err;
   }
 }
 
@@ -115,7 +133,7 @@ TEST_F(Wheel, RefusesAGuaranteeThatCannotHold) {
       {{"--count", "10", "--guarantee", "7if6"}, "cannot hold"},
       {{"--count", "10", "--size", "2", "--guarantee", "3if3"}, "3"},
       {{"--count", "10", "--guarantee", "3if7"}, "draws 6 numbers, fewer than 7"},
-      {{"--count", "40", "--guarantee", "5if6"}, "at most 2000000"},
+      {{"--game", "LOTTO:7/60", "--count", "60", "--guarantee", "5if7"}, "at most 16000000"},
       {{"3", "3", "4"}, "3 comes twice"},
       {{"3", "50"}, "50 is not a number of the game"},
       {{"--count", "10", "--guarantee", "three"}, "--guarantee three"},
@@ -140,6 +158,103 @@ TEST_F(Wheel, WritesThePrintedListingOfItsTickets) {
   EXPECT_NE(listing.out.find("LOTTO SELECTIONS\r\n"), std::string::npos) << listing.out;
   EXPECT_NE(listing.out.find("\r\n"), std::string::npos);
   EXPECT_EQ(listing.out.find("# orvello"), std::string::npos);
+}
+
+// How many draws of m of the numbers meet some ticket in t or more, counted
+// by the test.
+long long drawsHeld(const std::vector<int>& numbers, int t, int m, const std::vector<std::vector<int>>& tickets) {
+  long long held = 0;
+  std::vector<int> draw;
+  std::function<void(std::size_t)> every = [&](std::size_t next) {
+    if (static_cast<int>(draw.size()) == m) {
+      held += std::any_of(tickets.begin(), tickets.end(), [&](const std::vector<int>& ticket) {
+        return std::count_if(draw.begin(), draw.end(), [&](int n) {
+                 return std::find(ticket.begin(), ticket.end(), n) != ticket.end();
+               }) >= t;
+      });
+      return;
+    }
+    for (std::size_t i = next; i < numbers.size(); ++i) {
+      draw.push_back(numbers[i]);
+      every(i + 1);
+      draw.pop_back();
+    }
+  };
+  every(0);
+  return held;
+}
+
+std::string grouped(long long n) {
+  std::string digits = std::to_string(n), text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+// A budget of tickets: a full wheel where it is enough, else exactly that
+// many tickets and the share they hold, as the test counts it.
+TEST_F(Wheel, AFewTicketsHoldTheShareTheySay) {
+  const CommandResult enough = runOrvello({"wheel", "--game", "LOTTO:6/49", "--count", "12", "--guarantee", "3if6",
+                                           "--tickets", "5", "--effort", "1000000"});
+  ASSERT_EQ(enough.status, 0) << enough.err;
+  EXPECT_LE(ticketsOf(enough.out).size(), 5U);
+  EXPECT_NE(enough.out.find("proven over all 924 draws of 6"), std::string::npos) << enough.out;
+
+  const CommandResult few = runOrvello({"wheel", "--game", "LOTTO:6/49", "--count", "16", "--guarantee", "4if6",
+                                        "--tickets", "4", "--effort", "20000000"});
+  ASSERT_EQ(few.status, 0) << few.err;
+  const auto tickets = ticketsOf(few.out);
+  ASSERT_EQ(tickets.size(), 4U);
+  std::vector<int> numbers;
+  for (int n = 1; n <= 16; ++n) numbers.push_back(n);
+  const long long held = drawsHeld(numbers, 4, 6, tickets);
+  EXPECT_NE(few.out.find("held in " + grouped(held) + " of the 8,008 draws ("), std::string::npos) << few.out;
+  EXPECT_NE(few.out.find(" --tickets 4  # "), std::string::npos) << few.out;
+  // One ticket holds 4 of 736 draws (15 x 45 + 6 x 10 + 1): four hold
+  // more than any three could.
+  EXPECT_GT(held, 3 * 736);
+  EXPECT_LE(held, 4 * 736);
+  EXPECT_EQ(runOrvello({"wheel", "--game", "LOTTO:6/49", "--count", "12", "--tickets", "0"}).status, 2);
+}
+
+// --check: every guarantee the tickets hold, and the exact share of the
+// others, over the numbers on the tickets or those given.
+TEST_F(Wheel, ACheckSaysWhatTicketsHoldAndTheShareOfTheRest) {
+  write("tickets.txt", "# my tickets\n1 2 3 4 5 6\n\n4,5,6,7,8,9\r\n1 3 5 7 9 10\n");
+  const CommandResult check = runOrvello({"wheel", "--game", "LOTTO:6/49", "--check", "tickets.txt"});
+  ASSERT_EQ(check.status, 0) << check.err;
+  const std::vector<std::vector<int>> tickets{{1, 2, 3, 4, 5, 6}, {4, 5, 6, 7, 8, 9}, {1, 3, 5, 7, 9, 10}};
+  const std::vector<int> numbers{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const std::vector<std::string> lines = linesOf(check.out);
+  ASSERT_EQ(lines.size(), 1U + 21U) << check.out;
+  EXPECT_EQ(lines[0], "# 3 tickets over the 10 numbers 1 2 3 4 5 6 7 8 9 10");
+  std::size_t at = 1;
+  for (int m = 1; m <= 6; ++m) {
+    for (int t = 1; t <= m; ++t, ++at) {
+      long long draws = 1;
+      for (int i = 0; i < m; ++i) draws = draws * (10 - i) / (i + 1);
+      const long long held = drawsHeld(numbers, t, m, tickets);
+      std::string expected = std::to_string(t) + " if " + std::to_string(m) + ": ";
+      expected += held == draws ? "held in every one of the " + grouped(draws) + " draws"
+                                : grouped(held) + " of the " + grouped(draws) + " draws (";
+      EXPECT_TRUE(lines[at].starts_with(expected)) << lines[at] << " / " << expected;
+    }
+  }
+  // Over numbers given, a ticket's number outside them is refused; a line
+  // that is no ticket is named.
+  const CommandResult wider = runOrvello({"wheel", "--game", "LOTTO:6/49", "--check", "tickets.txt", "--count", "12"});
+  ASSERT_EQ(wider.status, 0) << wider.err;
+  EXPECT_EQ(linesOf(wider.out)[1], "1 if 1: 10 of the 12 draws (83.33%)");
+  EXPECT_EQ(runOrvello({"wheel", "--game", "LOTTO:6/49", "--check", "tickets.txt", "--count", "8"}).status, 1);
+  write("bad.txt", "1 2 3 4 5 6\n1 2 x\n");
+  const CommandResult bad = runOrvello({"wheel", "--game", "LOTTO:6/49", "--check", "bad.txt"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("bad.txt:2: x is not a number of the game"), std::string::npos) << bad.err;
+  write("empty.txt", "# nothing\n");
+  EXPECT_EQ(runOrvello({"wheel", "--game", "LOTTO:6/49", "--check", "empty.txt"}).status, 1);
+  EXPECT_EQ(runOrvello({"wheel", "--game", "LOTTO:6/49", "--check", "tickets.txt", "--guarantee", "3if3"}).status, 2);
 }
 
 // Ctrl+C during a long search writes the best wheel found so far, proven.
@@ -178,6 +293,51 @@ TEST_F(Wheel, AnInterruptWritesTheBestWheelSoFar) {
   std::vector<int> numbers;
   for (int n = 1; n <= 20; ++n) numbers.push_back(n);
   EXPECT_TRUE(holds(numbers, 4, 6, ticketsOf(written)));
+  // The first line remakes it, the work up to Ctrl+C in place of the
+  // seconds, without SETUP.
+  std::filesystem::remove("SETUP");
+  const std::string command = remakeCommand(written);
+  EXPECT_NE(command.find(" --game LOTTO:6/49+1 "), std::string::npos) << command;
+  EXPECT_EQ(command.find("--seconds"), std::string::npos) << command;
+  const CommandResult remade = runOrvello(wordsOf(command));
+  ASSERT_EQ(remade.status, 0) << remade.err;
+  EXPECT_EQ(ticketsOf(remade.out), ticketsOf(written));
+  EXPECT_EQ(remakeCommand(remade.out), command);
+}
+
+// A second Ctrl+C ends the program at once, even while the wheel is still
+// being completed after the first: 4 if 6 of 49 takes more than a second
+// to fill up however it is cut.
+TEST_F(Wheel, ASecondInterruptEndsTheProgram) {
+  write("SETUP", kLottoSetup);
+  std::string binary = ORVELLO_BINARY;
+  std::vector<std::string> words{binary, "wheel", "--count", "49", "--guarantee", "4if6", "--seconds", "600"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t searching = 0;
+  ASSERT_EQ(posix_spawn(&searching, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  auto catchesInterrupt = [&] {
+    std::ifstream status("/proc/" + std::to_string(searching) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
+    }
+    return false;
+  };
+  for (int wait = 0; wait < 3000 && !catchesInterrupt(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(searching, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(searching, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(searching, &status, 0), searching);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(*read("out.txt"), "");
 }
 
 }  // namespace

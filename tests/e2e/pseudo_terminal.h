@@ -17,18 +17,22 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace orvello::e2e {
 
 // The real program on a pseudo-terminal that the test plays the terminal
 // of, where tmux would answer for itself: every byte the program writes is
 // kept, keys are typed as bytes, and the size changes only when the test
-// says so. Standard error goes to a pipe of its own. The environment is the
-// test's with the given variables set, or removed where nothing is given.
+// says so. Standard error goes to a pipe of its own, or to the terminal
+// too where `errorsOnTerminal`. The environment is the test's with the
+// given variables set, or removed where nothing is given; the arguments
+// follow the program's name.
 class PseudoTerminalRun {
  public:
   PseudoTerminalRun(const std::filesystem::path& directory, int columns, int rows,
-                    const std::map<std::string, std::optional<std::string>>& environment) {
+                    const std::map<std::string, std::optional<std::string>>& environment,
+                    std::vector<std::string> arguments = {}, bool errorsOnTerminal = false) {
     int errors[2];
     if (::pipe2(errors, O_CLOEXEC) != 0) return;
     winsize size{};
@@ -36,7 +40,7 @@ class PseudoTerminalRun {
     size.ws_col = static_cast<unsigned short>(columns);
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      ::dup2(errors[1], STDERR_FILENO);
+      if (!errorsOnTerminal) ::dup2(errors[1], STDERR_FILENO);
       ::close(errors[0]);
       ::close(errors[1]);
       if (::chdir(directory.c_str()) != 0) ::_exit(126);
@@ -47,7 +51,10 @@ class PseudoTerminalRun {
           ::unsetenv(name.c_str());
         }
       }
-      ::execl(ORVELLO_BINARY, ORVELLO_BINARY, static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(ORVELLO_BINARY)};
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      ::execv(ORVELLO_BINARY, argv.data());
       ::_exit(127);
     }
     ::close(errors[1]);

@@ -120,6 +120,10 @@ TEST(BacktestStatsTest, ReportsWorkedOutByHand) {
   EXPECT_NEAR(report.z, 2 / std::sqrt(1.5), 1e-12);
   EXPECT_NEAR(report.pValue, 0.11675, 1e-5);
   EXPECT_FALSE(report.betterThanRandom);
+  EXPECT_EQ(report.draws, 3U);
+  // Found nine times in ten at 5%: a shift of 1.6449 + 1.2816 standard
+  // deviations of the total, sqrt(1.5), over 6 plays of mean 1.
+  EXPECT_NEAR(report.detectableShare, (1.644854 + 1.281552) * std::sqrt(1.5) / 6, 1e-5);
 
   EXPECT_THROW(backtestReports(random, {{.name = "one draw", .matches = {{1}}, .fair = {fair}}}),
                std::invalid_argument);
@@ -129,6 +133,41 @@ TEST(BacktestStatsTest, ReportsWorkedOutByHand) {
                std::invalid_argument);
   EXPECT_THROW(backtestReports(random, {{.name = "moments", .matches = {{1}, {1}}, .fair = {fair}}}),
                std::invalid_argument);
+}
+
+TEST(BacktestStatsTest, NormalQuantilesAsTabled) {
+  for (const auto& [p, z] : std::vector<std::pair<double, double>>{
+           {0.5, 0}, {0.9, 1.281552}, {0.95, 1.644854}, {0.995, 2.575829}, {0.025, -1.959964}}) {
+    EXPECT_NEAR(normalQuantile(p), z, 1e-6) << p;
+  }
+  EXPECT_THROW(normalQuantile(1), std::invalid_argument);
+}
+
+// The control is reported as the others are but is never a claim, however
+// well it does; the claims are the others', corrected for their number.
+TEST(BacktestStatsTest, TheControlIsNoClaimAndTheEffectsShrinkWithMoreDraws) {
+  const RandomMatches random = randomMatches({{.lowest = 1, .highest = 4, .drawn = 2, .picked = 2}});
+  const FairMoments fair{.mean = 2, .variance = 0.5, .thirdCumulant = 0};
+  const auto sample = [&](std::size_t draws, int matches, bool control) {
+    return MethodSample{.name = control ? "random" : "hot",
+                        .matches = std::vector<std::vector<int>>(draws, {matches, matches}),
+                        .fair = std::vector<FairMoments>(draws, fair),
+                        .control = control};
+  };
+  const auto reports = backtestReports(random, {sample(40, 2, true), sample(40, 2, false), sample(160, 1, false)});
+  ASSERT_EQ(reports.size(), 3U);
+  EXPECT_TRUE(reports[0].control);
+  EXPECT_LT(reports[0].pValue, 1e-6);
+  EXPECT_FALSE(reports[0].betterThanRandom);
+  EXPECT_EQ(reports[0].detectableShare, 0);
+  EXPECT_TRUE(reports[1].betterThanRandom);
+  EXPECT_FALSE(reports[2].betterThanRandom);
+  // Two claims at 1%: the first step at 0.5%.
+  const double shifts = normalQuantile(0.995) + normalQuantile(0.9);
+  EXPECT_NEAR(reports[1].detectableShare, shifts * std::sqrt(40 * 0.5) / 80, 1e-9);
+  // Four times the draws, half the effect.
+  EXPECT_NEAR(reports[2].detectableShare, reports[1].detectableShare / 2, 1e-9);
+  EXPECT_EQ(reports[2].draws, 160U);
 }
 
 // A backtest of 6/49 as the command runs one: for each of the last draws,
@@ -142,7 +181,7 @@ class SimulatedBacktest {
   std::vector<MethodReport> run(int earlierDraws, int testedDraws, int plays) {
     std::vector<std::vector<int>> history;
     for (int d = 0; d < earlierDraws; ++d) history.push_back(draw());
-    std::vector<MethodSample> samples = {{.name = "random", .matches = {}, .fair = {}},
+    std::vector<MethodSample> samples = {{.name = "random", .matches = {}, .fair = {}, .control = true},
                                          {.name = "hot", .matches = {}, .fair = {}},
                                          {.name = "cool", .matches = {}, .fair = {}}};
     for (int d = 0; d < testedDraws; ++d) {
@@ -212,6 +251,7 @@ class SimulatedBacktest {
   std::vector<double> weight_;
 };
 
+// Random is the control: only hot and cool can be called better.
 TEST(BacktestStatsTest, OnFairHistoriesNoMethodIsCalledBetterAlmostAlways) {
   int misled = 0;
   for (unsigned seed = 1; seed <= 100; ++seed) {

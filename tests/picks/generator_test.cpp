@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,6 +148,63 @@ TEST(DrawPlay, HotDigitsWithAStrayTenTakeTheMostDrawnDigits) {
       countedState(digitGame(3), PickMethod::HotNumbers, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 4, 6});
   for (const Play& play : drawPlays(state, 20)) {
     for (int digit : play) EXPECT_TRUE(digit == 4 || digit == 6) << digit;
+  }
+}
+
+// Drawn from one seeded stream, each play of 5 of 1..12 with a sum of 25 to
+// 35 comes about equally often: Pearson's statistic stays below the point
+// its distribution passes once in about a billion fair runs.
+TEST(DrawFilteredPlays, PlaysAreUniformOverThoseThatPass) {
+  ProgramState state = countedState(lottoGame("LOTTO", 5, 12), PickMethod::MonteCarlo, {});
+  PlayFilters filters;
+  filters.sum = InclusiveRange{25, 35};
+  const BigUnsigned kept = countPassingPlays({1, 12, 5}, filters);
+  const int plays = std::stoi(kept.toString());
+  ASSERT_GT(plays, 100);
+  const int each = 60;
+  std::map<Play, int> seen;
+  for (int draw = 0; draw < plays * each; ++draw) {
+    const std::vector<Play> drawn = drawFilteredPlays(state, filters, 1);
+    ASSERT_EQ(drawn.size(), 1U);
+    ASSERT_TRUE(passesFilters(filters, drawn.front()));
+    seen[drawn.front()] += 1;
+  }
+  EXPECT_EQ(static_cast<int>(seen.size()), plays);
+  double statistic = 0;
+  for (const auto& [play, times] : seen) statistic += (times - each) * (times - each) / static_cast<double>(each);
+  const double freedom = plays - 1;
+  EXPECT_LT(statistic, freedom + 6 * std::sqrt(2 * freedom));
+  // And not suspiciously even, as a sequence walked in order would be.
+  EXPECT_GT(statistic, freedom - 6 * std::sqrt(2 * freedom));
+}
+
+TEST(DrawFilteredPlays, ManyPlaysAreDistinctAndARunTakesThemInTurn) {
+  ProgramState state = countedState(lottoGame("LOTTO", 6, 49), PickMethod::MonteCarlo, {});
+  PlayFilters filters;
+  filters.sum = InclusiveRange{21, 23};  // 1 2 3 4 5 6, 1 2 3 4 5 7, 1 2 3 4 5 8 and 1 2 3 4 6 7
+  const std::vector<Play> drawn = drawFilteredPlays(state, filters, 4);
+  EXPECT_EQ(std::set<Play>(drawn.begin(), drawn.end()),
+            (std::set<Play>{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 8}, {1, 2, 3, 4, 6, 7}}));
+  EXPECT_THROW(drawFilteredPlays(state, filters, 5), std::invalid_argument);
+  state.run.playsWanted = 4;
+  std::vector<Play> made;
+  std::size_t next = 0;
+  makePlays(state, [&] { made.push_back(picksOf(state)); return true; }, [&] { setPicks(state, drawn[next++]); });
+  EXPECT_EQ(made, drawn);
+}
+
+TEST(DrawFilteredPlays, IndicesBelowARangeCoverItEvenly) {
+  ProgramState state = countedState(lottoGame("LOTTO", 6, 49), PickMethod::MonteCarlo, {});
+  for (const std::uint64_t range : {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{1} << 24,
+                                    (std::uint64_t{1} << 40) + 7, ~std::uint64_t{0}}) {
+    std::uint64_t highest = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const std::uint64_t index = randomIndexBelow(state.random, range);
+      ASSERT_LT(index, range);
+      highest = std::max(highest, index);
+    }
+    // The top of the range is reached: no bits lost on the way.
+    EXPECT_GE(highest, range - 1 - range / 256) << range;
   }
 }
 

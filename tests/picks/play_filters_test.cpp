@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -168,6 +169,57 @@ TEST(PlayFiltersTest, VerdictNamesFiltersThatKeepTooFewPlays) {
   // Each filter can be met, but not together.
   EXPECT_EQ(filterVerdict(small, Filters().sum(12, 12).consecutiveAtMost(1), 1).problem,
             "no play of 3 numbers from 1 to 5 passes these filters");
+}
+
+// Every play of the shape that passes, ascending, in order.
+std::set<std::vector<int>> passingByHand(const PlayShape& shape, const PlayFilters& filters) {
+  std::set<std::vector<int>> kept;
+  std::vector<int> play;
+  for (int i = 0; i < shape.picked; ++i) play.push_back(shape.lowest + i);
+  while (true) {
+    if (keptByHand(filters, play)) kept.insert(play);
+    int i = shape.picked - 1;
+    while (i >= 0 && play[i] == shape.highest - (shape.picked - 1 - i)) --i;
+    if (i < 0) return kept;
+    play[i] += 1;
+    for (int j = i + 1; j < shape.picked; ++j) play[j] = play[j - 1] + 1;
+  }
+}
+
+TEST(PlayFiltersTest, DrawingEveryIndexGivesEveryPassingPlayOnce) {
+  const PlayShape six{.lowest = 1, .highest = 22, .picked = 6};
+  const PlayShape fromZero{.lowest = 0, .highest = 15, .picked = 4};
+  const std::vector<std::pair<PlayShape, PlayFilters>> cases = {
+      {{.lowest = 1, .highest = 14, .picked = 6}, {}},
+      {six, Filters().sum(69, 69)},
+      {six, Filters().odd(0, 2).consecutiveAtMost(1)},
+      {six, Filters().sum(50, 90).odd(2, 4).consecutiveAtMost(2).include({8}).exclude({9, 21})},
+      {six, Filters().consecutiveAtMost(2).include({4, 5, 6})},
+      {fromZero, Filters().sum(10, 30).odd(1, 2).consecutiveAtMost(2)},
+      {{.lowest = 1, .highest = 9, .picked = 1}, Filters().sum(3, 7)},
+  };
+  for (const auto& [shape, filters] : cases) {
+    const std::set<std::vector<int>> expected = passingByHand(shape, filters);
+    // Index 0 each time: the first play not drawn yet, so every play in turn.
+    const auto plays = drawPassingPlays(shape, filters, expected.size(), [](std::uint64_t) { return 0; });
+    EXPECT_EQ(std::set<std::vector<int>>(plays.begin(), plays.end()), expected);
+    EXPECT_EQ(plays.size(), expected.size());
+    // The last index each time: the same plays, the other way round.
+    const auto backwards =
+        drawPassingPlays(shape, filters, expected.size(), [](std::uint64_t range) { return range - 1; });
+    EXPECT_TRUE(std::equal(plays.begin(), plays.end(), backwards.rbegin(), backwards.rend()));
+  }
+}
+
+TEST(PlayFiltersTest, DrawingRefusesWhatKeepsTooFewPlaysOrCannotBeCounted) {
+  const PlayShape lotto{.lowest = 1, .highest = 49, .picked = 6};
+  const auto first = [](std::uint64_t) -> std::uint64_t { return 0; };
+  EXPECT_EQ(drawPassingPlays(lotto, Filters().sum(21, 21), 1, first),
+            (std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}}));
+  EXPECT_THROW(drawPassingPlays(lotto, Filters().sum(21, 21), 2, first), std::invalid_argument);
+  EXPECT_THROW(drawPassingPlays(lotto, Filters().sum(300, 400), 1, first), std::invalid_argument);
+  // C(200, 60) plays do not fit the drawing's 64-bit counts.
+  EXPECT_THROW(drawPassingPlays({.lowest = 1, .highest = 200, .picked = 60}, {}, 1, first), std::invalid_argument);
 }
 
 }  // namespace

@@ -103,9 +103,67 @@ TEST(Wheels, SteinerSystemsAreBuiltAndMeetTheBound) {
     const WheelResult wheel = makeWheel(ask(c.v, c.k, c.t, c.t));
     EXPECT_EQ(wheel.tickets.size(), c.tickets) << what;
     EXPECT_EQ(wheel.lowerBound, c.tickets) << what;
-    EXPECT_EQ(wheel.madeBy, "Steiner system " + what);
+    EXPECT_TRUE(wheel.madeBy.starts_with("Steiner system " + what + ", ")) << wheel.madeBy;
     EXPECT_TRUE(isWheel(c.v, c.k, c.t, c.t, wheel.tickets)) << what;
   }
+}
+
+// Every design holds every t-set (the tests' own proof) in C(v,t)/C(k,t)
+// blocks of k points: so each t-set exactly once.
+TEST(Wheels, EveryKnownDesignIsASteinerSystem) {
+  std::set<std::string> built;
+  for (const Design& design : knownDesigns()) {
+    const std::string what = "S(" + std::to_string(design.t) + "," + std::to_string(design.k) + "," +
+                             std::to_string(design.v) + "), " + design.family;
+    built.insert(what.substr(0, what.find(')') + 1));
+    EXPECT_EQ(design.blocks.size(), subsetCount(design.v, design.t) / subsetCount(design.k, design.t)) << what;
+    EXPECT_EQ(subsetCount(design.v, design.t) % subsetCount(design.k, design.t), 0U) << what;
+    EXPECT_TRUE(isWheel(design.v, design.k, design.t, design.t, design.blocks)) << what;
+  }
+  for (const char* needed : {"S(5,8,24)", "S(4,7,23)", "S(3,6,22)", "S(5,6,12)", "S(4,5,11)", "S(3,6,26)", "S(3,5,17)",
+                             "S(2,3,7)", "S(2,4,13)", "S(2,5,21)", "S(2,6,31)", "S(2,8,57)", "S(2,3,9)", "S(2,4,16)",
+                             "S(2,5,25)", "S(2,7,49)", "S(2,8,64)"}) {
+    EXPECT_TRUE(built.contains(needed)) << needed;
+  }
+}
+
+// The designs where they fit, at once; cut down where the numbers are
+// fewer, with the search going on from them.
+TEST(Wheels, KnownDesignsAreTheWheelsTheyFit) {
+  struct Case {
+    int v, k, t, m;
+    std::size_t tickets;
+  };
+  const std::vector<Case> cases = {
+      {24, 8, 5, 5, 759}, {23, 7, 4, 4, 253}, {26, 6, 3, 3, 130}, {17, 5, 3, 3, 68},
+      {49, 7, 2, 2, 56},  {57, 8, 2, 2, 57},  {13, 4, 2, 2, 13},
+  };
+  for (const Case& c : cases) {
+    const WheelResult wheel = makeWheel(ask(c.v, c.k, c.t, c.m));
+    EXPECT_EQ(wheel.tickets.size(), c.tickets) << c.v << " " << c.t << "if" << c.m;
+    EXPECT_EQ(wheel.lowerBound, c.tickets);
+    EXPECT_TRUE(wheel.madeBy.starts_with("Steiner system")) << wheel.madeBy;
+    EXPECT_TRUE(isWheel(c.v, c.k, c.t, c.m, wheel.tickets));
+  }
+  // 25 of the 26 numbers: no ticket lost, none grown past the design's.
+  const std::optional<Construction> cut = knownConstruction(25, 6, 3, 3);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_EQ(cut->name, "cut down from the Steiner system S(3,6,26)");
+  EXPECT_EQ(cut->tickets.size(), 130U);
+  EXPECT_TRUE(isWheel(25, 6, 3, 3, cut->tickets));
+  // Two groups of 15, each the cut-down S(3,5,17): 5 drawn put 3 into one.
+  const std::optional<Construction> halves = knownConstruction(30, 5, 3, 5);
+  ASSERT_TRUE(halves.has_value());
+  EXPECT_EQ(halves->name, "2 groups of the numbers, each wheeled");
+  EXPECT_LE(halves->tickets.size(), 2 * 68U);
+  EXPECT_TRUE(isWheel(30, 5, 3, 5, halves->tickets));
+  const std::optional<Construction> thirds = knownConstruction(20, 4, 2, 5);
+  ASSERT_TRUE(thirds.has_value());
+  EXPECT_TRUE(isWheel(20, 4, 2, 5, thirds->tickets)) << thirds->name;
+  // A covering is a wheel for more drawn: 3 if 5 of 17 in tickets of 5.
+  const std::optional<Construction> more = knownConstruction(17, 5, 3, 5);
+  ASSERT_TRUE(more.has_value());
+  EXPECT_TRUE(isWheel(17, 5, 3, 5, more->tickets));
 }
 
 TEST(Wheels, SimpleCasesAreBuiltAtTheirBound) {
@@ -208,7 +266,8 @@ TEST(Wheels, RefusalsSayWhyInOneLine) {
       {ask(10, 6, 3, 11), "cannot put 11 numbers among 10"},
       {ask(10, 6, 0, 6), "at least 1 number"},
       {ask(65, 6, 2, 2), "at most 64 numbers"},
-      {ask(49, 6, 3, 6), "(13983816, at most 2000000)"},
+      {ask(60, 7, 5, 7), "(386206920, at most 16000000)"},
+      {ask(64, 60, 7, 61), "too many sets of 6 of 64 numbers to prove"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> refusal = wheelRefusal(c.ask);
@@ -217,7 +276,8 @@ TEST(Wheels, RefusalsSayWhyInOneLine) {
     EXPECT_EQ(refusal->find('\n'), std::string::npos) << *refusal;
     EXPECT_THROW(makeWheel(c.ask), std::invalid_argument) << c.says;
   }
-  for (const WheelAsk& fine : {ask(30, 6, 3, 6), ask(49, 6, 3, 3), ask(6, 6, 6, 6), ask(40, 5, 5, 5)}) {
+  for (const WheelAsk& fine : {ask(30, 6, 3, 6), ask(49, 6, 3, 3), ask(6, 6, 6, 6), ask(40, 5, 5, 5),
+                               ask(49, 6, 3, 6), ask(49, 6, 4, 6), ask(49, 6, 1, 6)}) {
     EXPECT_EQ(wheelRefusal(fine), std::nullopt) << fine.numbers << " " << fine.t << "if" << fine.m;
   }
 }
@@ -273,11 +333,62 @@ TEST(Wheels, StoppedOrPastTheDeadlineTheBestWheelSoFarIsValid) {
   EXPECT_EQ(reports, 2);
 }
 
-TEST(WheelProof, AgreesWithAPlainCheckAndNamesADrawMissed) {
+// Three lines of the Fano plane hold 9 of the 21 pairs of 7 numbers, the
+// most three triples can; seven hold them all, and more are not needed.
+TEST(Wheels, AFewTicketsHoldAsManyDrawsAsTheyCan) {
+  // A small effort: short of a full wheel the search spends all it is given.
+  const auto ask = [](int v, int k, int t, int m) {
+    WheelAsk a = testing::ask(v, k, t, m);
+    a.effort = 2'000'000;
+    return a;
+  };
+  const WheelResult three = wheelOfTickets(ask(7, 3, 2, 2), 3);
+  ASSERT_EQ(three.tickets.size(), 3U);
+  EXPECT_EQ(wheelCover(7, 2, 2, three.tickets).missed, 21U - 9U);
+  for (const std::size_t tickets : {std::size_t{7}, std::size_t{10}}) {
+    const WheelResult all = wheelOfTickets(ask(7, 3, 2, 2), tickets);
+    EXPECT_EQ(all.tickets.size(), 7U);
+    EXPECT_TRUE(isWheel(7, 3, 2, 2, all.tickets));
+  }
+  const WheelResult some = wheelOfTickets(ask(14, 6, 4, 6), 3);
+  EXPECT_EQ(some.tickets.size(), 3U);
+  EXPECT_GT(wheelCover(14, 4, 6, some.tickets).missed, 0U);
+  EXPECT_THROW(wheelOfTickets(ask(7, 3, 2, 2), 0), std::invalid_argument);
+}
+
+// Filled up from any start, the tickets become a wheel and keep the start.
+TEST(WheelProof, FillingUpMakesAWheelOfTheTicketsGiven) {
+  struct Shape {
+    int v, k, t, m;
+  };
+  const std::vector<Shape> shapes = {{12, 6, 3, 6}, {14, 5, 4, 4}, {10, 3, 2, 5}, {9, 4, 1, 3},
+                                     {11, 6, 6, 6}, {16, 6, 4, 6}, {8, 2, 2, 2}};
+  for (const auto& [v, k, t, m] : shapes) {
+    Tickets given = {{}};
+    for (int n = 0; n < k; ++n) given.front().push_back(v - 1 - n);
+    std::sort(given.front().begin(), given.front().end());
+    const Tickets filled = filledWheel(v, k, t, m, given);
+    EXPECT_TRUE(isWheel(v, k, t, m, filled)) << v << " " << k << " " << t << "if" << m;
+    ASSERT_FALSE(filled.empty());
+    EXPECT_EQ(filled.front(), given.front());
+    EXPECT_EQ(filledWheel(v, k, t, m, filled), filled) << "a wheel needs nothing more";
+  }
+}
+
+TEST(WheelProof, CountsTheDrawsMissedAsAPlainCheckDoesAndNamesTheFirst) {
   std::mt19937 random(5);
+  struct Shape {
+    int v, k, t, m;
+  };
+  std::vector<Shape> shapes;
   for (int trial = 0; trial < 40; ++trial) {
-    const int v = 8 + trial % 5, k = 4 + trial % 3, t = 2 + trial % 2, m = t + trial % 3;
-    Tickets tickets(static_cast<std::size_t>(2 + trial % 6));
+    shapes.push_back({8 + trial % 5, 4 + trial % 3, 2 + trial % 2, 2 + trial % 2 + trial % 3});
+  }
+  // One in common, all drawn, the whole ticket matched, and 64 numbers.
+  shapes.insert(shapes.end(), {{9, 3, 1, 4}, {7, 4, 2, 7}, {9, 4, 4, 5}, {64, 5, 2, 2}, {64, 8, 2, 3}, {10, 1, 1, 1}});
+  for (std::size_t trial = 0; trial < shapes.size(); ++trial) {
+    const int v = shapes[trial].v, k = shapes[trial].k, t = shapes[trial].t, m = shapes[trial].m;
+    Tickets tickets(2 + trial % 6 + (v == 64 ? 60 : 0));
     for (auto& ticket : tickets) {
       std::vector<int> numbers(static_cast<std::size_t>(v));
       for (int n = 0; n < v; ++n) numbers[static_cast<std::size_t>(n)] = n;
@@ -285,13 +396,20 @@ TEST(WheelProof, AgreesWithAPlainCheckAndNamesADrawMissed) {
       ticket.assign(numbers.begin(), numbers.begin() + k);
       std::sort(ticket.begin(), ticket.end());
     }
-    const bool holds = static_cast<bool>(isWheel(v, k, t, m, tickets));
-    const std::optional<std::vector<int>> missed = drawTheWheelMisses(v, t, m, tickets);
-    EXPECT_EQ(!missed.has_value(), holds) << "trial " << trial;
-    if (missed) {
-      EXPECT_EQ(static_cast<int>(missed->size()), m);
-      for (const auto& ticket : tickets) EXPECT_LT(common(*missed, ticket), t) << "trial " << trial;
-    }
+    std::uint64_t draws = 0, missedByHand = 0;
+    std::optional<std::vector<int>> firstByHand;
+    eachDraw(v, m, [&](const std::vector<int>& draw) {
+      ++draws;
+      if (std::none_of(tickets.begin(), tickets.end(), [&](const auto& ticket) { return common(draw, ticket) >= t; })) {
+        ++missedByHand;
+        if (!firstByHand) firstByHand = draw;
+      }
+    });
+    const WheelCover cover = wheelCover(v, t, m, tickets);
+    EXPECT_EQ(cover.draws, draws) << "trial " << trial;
+    EXPECT_EQ(cover.missed, missedByHand) << "trial " << trial;
+    EXPECT_EQ(cover.firstMissed, firstByHand) << "trial " << trial;
+    EXPECT_EQ(wheelHolds(v, t, m, tickets), static_cast<bool>(isWheel(v, k, t, m, tickets))) << "trial " << trial;
   }
   Tickets lessOne = steiner5612();
   const std::vector<int> removed = lessOne.back();
