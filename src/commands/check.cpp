@@ -7,6 +7,7 @@
 #include "commands/fields.h"
 #include "commands/game_data.h"
 #include "commands/text_decoder.h"
+#include "picks/digit_bets.h"
 #include "picks/listing_text.h"
 
 namespace orvello::commands {
@@ -15,13 +16,29 @@ namespace {
 
 const std::string kCheckHelp = std::string(
     "usage: orvello check [--game GAME] [--plays FILE] NUMBERS...\n"
+    "       orvello check [--game GAME] [--plays FILE] --date DATE | --from DATE --draws N\n"
+    "                     | --since DATE | --all [--at-least N]\n"
     "Checks plays against a draw: NUMBERS are the draw's numbers, each pool's in\n"
     "turn (\"+\" between them, or not: 3 7 12 25 31 + 4 9), the bonus numbers last.\n"
     "The plays are read from FILE (- or none: standard input), as orvello plays\n"
     "or a saved listing writes them, and each is answered as it is read: the\n"
     "numbers it matched, pool by pool (3+1), a keno ticket's as 7 of 10, a digit\n"
-    "game's digit by digit in place; then a summary line.\n") +
-    kGameOptionHelp + "  --plays FILE    where the plays are\n";
+    "game's digit by digit in place and the bets it wins (straight, its box as\n"
+    "3-way or 6-way, 4-, 6-, 12- or 24-way, front pair, back pair); then a\n"
+    "summary line.\n"
+    "Against the stored draws instead, oldest first: a line for each draw and\n"
+    "play that met a line (DATE  PLAY: WHAT IT MATCHED), then a summary of the\n"
+    "draws checked and the lines met by kind. A line is met with at least half\n"
+    "of a play's numbers (rounded up) matched over its pools, or N with\n"
+    "--at-least; a digit ticket meets one when it wins a bet (with --at-least,\n"
+    "when N digits are in place). Draws without a date are checked by --all only.\n") +
+    kGameOptionHelp +
+    "  --plays FILE    where the plays are\n"
+    "  --date DATE     the draws of that day (YYYY-MM-DD)\n"
+    "  --from DATE     advance play: the N draws from that day on, with --draws N\n"
+    "  --since DATE    every draw from that day on\n"
+    "  --all           every stored draw\n"
+    "  --at-least N    with the stored draws: the numbers matched that meet a line\n";
 
 using Groups = std::vector<std::vector<int>>;
 
@@ -198,6 +215,8 @@ struct Match {
   std::vector<int> key;  // the sort of the summary: each pool's matches (and spots), the bonus
   std::string result;    // "3+1", "2 matches", "7 of 10"
   std::string shown;     // "(7 12 31 + 9)"
+  std::string bets;      // a digit ticket's bets won: "straight, 3-way box"
+  int matched = 0;       // over every pool
 };
 
 Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
@@ -223,6 +242,7 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
       }
     }
     hitCounts.push_back(count);
+    match.matched += count;
     match.key.push_back(count);
     if (game.style == GameStyle::Keno) match.key.push_back(static_cast<int>(numbers.size()));
     matched.push_back(hits);
@@ -233,6 +253,14 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
     for (std::size_t p = 0; p < hitCounts.size(); ++p) match.result += (p > 0 ? "+" : "") + std::to_string(hitCounts[p]);
   } else {
     match.result = hitCounts.front() == 0 ? std::string("no match") : counted(hitCounts.front(), "match", "matches");
+  }
+  if (digits) {
+    const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
+    match.bets = digitBetsText(bets, play.groups.front());
+    match.key.push_back(bets.straight);
+    match.key.push_back(bets.box);
+    match.key.push_back(bets.frontPair);
+    match.key.push_back(bets.backPair);
   }
   std::string bonusHits;
   if (game.bonusDrawn > 0) {
@@ -255,15 +283,44 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
   return match;
 }
 
-int runCheck(const Arguments& arguments, Io& io) {
-  const GameModel game = gameOf(arguments);
-  const Draw draw = readDraw(game, arguments.rest());
-  InputText input(arguments.value("--plays").value_or("-"), io.in);
-  const std::string& label = input.label();
-  PlaysReader plays(game, input.stream(), label);
-  // Each result as its play is read: written out before the input is
-  // waited for, so that a reader at the other end of a pipe is answered.
-  std::map<std::vector<int>, std::pair<std::string, long long>, std::greater<>> results;
+// What a play's line says, and the kind the summary counts it under.
+std::string lineText(const Match& match) {
+  std::string text = match.result + match.shown;
+  if (!match.bets.empty()) text.append("; ").append(match.bets);
+  return text;
+}
+std::string kindText(const Match& match) {
+  return match.bets.empty() ? match.result : match.result + " (" + match.bets + ")";
+}
+
+// The kinds of results, most matched first, each with how many had it.
+using ResultCounts = std::map<std::vector<int>, std::pair<std::string, long long>, std::greater<>>;
+void countResult(ResultCounts& counts, const Match& match) {
+  auto& entry = counts[match.key];
+  entry.first = kindText(match);
+  ++entry.second;
+}
+std::string countsText(const ResultCounts& counts) {
+  std::string text;
+  for (const auto& [key, result] : counts) {
+    text += text.empty() ? " " : ", ";
+    text += std::to_string(result.second) + " with " + result.first;
+  }
+  return text;
+}
+
+// The bad lines said, and the status they leave.
+int badLinesStatus(long long badLines, const std::string& label, Io& io) {
+  if (badLines == 0) return kDone;
+  io.err << "orvello check: " << counted(badLines, "bad line", "bad lines") << " in " << label << "\n";
+  return kBadData;
+}
+
+// Plays against one draw typed on the command line, each answered as it is
+// read: written out before the input is waited for, so that a reader at
+// the other end of a pipe is answered.
+int checkTypedDraw(const GameModel& game, const Draw& draw, PlaysReader& plays, const std::string& label, Io& io) {
+  ResultCounts results;
   long long checked = 0, badLines = 0;
   std::string bad;
   for (;;) {
@@ -277,33 +334,186 @@ int runCheck(const Arguments& arguments, Io& io) {
     }
     const Match match = matchOf(game, draw, *play);
     ++checked;
-    auto& entry = results[match.key];
-    entry.first = match.result;
-    ++entry.second;
-    io.out << playText(play->groups) << ": " << match.result << match.shown << "\n";
+    countResult(results, match);
+    io.out << playText(play->groups) << ": " << lineText(match) << "\n";
   }
-  if (input.stream().bad()) throw DataError{label + ": cannot be read"};
-  if (checked > 0) {
-    std::string summary = counted(checked, "play", "plays") + ":";
-    bool first = true;
-    for (const auto& [key, result] : results) {
-      summary += first ? " " : ", ";
-      summary += std::to_string(result.second) + " with " + result.first;
-      first = false;
+  if (checked > 0) io.out << counted(checked, "play", "plays") << ":" << countsText(results) << "\n";
+  const int status = badLinesStatus(badLines, label, io);
+  if (checked == 0 && status == kDone) throw DataError{label + ": no plays"};
+  return status;
+}
+
+// Which stored draws the plays are checked against.
+struct StoredChoice {
+  enum class Kind { Date, From, Since, All } kind = Kind::All;
+  DrawDate date;
+  int draws = 0;                // --from's
+  std::optional<int> atLeast;   // the numbers matched that meet a line
+};
+
+DrawDate dateOf(const std::string& option, const std::string& text) {
+  const auto date = parseDrawDate(text);
+  if (!date) throw UsageError{option + " " + shown(text) + ": give a day as YYYY-MM-DD"};
+  return *date;
+}
+
+int positiveOf(const std::string& option, const std::string& text, int most) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > most) throw UsageError{option + " " + shown(text) + ": give a count of 1 to " + std::to_string(most)};
+    value = value * 10 + (c - '0');
+  }
+  if (text.empty() || value < 1 || value > most) {
+    throw UsageError{option + " " + shown(text) + ": give a count of 1 to " + std::to_string(most)};
+  }
+  return value;
+}
+
+// Nothing when the draw is typed on the command line.
+std::optional<StoredChoice> storedChoiceOf(const Arguments& arguments) {
+  StoredChoice choice;
+  int ways = 0;
+  if (const auto date = arguments.value("--date")) {
+    ++ways;
+    choice = {StoredChoice::Kind::Date, dateOf("--date", *date), 0, {}};
+  }
+  if (const auto date = arguments.value("--from")) {
+    ++ways;
+    const auto draws = arguments.value("--draws");
+    if (!draws) throw UsageError{"--from needs --draws N: the advance play's count of draws"};
+    choice = {StoredChoice::Kind::From, dateOf("--from", *date), positiveOf("--draws", *draws, 100000), {}};
+  } else if (arguments.value("--draws")) {
+    throw UsageError{"--draws goes with --from DATE"};
+  }
+  if (const auto date = arguments.value("--since")) {
+    ++ways;
+    choice = {StoredChoice::Kind::Since, dateOf("--since", *date), 0, {}};
+  }
+  if (arguments.has("--all")) {
+    ++ways;
+    choice = {StoredChoice::Kind::All, {}, 0, {}};
+  }
+  if (ways > 1 || (ways == 1 && !arguments.rest().empty())) {
+    throw UsageError{"give the draw's numbers, or one of --date, --from, --since and --all"};
+  }
+  if (const auto atLeast = arguments.value("--at-least")) {
+    if (ways == 0) throw UsageError{"--at-least goes with the stored draws (--date, --from, --since or --all)"};
+    choice.atLeast = positiveOf("--at-least", *atLeast, 1000);
+  }
+  if (ways == 0) return std::nullopt;
+  return choice;
+}
+
+// A stored draw as the lines name it: its date, or where it has none its
+// place counted from the oldest ("draw 17").
+struct CheckedDraw {
+  const Draw* draw = nullptr;
+  std::string name;
+};
+
+std::vector<CheckedDraw> chosenDraws(const GameModel& game, const std::vector<Draw>& stored, const StoredChoice& choice,
+                                     Io& io) {
+  std::vector<CheckedDraw> chosen;
+  long long undated = 0;
+  for (std::size_t i = stored.size(); i-- > 0;) {
+    const Draw& draw = stored[i];
+    const std::string name = draw.date ? drawDateText(*draw.date) : "draw " + std::to_string(stored.size() - i);
+    if (choice.kind == StoredChoice::Kind::All) {
+      chosen.push_back({&draw, name});
+      continue;
     }
-    io.out << summary << "\n";
+    if (!draw.date) {
+      ++undated;
+      continue;
+    }
+    const bool wanted = choice.kind == StoredChoice::Kind::Date ? *draw.date == choice.date : *draw.date >= choice.date;
+    if (!wanted) continue;
+    if (choice.kind == StoredChoice::Kind::From && static_cast<int>(chosen.size()) == choice.draws) break;
+    chosen.push_back({&draw, name});
   }
-  if (badLines > 0) {
-    io.err << "orvello check: " << counted(badLines, "bad line", "bad lines") << " in " << label << "\n";
-    return kBadData;
+  const std::string day = drawDateText(choice.date);
+  if (undated > 0) io.err << "orvello check: " << counted(undated, "draw without a date", "draws without a date") << " not checked (--all checks them)\n";
+  if (chosen.empty()) {
+    std::string text = drawsFileLabel(game) + ": no draw ";
+    text += choice.kind == StoredChoice::Kind::Date ? "of " + day : "from " + day + " on";
+    const auto newest = std::find_if(stored.begin(), stored.end(), [](const Draw& d) { return d.date.has_value(); });
+    text += newest == stored.end() ? std::string(" (none has a date)") : " (the newest dated draw is of " + drawDateText(*newest->date) + ")";
+    throw DataError{text};
   }
-  if (checked == 0) throw DataError{label + ": no plays"};
-  return kDone;
+  if (choice.kind == StoredChoice::Kind::From && static_cast<int>(chosen.size()) < choice.draws) {
+    io.err << "orvello check: " << chosen.size() << " of the " << choice.draws << " draws from " << day
+           << " on are stored\n";
+  }
+  return chosen;
+}
+
+// Whether a play met a line: the numbers matched (at least half of the
+// play's, rounded up, unless `atLeast` says), or a digit ticket's bet won.
+bool lineMet(const GameModel& game, const Match& match, const Play& play, std::optional<int> atLeast) {
+  if (game.style == GameStyle::Digits && !atLeast) return !match.bets.empty();
+  const int picked = static_cast<int>(play.groups.front().size());
+  return match.matched >= atLeast.value_or((picked + 1) / 2);
+}
+
+// Every play against every chosen draw, oldest draw first: a line for each
+// line met, then the summary.
+int checkStoredDraws(const GameModel& game, const StoredChoice& choice, PlaysReader& reader, const std::string& label,
+                     Io& io) {
+  std::vector<Play> plays;
+  long long badLines = 0;
+  std::string bad;
+  while (std::optional<Play> play = reader.next(bad)) {
+    if (!bad.empty()) {
+      ++badLines;
+      io.err << bad << "\n";
+      continue;
+    }
+    plays.push_back(std::move(*play));
+  }
+  if (plays.empty()) {
+    const int status = badLinesStatus(badLines, label, io);
+    if (status == kDone) throw DataError{label + ": no plays"};
+    return status;
+  }
+  const std::vector<Draw> stored = storedDraws(game, io);
+  const std::vector<CheckedDraw> draws = chosenDraws(game, stored, choice, io);
+  ResultCounts met;
+  for (const CheckedDraw& checked : draws) {
+    for (const Play& play : plays) {
+      const Match match = matchOf(game, *checked.draw, play);
+      if (!lineMet(game, match, play, choice.atLeast)) continue;
+      countResult(met, match);
+      io.out << checked.name << "  " << playText(play.groups) << ": " << lineText(match) << "\n";
+    }
+  }
+  std::string summary = counted(static_cast<long long>(draws.size()), "draw", "draws") + " checked";
+  if (draws.size() > 1) summary += " (" + draws.front().name + " to " + draws.back().name + ")";
+  summary += " against " + counted(static_cast<long long>(plays.size()), "play", "plays") + ":";
+  summary += met.empty() ? std::string(" no line met") : countsText(met);
+  io.out << summary << "\n";
+  return badLinesStatus(badLines, label, io);
+}
+
+int runCheck(const Arguments& arguments, Io& io) {
+  const GameModel game = gameOf(arguments);
+  const std::optional<StoredChoice> stored = storedChoiceOf(arguments);
+  std::optional<Draw> typed;
+  if (!stored) typed = readDraw(game, arguments.rest());
+  InputText input(arguments.value("--plays").value_or("-"), io.in);
+  const std::string label = input.label();
+  PlaysReader plays(game, input.stream(), label);
+  const int status = stored ? checkStoredDraws(game, *stored, plays, label, io) : checkTypedDraw(game, *typed, plays, label, io);
+  if (input.stream().bad()) throw DataError{label + ": cannot be read"};
+  return status;
 }
 
 }  // namespace
 
-const Command checkCommand{"check", "check plays against a draw", {}, {"--game", "--plays"}, kCheckHelp.c_str(),
+const Command checkCommand{"check",
+                           "check plays against a draw, or the stored draws",
+                           {"--all"},
+                           {"--game", "--plays", "--date", "--from", "--draws", "--since", "--at-least"},
+                           kCheckHelp.c_str(),
                            runCheck};
 
 }  // namespace orvello::commands
