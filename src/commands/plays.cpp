@@ -6,6 +6,7 @@
 #include "commands/game_data.h"
 #include "commands/play_filter_options.h"
 #include "console/shown_text.h"
+#include "picks/digit_bets.h"
 #include "picks/generator.h"
 #include "picks/listing_text.h"
 #include "picks/pool_counts.h"
@@ -28,7 +29,9 @@ const std::string kPlaysHelp = std::string(
     "  --spots N       a keno ticket's spots (default: the most the game has)\n"
     "  --seed S        0 to 4294967295 (default: chosen at random)\n"
     "  --listing       write the printed listing instead, byte for byte as the printer\n"
-    "                  gets it (headings, pages, form feeds, closing line)\n";
+    "                  gets it (headings, pages, form feeds, closing line)\n"
+    "  --box           a digit game's plays for box bets: no two of them the same\n"
+    "                  digits in another order, and none one digit throughout\n";
 
 struct Method {
   PickMethod method;
@@ -49,7 +52,24 @@ struct PoolDraw {
   MethodCounts counts;
   PlayFilters filters;
   bool filtering = false;
+  bool boxes = false;  // no two plays the same box
 };
+
+// The digits a play of the method draws from: the passing ones, or a thin
+// history's digits next in line.
+std::size_t digitsDrawnFrom(const PoolDraw& draw) {
+  const PickPool from = pickPool(draw.shape, draw.counts);
+  return from.widened ? from.sure.size() : from.passing.size();
+}
+
+// Box plays: refused where the digits drawn from make fewer boxes than plays.
+void checkBoxes(const PoolDraw& draw, long long plays, const std::string& method) {
+  const auto digits = static_cast<int>(digitsDrawnFrom(draw));
+  const long long boxes = distinctBoxes(digits, draw.shape.picks);
+  if (boxes >= plays) return;
+  throw DataError{"the " + std::to_string(digits) + " digits " + method + " plays are drawn from make " +
+                  counted(boxes, "box", "boxes") + ", fewer than the " + std::to_string(plays) + " plays asked for"};
+}
 
 std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& arguments, const Method& method, Io& io,
                                 const std::vector<PlayFilters>& filters, long long plays) {
@@ -96,15 +116,21 @@ std::vector<std::vector<int>> makePlay(std::vector<PoolDraw>& pools, RandomSourc
   for (std::size_t p = 0; p < pools.size(); ++p) {
     PoolDraw& pool = pools[p];
     std::vector<int> numbers = drawPoolPlay(pool.shape, pool.counts, random);
-    // A play that fails the filters, or came before, is drawn again.
+    // A play that fails the filters, or came before (as a box: in any
+    // order, and a box of one digit is none), is drawn again.
+    const auto again = [&] {
+      if (pool.boxes) return boxWays(numbers) == 1 || made[p].contains(boxOf(numbers));
+      return pool.filtering && (!passesFilters(pool.filters, numbers) || made[p].contains(numbers));
+    };
     long long draws = 0;
-    while (pool.filtering && (!passesFilters(pool.filters, numbers) || made[p].contains(numbers))) {
+    while (again()) {
       if (++draws > kMostDraws) {
         throw DataError{"no play passing the filters was found in " + groupedDigits(std::to_string(kMostDraws)) +
                         " draws: they keep too few plays for drawing"};
       }
       numbers = drawPoolPlay(pool.shape, pool.counts, random);
     }
+    if (pool.boxes) made[p].insert(boxOf(numbers));
     if (pool.filtering) made[p].insert(numbers);
     play.push_back(std::move(numbers));
   }
@@ -117,6 +143,7 @@ std::string replayLine(const GameModel& game, const Arguments& arguments, long l
   std::string text = "# orvello plays " + std::to_string(plays) + " --game " + gameOptionText(game) + " --method " +
                      method.name + " --seed " + std::to_string(seed);
   if (game.style == GameStyle::Keno) text += " --spots " + std::to_string(spotsOf(game, arguments));
+  if (arguments.has("--box")) text += " --box";
   for (const char* option : {"--last", "--sum", "--odd", "--consecutive-at-most", "--include", "--exclude"}) {
     if (auto value = arguments.value(option)) text += std::string(" ") + option + " " + shellWord(shown(*value));
   }
@@ -160,7 +187,14 @@ int runPlays(const Arguments& arguments, Io& io) {
   if (anyFilter(filters) && game.style == GameStyle::Digits) {
     throw UsageError{"the filters are for lotto and keno games: a digit game's digits may repeat and count in place"};
   }
+  if (arguments.has("--box") && game.style != GameStyle::Digits) {
+    throw UsageError{"--box is for digit games: a lotto or keno play's numbers are in no order already"};
+  }
   std::vector<PoolDraw> pools = poolDraws(game, arguments, method, io, filters, *plays);
+  if (arguments.has("--box")) {
+    pools.front().boxes = true;
+    checkBoxes(pools.front(), *plays, method.name);
+  }
 
   RandomSource random;
   random.seed(seed);
@@ -187,7 +221,7 @@ const std::string kPlaysHelpWithFilters = kPlaysHelp + kFilterHelp;
 
 }  // namespace
 
-const Command playsCommand{"plays", "make plays, or their printed listing", {"--listing"}, kPlaysValued,
+const Command playsCommand{"plays", "make plays, or their printed listing", {"--listing", "--box"}, kPlaysValued,
                            kPlaysHelpWithFilters.c_str(), runPlays};
 
 }  // namespace orvello::commands

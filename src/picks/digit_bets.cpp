@@ -29,6 +29,14 @@ std::vector<int> boxOf(std::vector<int> digits) {
   return digits;
 }
 
+long long distinctBoxes(int available, int digits) {
+  if (available < 1 || digits < 1) return 0;
+  // C(available + digits - 1, digits), one factor at a time, each step whole.
+  long long multisets = 1;
+  for (int i = 1; i <= digits; ++i) multisets = multisets * (available - 1 + i) / i;
+  return multisets - available;
+}
+
 DigitBets digitBets(const std::vector<int>& ticket, const std::vector<int>& draw) {
   DigitBets bets;
   const std::size_t n = ticket.size();

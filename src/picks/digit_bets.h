@@ -34,4 +34,9 @@ std::string digitBetsText(const DigitBets& bets, const std::vector<int>& ticket)
 // when these are equal.
 std::vector<int> boxOf(std::vector<int> digits);
 
+// How many different boxes of `digits` digits can be made of `available`
+// digits: the multisets, less the `available` that are one digit
+// throughout and so no box.
+long long distinctBoxes(int available, int digits);
+
 }  // namespace orvello

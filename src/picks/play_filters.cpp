@@ -84,8 +84,7 @@ Table tableFor(const PlayShape& shape, const PlayFilters& filters) {
 // `chosen` are worked out from the old cells of `chosen` and `chosen - 1`,
 // so going down from the most chosen needs one table only.
 template <class Count>
-BigUnsigned countInTable(const PlayShape& shape, const PlayFilters& filters, const Table& table,
-                         BigUnsigned (*toBig)(const Count&)) {
+std::vector<Count> filledTable(const PlayShape& shape, const PlayFilters& filters, const Table& table) {
   const std::set<int> include(filters.include.begin(), filters.include.end());
   const std::set<int> exclude(filters.exclude.begin(), filters.exclude.end());
   std::vector<Count> cells(table.at(table.picks, 0, 0), Count(0));
@@ -117,6 +116,14 @@ BigUnsigned countInTable(const PlayShape& shape, const PlayFilters& filters, con
       }
     }
   }
+  return cells;
+}
+
+// The plays of every cell the filters keep.
+template <class Count>
+BigUnsigned countInTable(const PlayShape& shape, const PlayFilters& filters, const Table& table,
+                         BigUnsigned (*toBig)(const Count&)) {
+  const std::vector<Count> cells = filledTable<Count>(shape, filters, table);
   BigUnsigned kept;
   const int sumFrom = table.sumKept ? std::max(filters.sum->from, 0) : 0;
   const int oddFrom = table.oddKept ? std::max(filters.odd->from, 0) : 0;
@@ -234,6 +241,45 @@ BigUnsigned countPassingPlays(const PlayShape& shape, const PlayFilters& filters
   if (all < wideToBig(~Wide(0))) return countInTable<Wide>(shape, filters, table, wideToBig);
   return countInTable<BigUnsigned>(shape, filters, table, bigToBig);
 }
+
+namespace {
+
+// The plays by one value the table keeps: the sum, or the odd count.
+template <class Count>
+std::vector<BigUnsigned> playsByValue(const PlayShape& shape, const PlayFilters& filters, bool bySum,
+                                      BigUnsigned (*toBig)(const Count&)) {
+  const Table table = tableFor(shape, filters);
+  const std::vector<Count> cells = filledTable<Count>(shape, filters, table);
+  std::vector<BigUnsigned> plays;
+  const int from = bySum ? filters.sum->from : 0;
+  const int to = bySum ? table.sums - 1 : table.odds - 1;
+  for (int value = from; value <= to; ++value) {
+    const Count* cell = &cells[bySum ? table.at(shape.picked, value, 0) : table.at(shape.picked, 0, value)];
+    BigUnsigned count;
+    for (int r = 0; r < table.runs; ++r) count += toBig(cell[r]);
+    plays.push_back(count);
+  }
+  return plays;
+}
+
+std::vector<BigUnsigned> playsBy(const PlayShape& shape, bool bySum) {
+  PlayFilters filters;
+  if (bySum) {
+    filters.sum = InclusiveRange{static_cast<int>(smallestSum(shape)), static_cast<int>(largestSum(shape))};
+  } else {
+    filters.odd = InclusiveRange{0, shape.picked};
+  }
+  if (const std::string problem = filterProblem(shape, filters); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
+  if (binomial(size(shape), shape.picked) < wideToBig(~Wide(0))) return playsByValue<Wide>(shape, filters, bySum, wideToBig);
+  return playsByValue<BigUnsigned>(shape, filters, bySum, bigToBig);
+}
+
+}  // namespace
+
+std::vector<BigUnsigned> playsBySum(const PlayShape& shape) { return playsBy(shape, true); }
+std::vector<BigUnsigned> playsByOddCount(const PlayShape& shape) { return playsBy(shape, false); }
 
 FilterVerdict filterVerdict(const PlayShape& shape, const PlayFilters& filters,
                             std::uint64_t playsWanted) {
