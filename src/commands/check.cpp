@@ -9,6 +9,7 @@
 #include "commands/text_decoder.h"
 #include "picks/digit_bets.h"
 #include "picks/listing_text.h"
+#include "picks/prizes.h"
 
 namespace orvello::commands {
 
@@ -25,13 +26,15 @@ const std::string kCheckHelp = std::string(
     "numbers it matched, pool by pool (3+1), a keno ticket's as 7 of 10, a digit\n"
     "game's digit by digit in place and the bets it wins (straight, its box as\n"
     "3-way or 6-way, 4-, 6-, 12- or 24-way, front pair, back pair); then a\n"
-    "summary line.\n"
+    "summary line. With the game's prizes in GAMES.TXT, what each winning line\n"
+    "wins is named (\"; wins 100\"), with what a multiplier makes of it.\n"
     "Against the stored draws instead, oldest first: a line for each draw and\n"
     "play that met a line (DATE  PLAY: WHAT IT MATCHED), then a summary of the\n"
-    "draws checked and the lines met by kind. A line is met with at least half\n"
-    "of a play's numbers (rounded up) matched over its pools, or N with\n"
-    "--at-least; a digit ticket meets one when it wins a bet (with --at-least,\n"
-    "when N digits are in place). Draws without a date are checked by --all only.\n") +
+    "draws checked and the lines met by kind. A line is met when it wins a prize\n"
+    "of the game's table; without one, with at least half of a play's numbers\n"
+    "(rounded up) matched over its pools, and a digit ticket when it wins a\n"
+    "bet; with --at-least, with N numbers (digits in place) matched. Draws\n"
+    "without a date are checked by --all only.\n") +
     kGameOptionHelp +
     "  --plays FILE    where the plays are\n"
     "  --date DATE     the draws of that day (YYYY-MM-DD)\n"
@@ -216,8 +219,20 @@ struct Match {
   std::string result;    // "3+1", "2 matches", "7 of 10"
   std::string shown;     // "(7 12 31 + 9)"
   std::string bets;      // a digit ticket's bets won: "straight, 3-way box"
+  std::string prize;     // with a prize table, what it wins: "100 (200 to 1,000 with the multiplier)"
   int matched = 0;       // over every pool
 };
+
+// What a line of the prize table wins: its amount, and a fixed amount's
+// values with the game's multiplier.
+std::string prizeWon(const GameModel& game, const PrizeTableLine& line) {
+  std::string text = amountText(line.amount);
+  const std::vector<int>& multipliers = game.prizes->multipliers;
+  if (multipliers.empty() || line.amount.kind != PrizeAmount::Kind::Fixed) return text;
+  const auto [least, most] = std::minmax_element(multipliers.begin(), multipliers.end());
+  text += " (" + *multipliedText(line.amount, *least) + " to " + *multipliedText(line.amount, *most) + " with the multiplier)";
+  return text;
+}
 
 Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
   Match match;
@@ -257,6 +272,10 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
   if (digits) {
     const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
     match.bets = digitBetsText(bets, play.groups.front());
+    for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
+      if (!match.prize.empty()) match.prize += ", ";
+      match.prize += prizeWon(game, *prize) + " (" + prize->bet + ")";
+    }
     match.key.push_back(bets.straight);
     match.key.push_back(bets.box);
     match.key.push_back(bets.frontPair);
@@ -273,6 +292,14 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
     match.key.push_back(bonusHits.empty() ? 0 : 1);
     if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
   }
+  if (!digits) {
+    const std::vector<int> matched = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
+    const int spots = static_cast<int>(play.groups.front().size());
+    if (const PrizeTableLine* prize = prizeOf(game, matched, !bonusHits.empty(), spots)) {
+      match.prize = prizeWon(game, *prize);
+      match.key.push_back(1);
+    }
+  }
   // "(7 31 + 9)", "(7 31)", "(+ 9)": what each pool matched.
   std::string shownText = matched.front();
   for (std::size_t p = 1; p < matched.size(); ++p) {
@@ -287,10 +314,13 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
 std::string lineText(const Match& match) {
   std::string text = match.result + match.shown;
   if (!match.bets.empty()) text.append("; ").append(match.bets);
+  if (!match.prize.empty()) text.append("; wins ").append(match.prize);
   return text;
 }
 std::string kindText(const Match& match) {
-  return match.bets.empty() ? match.result : match.result + " (" + match.bets + ")";
+  std::string text = match.bets.empty() ? match.result : match.result + " (" + match.bets + ")";
+  if (!match.prize.empty()) text.append(", winning ").append(match.prize);
+  return text;
 }
 
 // The kinds of results, most matched first, each with how many had it.
@@ -447,9 +477,11 @@ std::vector<CheckedDraw> chosenDraws(const GameModel& game, const std::vector<Dr
   return chosen;
 }
 
-// Whether a play met a line: the numbers matched (at least half of the
-// play's, rounded up, unless `atLeast` says), or a digit ticket's bet won.
+// Whether a play met a line: a prize of the game's table won, or without
+// one the numbers matched (at least half of the play's, rounded up, unless
+// `atLeast` says), or a digit ticket's bet won.
 bool lineMet(const GameModel& game, const Match& match, const Play& play, std::optional<int> atLeast) {
+  if (game.prizes && !atLeast) return !match.prize.empty();
   if (game.style == GameStyle::Digits && !atLeast) return !match.bets.empty();
   const int picked = static_cast<int>(play.groups.front().size());
   return match.matched >= atLeast.value_or((picked + 1) / 2);
