@@ -230,7 +230,8 @@ std::string prizeWon(const GameModel& game, const PrizeTableLine& line) {
   const std::vector<int>& multipliers = game.prizes->multipliers;
   if (multipliers.empty() || line.amount.kind != PrizeAmount::Kind::Fixed) return text;
   const auto [least, most] = std::minmax_element(multipliers.begin(), multipliers.end());
-  text += " (" + *multipliedText(line.amount, *least) + " to " + *multipliedText(line.amount, *most) + " with the multiplier)";
+  text.append(" (").append(*multipliedText(line.amount, *least)).append(" to ");
+  text.append(*multipliedText(line.amount, *most)).append(" with the multiplier)");
   return text;
 }
 
@@ -265,7 +266,10 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
   if (game.style == GameStyle::Keno) {
     match.result = std::to_string(hitCounts.front()) + " of " + std::to_string(play.groups.front().size());
   } else if (game.pools.size() > 1) {
-    for (std::size_t p = 0; p < hitCounts.size(); ++p) match.result += (p > 0 ? "+" : "") + std::to_string(hitCounts[p]);
+    for (std::size_t p = 0; p < hitCounts.size(); ++p) {
+      if (p > 0) match.result += '+';
+      match.result += std::to_string(hitCounts[p]);
+    }
   } else {
     match.result = hitCounts.front() == 0 ? std::string("no match") : counted(hitCounts.front(), "match", "matches");
   }
@@ -274,7 +278,7 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
     match.bets = digitBetsText(bets, play.groups.front());
     for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
       if (!match.prize.empty()) match.prize += ", ";
-      match.prize += prizeWon(game, *prize) + " (" + prize->bet + ")";
+      match.prize.append(prizeWon(game, *prize)).append(" (").append(prize->bet).append(")");
     }
     match.key.push_back(bets.straight);
     match.key.push_back(bets.box);
@@ -318,7 +322,8 @@ std::string lineText(const Match& match) {
   return text;
 }
 std::string kindText(const Match& match) {
-  std::string text = match.bets.empty() ? match.result : match.result + " (" + match.bets + ")";
+  std::string text = match.result;
+  if (!match.bets.empty()) text.append(" (").append(match.bets).append(")");
   if (!match.prize.empty()) text.append(", winning ").append(match.prize);
   return text;
 }
@@ -334,7 +339,7 @@ std::string countsText(const ResultCounts& counts) {
   std::string text;
   for (const auto& [key, result] : counts) {
     text += text.empty() ? " " : ", ";
-    text += std::to_string(result.second) + " with " + result.first;
+    text.append(std::to_string(result.second)).append(" with ").append(result.first);
   }
   return text;
 }
@@ -447,7 +452,8 @@ std::vector<CheckedDraw> chosenDraws(const GameModel& game, const std::vector<Dr
   long long undated = 0;
   for (std::size_t i = stored.size(); i-- > 0;) {
     const Draw& draw = stored[i];
-    const std::string name = draw.date ? drawDateText(*draw.date) : "draw " + std::to_string(stored.size() - i);
+    std::string name = draw.date ? drawDateText(*draw.date) : std::string("draw ");
+    if (!draw.date) name += std::to_string(stored.size() - i);
     if (choice.kind == StoredChoice::Kind::All) {
       chosen.push_back({&draw, name});
       continue;
@@ -465,9 +471,17 @@ std::vector<CheckedDraw> chosenDraws(const GameModel& game, const std::vector<Dr
   if (undated > 0) io.err << "orvello check: " << counted(undated, "draw without a date", "draws without a date") << " not checked (--all checks them)\n";
   if (chosen.empty()) {
     std::string text = drawsFileLabel(game) + ": no draw ";
-    text += choice.kind == StoredChoice::Kind::Date ? "of " + day : "from " + day + " on";
+    if (choice.kind == StoredChoice::Kind::Date) {
+      text.append("of ").append(day);
+    } else {
+      text.append("from ").append(day).append(" on");
+    }
     const auto newest = std::find_if(stored.begin(), stored.end(), [](const Draw& d) { return d.date.has_value(); });
-    text += newest == stored.end() ? std::string(" (none has a date)") : " (the newest dated draw is of " + drawDateText(*newest->date) + ")";
+    if (newest == stored.end()) {
+      text += " (none has a date)";
+    } else {
+      text.append(" (the newest dated draw is of ").append(drawDateText(*newest->date)).append(")");
+    }
     throw DataError{text};
   }
   if (choice.kind == StoredChoice::Kind::From && static_cast<int>(chosen.size()) < choice.draws) {
@@ -519,8 +533,8 @@ int checkStoredDraws(const GameModel& game, const StoredChoice& choice, PlaysRea
     }
   }
   std::string summary = counted(static_cast<long long>(draws.size()), "draw", "draws") + " checked";
-  if (draws.size() > 1) summary += " (" + draws.front().name + " to " + draws.back().name + ")";
-  summary += " against " + counted(static_cast<long long>(plays.size()), "play", "plays") + ":";
+  if (draws.size() > 1) summary.append(" (").append(draws.front().name).append(" to ").append(draws.back().name).append(")");
+  summary.append(" against ").append(counted(static_cast<long long>(plays.size()), "play", "plays")).append(":");
   summary += met.empty() ? std::string(" no line met") : countsText(met);
   io.out << summary << "\n";
   return badLinesStatus(badLines, label, io);

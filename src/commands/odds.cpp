@@ -227,7 +227,8 @@ std::string tableText(const GameModel& game, const OddsTable& table) {
 // "1 in 2,180", or below 10 "1 in 1.5": the odds rounded as players read them.
 std::string aboutText(const BigUnsigned& total, const BigUnsigned& ways) {
   const bool small = total < ways * BigUnsigned(10);
-  return "1 in " + decimalRatio(total, ways, small ? 1 : 0);
+  std::string text = "1 in ";
+  return text.append(decimalRatio(total, ways, small ? 1 : 0));
 }
 
 // What --jackpot, --jackpot-winners and --tax ask; refused for a game
@@ -292,7 +293,7 @@ std::string namedLinesText(const std::vector<OperatorGroup>& groups, const std::
     anyGroup = true;
     text += "at least one of ";
     for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? ", " : "") + names[i];
-    text += ": " + oneInText(group.total, ways) + " (about " + aboutText(group.total, ways) + ")\n";
+    text.append(": ").append(oneInText(group.total, ways)).append(" (about ").append(aboutText(group.total, ways)).append(")\n");
   }
   if (!anyGroup) throw UsageError{"--lines " + shown(list) + ": each line is one of the game's, as odds lists them"};
   return text;
@@ -308,9 +309,14 @@ std::string prizesCsv(const std::vector<OperatorGroup>& groups) {
       text.append(plainOneIn(group.total, line.ways)).append(",");
       if (line.prize) {
         const PrizeAmount& amount = line.prize->amount;
-        text += amount.kind == PrizeAmount::Kind::Jackpot ? std::string("jackpot")
-                : amount.kind == PrizeAmount::Kind::Share ? (amount.stated ? "share " + centsText(amount.cents, false) : std::string("share"))
-                                                          : centsText(amount.cents, false);
+        if (amount.kind == PrizeAmount::Kind::Jackpot) {
+          text += "jackpot";
+        } else if (amount.kind == PrizeAmount::Kind::Share) {
+          text += "share";
+          if (amount.stated) text.append(" ").append(centsText(amount.cents, false));
+        } else {
+          text += centsText(amount.cents, false);
+        }
       }
       text += "\n";
     }
@@ -334,9 +340,9 @@ std::string prizesTableText(const GameModel& game, const std::vector<OperatorGro
   }
   const auto row = [&](const std::string& label, const BigUnsigned& total, const BigUnsigned& ways, const std::string& prize) {
     std::string line = padded(label, labelWidth, false) + "  " + padded(groupedDigits(ways.toString()), waysWidth, true);
-    line += "  1 in " + padded(oneInText(total, ways).substr(5), oneInWidth, true);
-    line += "  1 in " + padded(aboutText(total, ways).substr(5), aboutWidth, true);
-    line += "  " + prize;
+    line.append("  1 in ").append(padded(oneInText(total, ways).substr(5), oneInWidth, true));
+    line.append("  1 in ").append(padded(aboutText(total, ways).substr(5), aboutWidth, true));
+    line.append("  ").append(prize);
     while (line.back() == ' ') line.pop_back();
     return line + "\n";
   };
@@ -347,22 +353,27 @@ std::string prizesTableText(const GameModel& game, const std::vector<OperatorGro
     if (g > 0) text += '\n';
     for (const OperatorLine& line : group.lines) text += row(line.label, group.total, line.ways, prizeText(line));
     if (group.prizeWays.isZero()) {
-      text += group.spots > 0 ? "no prize for a ticket of " + std::to_string(group.spots) + " spots\n" : "no line wins a prize\n";
+      if (group.spots > 0) {
+        text.append("no prize for a ticket of ").append(std::to_string(group.spots)).append(" spots\n");
+      } else {
+        text += "no line wins a prize\n";
+      }
       continue;
     }
-    text += row(group.spots > 0 ? "any prize, " + std::to_string(group.spots) + " spots" : "any prize", group.total,
-                group.prizeWays, "");
+    std::string any = "any prize";
+    if (group.spots > 0) any.append(", ").append(std::to_string(group.spots)).append(" spots");
+    text += row(any, group.total, group.prizeWays, "");
     const AverageReturn average = averageReturn(game, group, options.jackpotCents, options.winners, options.taxBasisPoints);
     const bool jackpotAsked = std::any_of(group.lines.begin(), group.lines.end(), [](const OperatorLine& line) {
       return line.prize && line.prize->amount.kind == PrizeAmount::Kind::Jackpot;
     });
     if (jackpotAsked && !options.jackpotCents) continue;
     text += "average return of a ticket";
-    if (group.spots > 0) text += " of " + std::to_string(group.spots) + " spots";
-    if (options.jackpotCents) text += " at a jackpot of " + centsText(*options.jackpotCents, true);
-    if (options.winners > 1) text += " split " + std::to_string(options.winners) + " ways";
-    if (options.taxBasisPoints) text += ", less " + centsText(*options.taxBasisPoints, false) + "% tax";
-    text += ": " + decimalRatio(average.numerator, average.denominator * BigUnsigned(100), 2);
+    if (group.spots > 0) text.append(" of ").append(std::to_string(group.spots)).append(" spots");
+    if (options.jackpotCents) text.append(" at a jackpot of ").append(centsText(*options.jackpotCents, true));
+    if (options.winners > 1) text.append(" split ").append(std::to_string(options.winners)).append(" ways");
+    if (options.taxBasisPoints) text.append(", less ").append(centsText(*options.taxBasisPoints, false)).append("% tax");
+    text.append(": ").append(decimalRatio(average.numerator, average.denominator * BigUnsigned(100), 2));
     if (!average.leftOut.empty()) {
       text += " (left out: ";
       for (std::size_t i = 0; i < average.leftOut.size(); ++i) text += (i > 0 ? ", " : "") + average.leftOut[i];
@@ -372,7 +383,7 @@ std::string prizesTableText(const GameModel& game, const std::vector<OperatorGro
   }
   if (game.prizes->multipliers.size() > 0) {
     text += "multiplier:";
-    for (int value : game.prizes->multipliers) text += " " + std::to_string(value) + "x";
+    for (int value : game.prizes->multipliers) text.append(" ").append(std::to_string(value)).append("x");
     text += " (of the fixed amounts)\n";
   }
   return text;
@@ -410,7 +421,7 @@ int runOdds(const Arguments& arguments, Io& io) {
   }
   if (const auto lines = arguments.value("--lines")) text += namedLinesText(groups, *lines);
   if (!csv && !game.prizes) {
-    text += "prizes: unknown (GAMES.TXT gives no prizes line for " + shown(game.name) + ")\n";
+    text.append("prizes: unknown (GAMES.TXT gives no prizes line for ").append(shown(game.name)).append(")\n");
   } else if (!csv && digits) {
     text += "prizes: a digit game's bets are each a ticket of its own; check names their prizes\n";
   }
