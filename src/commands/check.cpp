@@ -297,9 +297,9 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
     if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
   }
   if (!digits) {
-    const std::vector<int> matched = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
+    const std::vector<int> line = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
     const int spots = static_cast<int>(play.groups.front().size());
-    if (const PrizeTableLine* prize = prizeOf(game, matched, !bonusHits.empty(), spots)) {
+    if (const PrizeTableLine* prize = prizeOf(game, line, !bonusHits.empty(), spots)) {
       match.prize = prizeWon(game, *prize);
       match.key.push_back(1);
     }
