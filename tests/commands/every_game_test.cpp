@@ -82,7 +82,7 @@ std::vector<Groups> randomDraws(const GameModel& game, unsigned seed) {
 std::string dateOf(int daysBack) {
   // December 2026 has 31 days; 40 days back reach November.
   const int day = 24 - daysBack;
-  char text[16];
+  char text[32];
   if (day >= 1) {
     std::snprintf(text, sizeof text, "2026-12-%02d", day);
   } else {
