@@ -25,7 +25,7 @@ const std::string kStatsHelp = std::string(
     "draws.\n") + kGameOptionHelp +
     "  --last N        the newest N draws (default: every stored draw)\n"
     "  --csv           one line a number: pool,number,count,draws_since,hot,cool\n"
-    "                  (the sections are not written as CSV)\n" + kCompanyHelp;
+    "                  (no section goes with it)\n" + kCompanyHelp;
 
 // The numbers a method's plays are drawn from.
 std::vector<int> poolNumbers(const PickPool& pool) {
