@@ -177,6 +177,8 @@ void expectLines(const CommandResult& result, const std::vector<std::string>& ex
 TEST_F(CheckHistoryTest, EveryGameAgreesWithTheTestsOwnMatching) {
   const std::vector<FixtureGame> games{
       {"LOTTO:6/49+1", {{1, 49, 6}}, 1, false, 0},
+      {"LOTTO", {{1, 49, 6}}, 1, false, 0},  // SETUP's game, its datafile the screens' window
+      {"BIG:7/120", {{1, 120, 7}}, 0, false, 0},
       {"EUROMILLIONS:5/50+2/12", {{1, 50, 5}, {1, 12, 2}}, 0, false, 0},
       {"POWERBALL:5/69+1/26", {{1, 69, 5}, {1, 26, 1}}, 0, false, 0},
       {"KENO:20/80 spots 1-10", {{1, 80, 20}}, 0, false, 8},
@@ -198,6 +200,7 @@ TEST_F(CheckHistoryTest, EveryGameAgreesWithTheTestsOwnMatching) {
       playsText += "\n";
     }
     for (const std::string& name : entries()) std::filesystem::remove(name);
+    write("SETUP", kLottoSetup);
     write("results.csv", results);
     write("plays.txt", playsText);
     const CommandResult imported = runOrvello({"import", "--game", game.option, "results.csv"});
