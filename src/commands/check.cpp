@@ -1,6 +1,5 @@
 // Plays checked against a draw.
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <map>
 
@@ -8,7 +7,9 @@
 #include "commands/fields.h"
 #include "commands/game_data.h"
 #include "commands/text_decoder.h"
+#include "picks/digit_bets.h"
 #include "picks/listing_text.h"
+#include "picks/prizes.h"
 
 namespace orvello::commands {
 
@@ -16,18 +17,37 @@ namespace {
 
 const std::string kCheckHelp = std::string(
     "usage: orvello check [--game GAME] [--plays FILE] NUMBERS...\n"
+    "       orvello check [--game GAME] [--plays FILE] --date DATE | --from DATE --draws N\n"
+    "                     | --since DATE | --all [--at-least N]\n"
     "Checks plays against a draw: NUMBERS are the draw's numbers, each pool's in\n"
     "turn (\"+\" between them, or not: 3 7 12 25 31 + 4 9), the bonus numbers last.\n"
     "The plays are read from FILE (- or none: standard input), as orvello plays\n"
     "or a saved listing writes them, and each is answered as it is read: the\n"
     "numbers it matched, pool by pool (3+1), a keno ticket's as 7 of 10, a digit\n"
-    "game's digit by digit in place; then a summary line.\n") +
-    kGameOptionHelp + "  --plays FILE    where the plays are\n";
+    "game's digit by digit in place and the bets it wins (straight, its box as\n"
+    "3-way or 6-way, 4-, 6-, 12- or 24-way, front pair, back pair); then a\n"
+    "summary line. With the game's prizes in GAMES.TXT, what each winning line\n"
+    "wins is named (\"; wins 100\"), with what a multiplier makes of it.\n"
+    "Against the stored draws instead, oldest first: a line for each draw and\n"
+    "play that met a line (DATE  PLAY: WHAT IT MATCHED), then a summary of the\n"
+    "draws checked and the lines met by kind. A line is met when it wins a prize\n"
+    "of the game's table; without one, with at least half of a play's numbers\n"
+    "(rounded up) matched over its pools, and a digit ticket when it wins a\n"
+    "bet; with --at-least, with N numbers (digits in place) matched. Draws\n"
+    "without a date are checked by --all only.\n") +
+    kGameOptionHelp +
+    "  --plays FILE    where the plays are\n"
+    "  --date DATE     the draws of that day (YYYY-MM-DD)\n"
+    "  --from DATE     advance play: the draws from that day on, as many as --draws\n"
+    "  --draws N       with --from: how many draws the ticket plays\n"
+    "  --since DATE    every draw from that day on\n"
+    "  --all           every stored draw\n"
+    "  --at-least N    with the stored draws: the numbers matched that meet a line\n";
 
 using Groups = std::vector<std::vector<int>>;
 
-void wordsOf(std::string_view text, std::vector<std::string_view>& words) {
-  words.clear();
+std::vector<std::string_view> wordsOf(std::string_view text) {
+  std::vector<std::string_view> words;
   std::size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && (text[at] == ' ' || text[at] == ',' || text[at] == '\t' || text[at] == ';')) ++at;
@@ -36,72 +56,58 @@ void wordsOf(std::string_view text, std::vector<std::string_view>& words) {
     if (end > at) words.push_back(text.substr(at, end - at));
     at = end;
   }
+  return words;
 }
 
 // Numbers in groups of the given sizes: "+" between the groups, or, without
 // it, the groups' numbers one after the other. A digit game's digits may
-// come as one word (707) or dashed (7-0-7). False, and why in `why`, when
-// they are not numbers; `groups` is reused from one line to the next.
-bool groupsOf(const GameModel& game, const std::vector<std::string_view>& words, const std::vector<int>& sizes,
-              std::string& why, Groups& groups, std::vector<float>& scratch) {
-  std::size_t used = 1;
-  const auto next = [&]() -> std::vector<int>& {
-    if (groups.size() < used) groups.emplace_back();
-    std::vector<int>& group = groups[used - 1];
-    return group;
-  };
-  next().clear();
+// come as one word (707) or dashed (7-0-7). Why not, in `why`.
+std::optional<Groups> groupsOf(const GameModel& game, const std::vector<std::string_view>& words,
+                               const std::vector<int>& sizes, std::string& why) {
+  Groups groups(1);
   for (std::string_view word : words) {
     if (word == "+") {
-      ++used;
-      next().clear();
+      groups.emplace_back();
       continue;
     }
-    scratch.clear();
-    if (!appendFieldNumbers(game, word, scratch)) {
+    std::vector<float> numbers;
+    if (!appendFieldNumbers(game, word, numbers)) {
       why = quotedField(word) + " is not a number";
-      return false;
+      return std::nullopt;
     }
-    for (float number : scratch) {
+    for (float number : numbers) {
       if (number != static_cast<float>(static_cast<int>(number)) || number < 0 || number > 100000) {
         why = quotedField(word) + " is not a whole number";
-        return false;
+        return std::nullopt;
       }
-      groups[used - 1].push_back(static_cast<int>(number));
+      groups.back().push_back(static_cast<int>(number));
     }
   }
-  groups.resize(used);
-  if (used == 1 && sizes.size() > 1) {
-    std::size_t total = 0;
-    for (int size : sizes) total += static_cast<std::size_t>(size);
-    if (groups.front().size() == total) {
-      const std::vector<int> all = groups.front();
-      groups.resize(sizes.size());
-      std::size_t at = 0;
-      for (std::size_t g = 0; g < sizes.size(); ++g) {
-        groups[g].assign(all.begin() + static_cast<std::ptrdiff_t>(at),
-                         all.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(sizes[g])));
-        at += static_cast<std::size_t>(sizes[g]);
-      }
+  if (groups.size() == 1 && sizes.size() > 1) {
+    const std::vector<int> all = groups.front();
+    Groups split;
+    std::size_t at = 0;
+    for (int size : sizes) {
+      if (at + static_cast<std::size_t>(size) > all.size()) break;
+      split.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + size));
+      at += static_cast<std::size_t>(size);
     }
+    if (at == all.size() && split.size() == sizes.size()) groups = std::move(split);
   }
-  return true;
+  return groups;
 }
 
 // The draw from the command's words, checked as every draw of the game is.
 Draw readDraw(const GameModel& game, const std::vector<std::string>& words) {
-  std::vector<std::string_view> all, parts;
+  std::vector<std::string_view> all;
   for (const std::string& word : words) {
-    wordsOf(word, parts);
-    all.insert(all.end(), parts.begin(), parts.end());
+    for (std::string_view part : wordsOf(word)) all.push_back(part);
   }
   std::vector<int> sizes;
   for (const NumberGroup& group : drawGroups(game)) sizes.push_back(group.count);
   std::string why;
-  Groups read;
-  std::vector<float> scratch;
-  if (!groupsOf(game, all, sizes, why, read, scratch)) throw UsageError{"the draw: " + why};
-  const Groups* groups = &read;
+  const auto groups = groupsOf(game, all, sizes, why);
+  if (!groups) throw UsageError{"the draw: " + why};
   std::vector<int> numbers;
   for (const auto& group : *groups) numbers.insert(numbers.end(), group.begin(), group.end());
   const auto draw = drawOfNumbers(game, std::nullopt, numbers);
@@ -159,14 +165,12 @@ class PlaysReader {
   }
 
   // The next play, or nothing at the end; why a line is no play in `bad`.
-  // The play is the reader's own until the next call.
-  const Play* next(std::string& bad) {
+  std::optional<Play> next(std::string& bad) {
     bad.clear();
     while (reader_.next(line_)) {
       std::string_view text = line_;
       if (!text.empty() && text.front() == '\f') text.remove_prefix(1);
-      std::vector<std::string_view>& words = words_;
-      wordsOf(text, words);
+      std::vector<std::string_view> words = wordsOf(text);
       if (words.empty() || words.front().starts_with("#")) continue;
       if (isListingTitle(text)) {
         inListing_ = true;
@@ -181,18 +185,18 @@ class PlaysReader {
           while (static_cast<int>(words.size()) > game_.pools.front().drawn && words.back() == "0") words.pop_back();
         }
       }
-      Play& play = play_;
-      play.line = reader_.number();
+      Play play{{}, reader_.number()};
       std::string why;
-      if (groupsOf(game_, words, sizes_, why, play.groups, scratch_)) {
+      if (auto groups = groupsOf(game_, words, sizes_, why)) {
+        play.groups = std::move(*groups);
         if (auto refusal = playRefusal(game_, play.groups)) why = *refusal;
       }
       if (reader_.cut()) why = "longer than " + std::to_string(LineReader::kLongestLine) + " characters";
       if (!why.empty()) bad = label_ + ":" + std::to_string(play.line) + ": " + why;
-      return &play;
+      return play;
     }
     if (text_.bad()) throw DataError{label_ + ": cannot be read"};
-    return nullptr;
+    return std::nullopt;
   }
 
   // Whether the next line would wait for the input to give more.
@@ -206,42 +210,41 @@ class PlaysReader {
   LineReader reader_;
   std::string label_;
   std::string line_;
-  std::vector<std::string_view> words_;
-  std::vector<float> scratch_;
-  Play play_;
   bool inListing_ = false;
 };
 
 // What a play matched: each pool's numbers (a digit game's in place), and
 // a same-range game's bonus numbers among its numbers.
-// What a play matched: each pool's numbers (a digit game's in place), and
-// a same-range game's bonus numbers among its numbers. Kept from one play to
-// the next, so that a long list of plays costs no allocation a play.
 struct Match {
   std::vector<int> key;  // the sort of the summary: each pool's matches (and spots), the bonus
   std::string result;    // "3+1", "2 matches", "7 of 10"
-  std::string shown;     // " (7 12 31 + 9)"
-  std::vector<int> hitCounts;
-  std::vector<std::string> matched;
-  std::string bonusHits;
+  std::string shown;     // "(7 12 31 + 9)"
+  std::string bets;      // a digit ticket's bets won: "straight, 3-way box"
+  std::string prize;     // with a prize table, what it wins: "100 (200 to 1,000 with the multiplier)"
+  int matched = 0;       // over every pool
 };
 
-void appendNumber(std::string& text, int number) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text.append(digits, end);
+// What a line of the prize table wins: its amount, and a fixed amount's
+// values with the game's multiplier.
+std::string prizeWon(const GameModel& game, const PrizeTableLine& line) {
+  std::string text = amountText(line.amount);
+  const std::vector<int>& multipliers = game.prizes->multipliers;
+  if (multipliers.empty() || line.amount.kind != PrizeAmount::Kind::Fixed) return text;
+  const auto [least, most] = std::minmax_element(multipliers.begin(), multipliers.end());
+  text.append(" (").append(*multipliedText(line.amount, *least)).append(" to ");
+  text.append(*multipliedText(line.amount, *most)).append(" with the multiplier)");
+  return text;
 }
 
-void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
+  Match match;
   const bool digits = game.style == GameStyle::Digits;
-  match.key.clear();
-  match.hitCounts.clear();
-  match.matched.resize(play.groups.size());
+  std::vector<std::string> matched;
+  std::vector<int> hitCounts;
   for (std::size_t p = 0; p < play.groups.size(); ++p) {
     const std::vector<int>& numbers = play.groups[p];
     const std::vector<int>& against = draw.groups[p];
-    std::string& hits = match.matched[p];
-    hits.clear();
+    std::string hits;
     int count = 0;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       const bool hit = digits ? i < against.size() && against[i] == numbers[i]
@@ -249,133 +252,315 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
       if (hit) ++count;
       if (digits) {
         if (i > 0) hits += ' ';
-        if (hit) {
-          appendNumber(hits, numbers[i]);
-        } else {
-          hits += '-';
-        }
+        hits += hit ? std::to_string(numbers[i]) : std::string("-");
       } else if (hit) {
         if (!hits.empty()) hits += ' ';
-        appendNumber(hits, numbers[i]);
+        hits += std::to_string(numbers[i]);
       }
     }
-    match.hitCounts.push_back(count);
+    hitCounts.push_back(count);
+    match.matched += count;
     match.key.push_back(count);
     if (game.style == GameStyle::Keno) match.key.push_back(static_cast<int>(numbers.size()));
+    matched.push_back(hits);
   }
-  match.result.clear();
   if (game.style == GameStyle::Keno) {
-    appendNumber(match.result, match.hitCounts.front());
-    match.result += " of ";
-    appendNumber(match.result, static_cast<int>(play.groups.front().size()));
+    match.result = std::to_string(hitCounts.front()) + " of " + std::to_string(play.groups.front().size());
   } else if (game.pools.size() > 1) {
-    for (std::size_t p = 0; p < match.hitCounts.size(); ++p) {
+    for (std::size_t p = 0; p < hitCounts.size(); ++p) {
       if (p > 0) match.result += '+';
-      appendNumber(match.result, match.hitCounts[p]);
+      match.result += std::to_string(hitCounts[p]);
     }
-  } else if (match.hitCounts.front() == 0) {
-    match.result += "no match";
   } else {
-    appendNumber(match.result, match.hitCounts.front());
-    match.result += match.hitCounts.front() == 1 ? " match" : " matches";
+    match.result = hitCounts.front() == 0 ? std::string("no match") : counted(hitCounts.front(), "match", "matches");
   }
-  match.bonusHits.clear();
+  if (digits) {
+    const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
+    match.bets = digitBetsText(bets, play.groups.front());
+    for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
+      if (!match.prize.empty()) match.prize += ", ";
+      match.prize.append(prizeWon(game, *prize)).append(" (").append(prize->bet).append(")");
+    }
+    match.key.push_back(bets.straight);
+    match.key.push_back(bets.box);
+    match.key.push_back(bets.frontPair);
+    match.key.push_back(bets.backPair);
+  }
+  std::string bonusHits;
   if (game.bonusDrawn > 0) {
     const std::vector<int>& bonus = draw.groups.back();
     for (int n : play.groups.front()) {
       if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
-      if (!match.bonusHits.empty()) match.bonusHits += ' ';
-      appendNumber(match.bonusHits, n);
+      if (!bonusHits.empty()) bonusHits += ' ';
+      bonusHits += std::to_string(n);
     }
-    match.key.push_back(match.bonusHits.empty() ? 0 : 1);
-    if (!match.bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
+    match.key.push_back(bonusHits.empty() ? 0 : 1);
+    if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
   }
-  // " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched.
-  std::string& shown = match.shown;
-  shown.assign(" (");
-  shown += match.matched.front();
-  for (std::size_t p = 1; p < match.matched.size(); ++p) {
-    if (match.matched[p].empty()) continue;
-    shown += shown.size() == 2 ? "+ " : " + ";
-    shown += match.matched[p];
-  }
-  if (!match.bonusHits.empty()) {
-    shown += shown.size() == 2 ? "bonus " : ", bonus ";
-    shown += match.bonusHits;
-  }
-  if (shown.size() == 2) {
-    shown.clear();
-  } else {
-    shown += ')';
-  }
-}
-
-// "3 7 12 25 31 + 4 9".
-void appendPlay(std::string& text, const Groups& groups) {
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (g > 0) text += " +";
-    for (std::size_t i = 0; i < groups[g].size(); ++i) {
-      if (g > 0 || i > 0) text += ' ';
-      appendNumber(text, groups[g][i]);
+  if (!digits) {
+    const std::vector<int> line = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
+    const int spots = static_cast<int>(play.groups.front().size());
+    if (const PrizeTableLine* prize = prizeOf(game, line, !bonusHits.empty(), spots)) {
+      match.prize = prizeWon(game, *prize);
+      match.key.push_back(1);
     }
   }
+  // "(7 31 + 9)", "(7 31)", "(+ 9)": what each pool matched.
+  std::string shownText = matched.front();
+  for (std::size_t p = 1; p < matched.size(); ++p) {
+    if (!matched[p].empty()) shownText += (shownText.empty() ? "+ " : " + ") + matched[p];
+  }
+  if (!bonusHits.empty()) shownText += (shownText.empty() ? "bonus " : ", bonus ") + bonusHits;
+  if (!shownText.empty()) match.shown = " (" + shownText + ")";
+  return match;
 }
 
-int runCheck(const Arguments& arguments, Io& io) {
-  const GameModel game = gameOf(arguments);
-  const Draw draw = readDraw(game, arguments.rest());
-  InputText input(arguments.value("--plays").value_or("-"), io.in);
-  const std::string& label = input.label();
-  PlaysReader plays(game, input.stream(), label);
-  // Each result as its play is read: written out before the input is
-  // waited for, so that a reader at the other end of a pipe is answered.
-  std::map<std::vector<int>, std::pair<std::string, long long>, std::greater<>> results;
+// What a play's line says, and the kind the summary counts it under.
+std::string lineText(const Match& match) {
+  std::string text = match.result + match.shown;
+  if (!match.bets.empty()) text.append("; ").append(match.bets);
+  if (!match.prize.empty()) text.append("; wins ").append(match.prize);
+  return text;
+}
+std::string kindText(const Match& match) {
+  std::string text = match.result;
+  if (!match.bets.empty()) text.append(" (").append(match.bets).append(")");
+  if (!match.prize.empty()) text.append(", winning ").append(match.prize);
+  return text;
+}
+
+// The kinds of results, most matched first, each with how many had it.
+using ResultCounts = std::map<std::vector<int>, std::pair<std::string, long long>, std::greater<>>;
+void countResult(ResultCounts& counts, const Match& match) {
+  auto& entry = counts[match.key];
+  entry.first = kindText(match);
+  ++entry.second;
+}
+std::string countsText(const ResultCounts& counts) {
+  std::string text;
+  for (const auto& [key, result] : counts) {
+    text += text.empty() ? " " : ", ";
+    text.append(std::to_string(result.second)).append(" with ").append(result.first);
+  }
+  return text;
+}
+
+// The bad lines said, and the status they leave.
+int badLinesStatus(long long badLines, const std::string& label, Io& io) {
+  if (badLines == 0) return kDone;
+  io.err << "orvello check: " << counted(badLines, "bad line", "bad lines") << " in " << label << "\n";
+  return kBadData;
+}
+
+// Plays against one draw typed on the command line, each answered as it is
+// read: written out before the input is waited for, so that a reader at
+// the other end of a pipe is answered.
+int checkTypedDraw(const GameModel& game, const Draw& draw, PlaysReader& plays, const std::string& label, Io& io) {
+  ResultCounts results;
   long long checked = 0, badLines = 0;
-  std::string bad, line;
-  Match match;
+  std::string bad;
   for (;;) {
     if (plays.waiting()) io.out.flush();
-    const Play* play = plays.next(bad);
+    const std::optional<Play> play = plays.next(bad);
     if (!play) break;
     if (!bad.empty()) {
       ++badLines;
       io.err << bad << "\n";
       continue;
     }
-    matchOf(game, draw, *play, match);
+    const Match match = matchOf(game, draw, *play);
     ++checked;
-    auto& entry = results[match.key];
-    if (entry.second++ == 0) entry.first = match.result;
-    line.clear();
-    appendPlay(line, play->groups);
-    line += ": ";
-    line += match.result;
-    line += match.shown;
-    line += '\n';
-    io.out << line;
+    countResult(results, match);
+    io.out << playText(play->groups) << ": " << lineText(match) << "\n";
   }
-  if (input.stream().bad()) throw DataError{label + ": cannot be read"};
-  if (checked > 0) {
-    std::string summary = counted(checked, "play", "plays") + ":";
-    bool first = true;
-    for (const auto& [key, result] : results) {
-      summary += first ? " " : ", ";
-      summary += std::to_string(result.second) + " with " + result.first;
-      first = false;
+  if (checked > 0) io.out << counted(checked, "play", "plays") << ":" << countsText(results) << "\n";
+  const int status = badLinesStatus(badLines, label, io);
+  if (checked == 0 && status == kDone) throw DataError{label + ": no plays"};
+  return status;
+}
+
+// Which stored draws the plays are checked against.
+struct StoredChoice {
+  enum class Kind { Date, From, Since, All } kind = Kind::All;
+  DrawDate date;
+  int draws = 0;                // --from's
+  std::optional<int> atLeast;   // the numbers matched that meet a line
+};
+
+DrawDate dateOf(const std::string& option, const std::string& text) {
+  const auto date = parseDrawDate(text);
+  if (!date) throw UsageError{option + " " + shown(text) + ": give a day as YYYY-MM-DD"};
+  return *date;
+}
+
+int positiveOf(const std::string& option, const std::string& text, int most) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > most) throw UsageError{option + " " + shown(text) + ": give a count of 1 to " + std::to_string(most)};
+    value = value * 10 + (c - '0');
+  }
+  if (text.empty() || value < 1 || value > most) {
+    throw UsageError{option + " " + shown(text) + ": give a count of 1 to " + std::to_string(most)};
+  }
+  return value;
+}
+
+// Nothing when the draw is typed on the command line.
+std::optional<StoredChoice> storedChoiceOf(const Arguments& arguments) {
+  StoredChoice choice;
+  int ways = 0;
+  if (const auto date = arguments.value("--date")) {
+    ++ways;
+    choice = {StoredChoice::Kind::Date, dateOf("--date", *date), 0, {}};
+  }
+  if (const auto date = arguments.value("--from")) {
+    ++ways;
+    const auto draws = arguments.value("--draws");
+    if (!draws) throw UsageError{"--from needs --draws N: the advance play's count of draws"};
+    choice = {StoredChoice::Kind::From, dateOf("--from", *date), positiveOf("--draws", *draws, 100000), {}};
+  } else if (arguments.value("--draws")) {
+    throw UsageError{"--draws goes with --from DATE"};
+  }
+  if (const auto date = arguments.value("--since")) {
+    ++ways;
+    choice = {StoredChoice::Kind::Since, dateOf("--since", *date), 0, {}};
+  }
+  if (arguments.has("--all")) {
+    ++ways;
+    choice = {StoredChoice::Kind::All, {}, 0, {}};
+  }
+  if (ways > 1 || (ways == 1 && !arguments.rest().empty())) {
+    throw UsageError{"give the draw's numbers, or one of --date, --from, --since and --all"};
+  }
+  if (const auto atLeast = arguments.value("--at-least")) {
+    if (ways == 0) throw UsageError{"--at-least goes with the stored draws (--date, --from, --since or --all)"};
+    choice.atLeast = positiveOf("--at-least", *atLeast, 1000);
+  }
+  if (ways == 0) return std::nullopt;
+  return choice;
+}
+
+// A stored draw as the lines name it: its date, or where it has none its
+// place counted from the oldest ("draw 17").
+struct CheckedDraw {
+  const Draw* draw = nullptr;
+  std::string name;
+};
+
+std::vector<CheckedDraw> chosenDraws(const GameModel& game, const std::vector<Draw>& stored, const StoredChoice& choice,
+                                     Io& io) {
+  std::vector<CheckedDraw> chosen;
+  long long undated = 0;
+  for (std::size_t i = stored.size(); i-- > 0;) {
+    const Draw& draw = stored[i];
+    std::string name = draw.date ? drawDateText(*draw.date) : std::string("draw ");
+    if (!draw.date) name += std::to_string(stored.size() - i);
+    if (choice.kind == StoredChoice::Kind::All) {
+      chosen.push_back({&draw, name});
+      continue;
     }
-    io.out << summary << "\n";
+    if (!draw.date) {
+      ++undated;
+      continue;
+    }
+    const bool wanted = choice.kind == StoredChoice::Kind::Date ? *draw.date == choice.date : *draw.date >= choice.date;
+    if (!wanted) continue;
+    if (choice.kind == StoredChoice::Kind::From && static_cast<int>(chosen.size()) == choice.draws) break;
+    chosen.push_back({&draw, name});
   }
-  if (badLines > 0) {
-    io.err << "orvello check: " << counted(badLines, "bad line", "bad lines") << " in " << label << "\n";
-    return kBadData;
+  const std::string day = drawDateText(choice.date);
+  if (undated > 0) io.err << "orvello check: " << counted(undated, "draw without a date", "draws without a date") << " not checked (--all checks them)\n";
+  if (chosen.empty()) {
+    std::string text = drawsFileLabel(game) + ": no draw ";
+    if (choice.kind == StoredChoice::Kind::Date) {
+      text.append("of ").append(day);
+    } else {
+      text.append("from ").append(day).append(" on");
+    }
+    const auto newest = std::find_if(stored.begin(), stored.end(), [](const Draw& d) { return d.date.has_value(); });
+    if (newest == stored.end()) {
+      text += " (none has a date)";
+    } else {
+      text.append(" (the newest dated draw is of ").append(drawDateText(*newest->date)).append(")");
+    }
+    throw DataError{text};
   }
-  if (checked == 0) throw DataError{label + ": no plays"};
-  return kDone;
+  if (choice.kind == StoredChoice::Kind::From && static_cast<int>(chosen.size()) < choice.draws) {
+    io.err << "orvello check: " << chosen.size() << " of the " << choice.draws << " draws from " << day
+           << " on are stored\n";
+  }
+  return chosen;
+}
+
+// Whether a play met a line: a prize of the game's table won, or without
+// one the numbers matched (at least half of the play's, rounded up, unless
+// `atLeast` says), or a digit ticket's bet won.
+bool lineMet(const GameModel& game, const Match& match, const Play& play, std::optional<int> atLeast) {
+  if (game.prizes && !atLeast) return !match.prize.empty();
+  if (game.style == GameStyle::Digits && !atLeast) return !match.bets.empty();
+  const int picked = static_cast<int>(play.groups.front().size());
+  return match.matched >= atLeast.value_or((picked + 1) / 2);
+}
+
+// Every play against every chosen draw, oldest draw first: a line for each
+// line met, then the summary.
+int checkStoredDraws(const GameModel& game, const StoredChoice& choice, PlaysReader& reader, const std::string& label,
+                     Io& io) {
+  std::vector<Play> plays;
+  long long badLines = 0;
+  std::string bad;
+  while (std::optional<Play> play = reader.next(bad)) {
+    if (!bad.empty()) {
+      ++badLines;
+      io.err << bad << "\n";
+      continue;
+    }
+    plays.push_back(std::move(*play));
+  }
+  if (plays.empty()) {
+    const int status = badLinesStatus(badLines, label, io);
+    if (status == kDone) throw DataError{label + ": no plays"};
+    return status;
+  }
+  const std::vector<Draw> stored = storedDraws(game, io);
+  const std::vector<CheckedDraw> draws = chosenDraws(game, stored, choice, io);
+  ResultCounts met;
+  for (const CheckedDraw& checked : draws) {
+    for (const Play& play : plays) {
+      const Match match = matchOf(game, *checked.draw, play);
+      if (!lineMet(game, match, play, choice.atLeast)) continue;
+      countResult(met, match);
+      io.out << checked.name << "  " << playText(play.groups) << ": " << lineText(match) << "\n";
+    }
+  }
+  std::string summary = counted(static_cast<long long>(draws.size()), "draw", "draws") + " checked";
+  if (draws.size() > 1) summary.append(" (").append(draws.front().name).append(" to ").append(draws.back().name).append(")");
+  summary.append(" against ").append(counted(static_cast<long long>(plays.size()), "play", "plays")).append(":");
+  summary += met.empty() ? std::string(" no line met") : countsText(met);
+  io.out << summary << "\n";
+  return badLinesStatus(badLines, label, io);
+}
+
+int runCheck(const Arguments& arguments, Io& io) {
+  const GameModel game = gameOf(arguments);
+  const std::optional<StoredChoice> stored = storedChoiceOf(arguments);
+  std::optional<Draw> typed;
+  if (!stored) typed = readDraw(game, arguments.rest());
+  InputText input(arguments.value("--plays").value_or("-"), io.in);
+  const std::string label = input.label();
+  PlaysReader plays(game, input.stream(), label);
+  const int status = stored ? checkStoredDraws(game, *stored, plays, label, io) : checkTypedDraw(game, *typed, plays, label, io);
+  if (input.stream().bad()) throw DataError{label + ": cannot be read"};
+  return status;
 }
 
 }  // namespace
 
-const Command checkCommand{"check", "check plays against a draw", {}, {"--game", "--plays"}, kCheckHelp.c_str(),
+const Command checkCommand{"check",
+                           "check plays against a draw, or the stored draws",
+                           {"--all"},
+                           {"--game", "--plays", "--date", "--from", "--draws", "--since", "--at-least"},
+                           kCheckHelp.c_str(),
                            runCheck};
 
 }  // namespace orvello::commands

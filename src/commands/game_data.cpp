@@ -65,7 +65,9 @@ GameModel gameOf(const std::optional<std::string>& option) {
 }
 
 std::string gameOptionText(const GameModel& game) {
-  if (const auto digits = consoleDigitGame(game.name); digits && *digits == game) return digits->name;
+  if (const auto digits = consoleDigitGame(game.name); digits && formatDefinition(*digits) == formatDefinition(game)) {
+    return digits->name;
+  }
   return shellWord(shown(formatGameOption(game)));
 }
 

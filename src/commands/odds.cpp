@@ -6,13 +6,15 @@
 #include "commands/commands.h"
 #include "commands/game_data.h"
 #include "picks/odds.h"
+#include "picks/prizes.h"
 
 namespace orvello::commands {
 
 namespace {
 
 constexpr char kOddsHelp[] =
-    "usage: orvello odds [--game GAME] [--csv]\n"
+    "usage: orvello odds [--game GAME] [--csv] [--lines LIST] [--jackpot AMOUNT]\n"
+    "                    [--jackpot-winners N] [--tax PERCENT]\n"
     "Shows, for each prize line a ticket can match, how many of the game's\n"
     "possible draws give it (its ways) and the odds, 1 in (draws / ways), exact:\n"
     "whole when the ways divide the draws, otherwise to two decimals.\n"
@@ -27,7 +29,19 @@ constexpr char kOddsHelp[] =
     "Each group of lines but the box lines adds up to the possible draws.\n"
     "  --game GAME   a game of GAMES.TXT, NAME:5/50+2/12, 3-DIGIT, 4-DIGIT or\n"
     "                NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
-    "  --csv         line,ways,one_in for scripts: the ways and N plain\n";
+    "  --csv         line,ways,one_in for scripts: the ways and N plain (and prize,\n"
+    "                with a prize table)\n"
+    "With the game's prize table in GAMES.TXT (NAME prizes: 5+1 jackpot, 5+0 1000000,\n"
+    "...), the lines are the operator's (a same-range bonus apart only where the\n"
+    "table names K+bonus), each with its odds rounded as players read them (to\n"
+    "a whole number, below 10 to one decimal) and its prize, then the chance of\n"
+    "any prize and, with --jackpot, the average return of one ticket and what\n"
+    "it leaves out. Without a table the prizes are unknown, as the last line\n"
+    "says.\n"
+    "  --lines LIST  the chance of matching at least one of these lines (3+1,5+0)\n"
+    "  --jackpot AMOUNT         the jackpot, for the average return\n"
+    "  --jackpot-winners N      the jackpot split among N winners (default: 1)\n"
+    "  --tax PERCENT            taken off every prize (default: none)\n";
 
 struct OddsLine {
   std::string label;
@@ -221,22 +235,218 @@ std::string tableText(const GameModel& game, const OddsTable& table) {
   return text;
 }
 
+// "1 in 2,180", or below 10 "1 in 1.5": the odds rounded as players read them.
+std::string aboutText(const BigUnsigned& total, const BigUnsigned& ways) {
+  const bool small = total < ways * BigUnsigned(10);
+  std::string text = "1 in ";
+  return text.append(decimalRatio(total, ways, small ? 1 : 0));
+}
+
+// What --jackpot, --jackpot-winners and --tax ask; refused for a game
+// without a table.
+struct ReturnOptions {
+  std::optional<long long> jackpotCents;
+  int winners = 1;
+  std::optional<int> taxBasisPoints;
+};
+
+ReturnOptions returnOptionsOf(const Arguments& arguments) {
+  ReturnOptions options;
+  if (const auto jackpot = arguments.value("--jackpot")) {
+    options.jackpotCents = parseCents(*jackpot);
+    if (!options.jackpotCents) throw UsageError{"--jackpot " + shown(*jackpot) + ": give an amount, as 100000000 or 2.50"};
+  }
+  if (const auto winners = arguments.value("--jackpot-winners")) {
+    const auto n = wholeNumberIn(*winners, 1, 1000);
+    if (!n) throw UsageError{"--jackpot-winners " + shown(*winners) + ": give a count of 1 to 1000"};
+    options.winners = static_cast<int>(*n);
+  }
+  if (const auto tax = arguments.value("--tax")) {
+    const auto basisPoints = parseCents(*tax);
+    if (!basisPoints || *basisPoints >= 10000) throw UsageError{"--tax " + shown(*tax) + ": give a percent below 100, as 24 or 37.5"};
+    options.taxBasisPoints = static_cast<int>(*basisPoints);
+  }
+  return options;
+}
+
+// The chance of at least one of the lines named, of each group that has
+// them all.
+std::string namedLinesText(const std::vector<OperatorGroup>& groups, const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    const auto comma = list.find(',', at);
+    std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (!name.empty()) names.push_back(name);
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  if (names.empty()) throw UsageError{"--lines: give the lines, as 3+1,5+0"};
+  std::string text;
+  bool anyGroup = false;
+  for (const OperatorGroup& group : groups) {
+    BigUnsigned ways;
+    std::size_t found = 0;
+    for (const std::string& name : names) {
+      for (const OperatorLine& line : group.lines) {
+        if (line.label == name) {
+          ways += line.ways;
+          ++found;
+        }
+      }
+    }
+    if (found == 0) continue;
+    if (found != names.size()) {
+      throw UsageError{"--lines " + shown(list) + ": each line is one of the game's, as odds lists them, in one ticket size"};
+    }
+    anyGroup = true;
+    text += "at least one of ";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i > 0 ? ", " : "") + names[i];
+    text.append(": ").append(oneInText(group.total, ways)).append(" (about ").append(aboutText(group.total, ways)).append(")\n");
+  }
+  if (!anyGroup) throw UsageError{"--lines " + shown(list) + ": each line is one of the game's, as odds lists them"};
+  return text;
+}
+
+std::string prizeText(const OperatorLine& line) { return line.prize ? amountText(line.prize->amount) : "-"; }
+
+std::string prizesCsv(const std::vector<OperatorGroup>& groups) {
+  std::string text = "line,ways,one_in,prize\n";
+  for (const OperatorGroup& group : groups) {
+    for (const OperatorLine& line : group.lines) {
+      text.append(line.label).append(",").append(line.ways.toString()).append(",");
+      text.append(plainOneIn(group.total, line.ways)).append(",");
+      if (line.prize) {
+        const PrizeAmount& amount = line.prize->amount;
+        if (amount.kind == PrizeAmount::Kind::Jackpot) {
+          text += "jackpot";
+        } else if (amount.kind == PrizeAmount::Kind::Share) {
+          text += "share";
+          if (amount.stated) text.append(" ").append(centsText(amount.cents, false));
+        } else {
+          text += centsText(amount.cents, false);
+        }
+      }
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+std::string prizesTableText(const GameModel& game, const std::vector<OperatorGroup>& groups, const ReturnOptions& options) {
+  std::string text = shown(formatGameLine(game));
+  text.append(": ").append(groupedDigits(groups.front().total.toString())).append(" possible draws");
+  if (game.bonusDrawn > 0) text.append(", the bonus number counted as the prize table counts it");
+  text += '\n';
+  std::size_t labelWidth = 9, waysWidth = 4, oneInWidth = 0, aboutWidth = 0;
+  for (const OperatorGroup& group : groups) {
+    for (const OperatorLine& line : group.lines) {
+      labelWidth = std::max(labelWidth, line.label.size());
+      waysWidth = std::max(waysWidth, groupedDigits(line.ways.toString()).size());
+      oneInWidth = std::max(oneInWidth, oneInText(group.total, line.ways).size() - 5);
+      aboutWidth = std::max(aboutWidth, aboutText(group.total, line.ways).size() - 5);
+    }
+  }
+  const auto row = [&](const std::string& label, const BigUnsigned& total, const BigUnsigned& ways, const std::string& prize) {
+    std::string line = padded(label, labelWidth, false) + "  " + padded(groupedDigits(ways.toString()), waysWidth, true);
+    line.append("  1 in ").append(padded(oneInText(total, ways).substr(5), oneInWidth, true));
+    line.append("  1 in ").append(padded(aboutText(total, ways).substr(5), aboutWidth, true));
+    line.append("  ").append(prize);
+    while (line.back() == ' ') line.pop_back();
+    return line + "\n";
+  };
+  text += padded("line", labelWidth, false) + "  " + padded("ways", waysWidth, true) + "  " +
+          padded("odds", oneInWidth + 5, false) + "  " + padded("about", aboutWidth + 5, false) + "  prize\n";
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const OperatorGroup& group = groups[g];
+    if (g > 0) text += '\n';
+    for (const OperatorLine& line : group.lines) text += row(line.label, group.total, line.ways, prizeText(line));
+    if (group.prizeWays.isZero()) {
+      if (group.spots > 0) {
+        text.append("no prize for a ticket of ").append(std::to_string(group.spots)).append(" spots\n");
+      } else {
+        text += "no line wins a prize\n";
+      }
+      continue;
+    }
+    std::string any = "any prize";
+    if (group.spots > 0) any.append(", ").append(std::to_string(group.spots)).append(" spots");
+    text += row(any, group.total, group.prizeWays, "");
+    const AverageReturn average = averageReturn(game, group, options.jackpotCents, options.winners, options.taxBasisPoints);
+    const bool jackpotAsked = std::any_of(group.lines.begin(), group.lines.end(), [](const OperatorLine& line) {
+      return line.prize && line.prize->amount.kind == PrizeAmount::Kind::Jackpot;
+    });
+    if (jackpotAsked && !options.jackpotCents) continue;
+    text += "average return of a ticket";
+    if (group.spots > 0) text.append(" of ").append(std::to_string(group.spots)).append(" spots");
+    if (options.jackpotCents) text.append(" at a jackpot of ").append(centsText(*options.jackpotCents, true));
+    if (options.winners > 1) text.append(" split ").append(std::to_string(options.winners)).append(" ways");
+    if (options.taxBasisPoints) text.append(", less ").append(centsText(*options.taxBasisPoints, false)).append("% tax");
+    text.append(": ").append(decimalRatio(average.numerator, average.denominator * BigUnsigned(100), 2));
+    if (!average.leftOut.empty()) {
+      text += " (left out: ";
+      for (std::size_t i = 0; i < average.leftOut.size(); ++i) text += (i > 0 ? ", " : "") + average.leftOut[i];
+      text += ")";
+    }
+    text += "\n";
+  }
+  if (game.prizes->multipliers.size() > 0) {
+    text += "multiplier:";
+    for (int value : game.prizes->multipliers) text.append(" ").append(std::to_string(value)).append("x");
+    text += " (of the fixed amounts)\n";
+  }
+  return text;
+}
+
 int runOdds(const Arguments& arguments, Io& io) {
   const GameModel game = chosenGame(arguments);
+  const bool asksReturn = arguments.value("--jackpot") || arguments.value("--jackpot-winners") || arguments.value("--tax");
+  const bool digits = game.style == GameStyle::Digits;
+  if ((asksReturn || arguments.value("--lines")) && digits) {
+    throw UsageError{std::string(arguments.value("--lines") ? "--lines" : "--jackpot") +
+                     " is for lotto and keno games: a digit game's bets are each a ticket of its own"};
+  }
+  if (asksReturn && !game.prizes) {
+    throw UsageError{"the average return needs the prizes of " + shown(game.name) +
+                     ": give them in GAMES.TXT, as NAME prizes: 5+1 jackpot, 5+0 1000000, ..."};
+  }
+  const ReturnOptions options = returnOptionsOf(arguments);
+  const bool csv = arguments.has("--csv");
+  std::vector<OperatorGroup> groups;
   OddsTable table;
   try {
-    table = oddsOf(game);
+    if (!digits) groups = operatorOdds(game);
+    if (!game.prizes || digits) table = oddsOf(game);
   } catch (const std::invalid_argument& error) {
     std::string text = shown(formatGameLine(game));
     text.append(": ").append(error.what());
     throw DataError{text};
   }
-  io.out << (arguments.has("--csv") ? csvText(table) : tableText(game, table));
+  std::string text;
+  if (game.prizes && !digits) {
+    text = csv ? prizesCsv(groups) : prizesTableText(game, groups, options);
+  } else {
+    text = csv ? csvText(table) : tableText(game, table);
+  }
+  if (const auto lines = arguments.value("--lines")) text += namedLinesText(groups, *lines);
+  if (!csv && !game.prizes) {
+    text.append("prizes: unknown (GAMES.TXT gives no prizes line for ").append(shown(game.name)).append(")\n");
+  } else if (!csv && digits) {
+    text += "prizes: a digit game's bets are each a ticket of its own; check names their prizes\n";
+  }
+  io.out << text;
   return kDone;
 }
 
 }  // namespace
 
-const Command oddsCommand{"odds", "the exact odds of each prize line", {"--csv"}, {"--game"}, kOddsHelp, runOdds};
+const Command oddsCommand{"odds",
+                          "the exact odds of each prize line",
+                          {"--csv"},
+                          {"--game", "--lines", "--jackpot", "--jackpot-winners", "--tax"},
+                          kOddsHelp,
+                          runOdds};
 
 }  // namespace orvello::commands

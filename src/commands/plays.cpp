@@ -6,6 +6,7 @@
 #include "commands/game_data.h"
 #include "commands/play_filter_options.h"
 #include "console/shown_text.h"
+#include "picks/digit_bets.h"
 #include "picks/generator.h"
 #include "picks/listing_text.h"
 #include "picks/pool_counts.h"
@@ -16,7 +17,7 @@ namespace {
 
 const std::string kPlaysHelp = std::string(
     "usage: orvello plays N [--game GAME] [--method random|hot|cool] [--last N] [--spots N]\n"
-    "                       [--seed S] [--listing] [--sum A-B] [--odd N|A-B]\n"
+    "                       [--seed S] [--listing] [--box] [--sum A-B] [--odd N|A-B]\n"
     "                       [--consecutive-at-most N] [--include LIST] [--exclude LIST]\n"
     "Makes N plays (1 to 200) as a run of the program makes them and writes them\n"
     "on standard output, one play a line, after a comment line that is the\n"
@@ -28,7 +29,9 @@ const std::string kPlaysHelp = std::string(
     "  --spots N       a keno ticket's spots (default: the most the game has)\n"
     "  --seed S        0 to 4294967295 (default: chosen at random)\n"
     "  --listing       write the printed listing instead, byte for byte as the printer\n"
-    "                  gets it (headings, pages, form feeds, closing line)\n";
+    "                  gets it (headings, pages, form feeds, closing line)\n"
+    "  --box           a digit game's plays for box bets: no two of them the same\n"
+    "                  digits in another order, and none one digit throughout\n";
 
 struct Method {
   PickMethod method;
@@ -51,7 +54,24 @@ struct PoolDraw {
   PlayShape filteredShape;
   PlayFilters filters;  // with the method's numbers as filters of their own
   std::vector<std::vector<int>> filtered;  // the plays drawn from those that pass
+  bool boxes = false;  // no two plays the same box
 };
+
+// The digits a play of the method draws from: the passing ones, or a thin
+// history's digits next in line.
+std::size_t digitsDrawnFrom(const PoolDraw& draw) {
+  const PickPool from = pickPool(draw.shape, draw.counts);
+  return from.widened ? from.sure.size() : from.passing.size();
+}
+
+// Box plays: refused where the digits drawn from make fewer boxes than plays.
+void checkBoxes(const PoolDraw& draw, long long plays, const std::string& method) {
+  const auto digits = static_cast<int>(digitsDrawnFrom(draw));
+  const long long boxes = distinctBoxes(digits, draw.shape.picks);
+  if (boxes >= plays) return;
+  throw DataError{"the " + std::to_string(digits) + " digits " + method + " plays are drawn from make " +
+                  counted(boxes, "box", "boxes") + ", fewer than the " + std::to_string(plays) + " plays asked for"};
+}
 
 std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& arguments, const Method& method, Io& io,
                                 const std::vector<PlayFilters>& filters, long long plays) {
@@ -90,12 +110,34 @@ std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& argument
   return draws;
 }
 
+// Far more draws than a box play of any digit game needs.
+constexpr long long kMostDraws = 50'000'000;
+
 // A play of each pool: a filtered pool's drawn exactly beforehand, from the
-// plays that pass, none twice.
-std::vector<std::vector<int>> makePlay(const std::vector<PoolDraw>& pools, RandomSource& random, std::size_t number) {
+// plays that pass, none twice; a box play drawn again where it came before
+// as a box (in any order), or is a box of one digit, which is none.
+std::vector<std::vector<int>> makePlay(const std::vector<PoolDraw>& pools, RandomSource& random, std::size_t number,
+                                       std::vector<std::set<std::vector<int>>>& boxes) {
   std::vector<std::vector<int>> play;
-  for (const PoolDraw& pool : pools) {
-    play.push_back(pool.filtering ? pool.filtered[number] : drawPoolPlay(pool.shape, pool.counts, random));
+  for (std::size_t p = 0; p < pools.size(); ++p) {
+    const PoolDraw& pool = pools[p];
+    if (pool.filtering) {
+      play.push_back(pool.filtered[number]);
+      continue;
+    }
+    std::vector<int> numbers = drawPoolPlay(pool.shape, pool.counts, random);
+    if (pool.boxes) {
+      long long draws = 0;
+      while (boxWays(numbers) == 1 || boxes[p].contains(boxOf(numbers))) {
+        if (++draws > kMostDraws) {
+          throw DataError{"no box play not made before was found in " + groupedDigits(std::to_string(kMostDraws)) +
+                          " draws"};
+        }
+        numbers = drawPoolPlay(pool.shape, pool.counts, random);
+      }
+      boxes[p].insert(boxOf(numbers));
+    }
+    play.push_back(std::move(numbers));
   }
   return play;
 }
@@ -106,6 +148,7 @@ std::string replayLine(const GameModel& game, const Arguments& arguments, long l
   std::string text = "# orvello plays " + std::to_string(plays) + " --game " + gameOptionText(game) + " --method " +
                      method.name + " --seed " + std::to_string(seed);
   if (game.style == GameStyle::Keno) text += " --spots " + std::to_string(spotsOf(game, arguments));
+  if (arguments.has("--box")) text += " --box";
   for (const char* option : {"--last", "--sum", "--odd", "--consecutive-at-most", "--include", "--exclude"}) {
     if (auto value = arguments.value(option)) text += std::string(" ") + option + " " + shellWord(shown(*value));
   }
@@ -149,7 +192,14 @@ int runPlays(const Arguments& arguments, Io& io) {
   if (anyFilter(filters) && game.style == GameStyle::Digits) {
     throw UsageError{"the filters are for lotto and keno games: a digit game's digits may repeat and count in place"};
   }
+  if (arguments.has("--box") && game.style != GameStyle::Digits) {
+    throw UsageError{"--box is for digit games: a lotto or keno play's numbers are in no order already"};
+  }
   std::vector<PoolDraw> pools = poolDraws(game, arguments, method, io, filters, *plays);
+  if (arguments.has("--box")) {
+    pools.front().boxes = true;
+    checkBoxes(pools.front(), *plays, method.name);
+  }
 
   RandomSource random;
   random.seed(seed);
@@ -158,8 +208,11 @@ int runPlays(const Arguments& arguments, Io& io) {
     pool.filtered = drawPassingPlays(pool.filteredShape, pool.filters, static_cast<std::uint64_t>(*plays),
                                      [&](std::uint64_t range) { return randomIndexBelow(random, range); });
   }
+  std::vector<std::set<std::vector<int>>> boxes(pools.size());
   std::vector<std::vector<std::vector<int>>> allPlays;
-  for (long long p = 0; p < *plays; ++p) allPlays.push_back(makePlay(pools, random, static_cast<std::size_t>(p)));
+  for (long long p = 0; p < *plays; ++p) {
+    allPlays.push_back(makePlay(pools, random, static_cast<std::size_t>(p), boxes));
+  }
   if (arguments.has("--listing")) {
     io.exact << listingText(game, allPlays);
     return kDone;
@@ -180,7 +233,7 @@ const std::string kPlaysHelpWithFilters = kPlaysHelp + kFilterHelp;
 
 }  // namespace
 
-const Command playsCommand{"plays", "make plays, or their printed listing", {"--listing"}, kPlaysValued,
+const Command playsCommand{"plays", "make plays, or their printed listing", {"--listing", "--box"}, kPlaysValued,
                            kPlaysHelpWithFilters.c_str(), runPlays};
 
 }  // namespace orvello::commands

@@ -6,6 +6,7 @@
 
 #include "commands/commands.h"
 #include "commands/game_data.h"
+#include "commands/stats_company.h"
 #include "commands/text_columns.h"
 #include "picks/generator.h"
 #include "picks/pool_counts.h"
@@ -16,12 +17,15 @@ namespace {
 
 const std::string kStatsHelp = std::string(
     "usage: orvello stats [--game GAME] [--last N] [--csv]\n"
+    "                     [--by-place] [--pairs] [--triples] [--gaps] [--sums]\n"
     "Counts each number of the game's stored draws, each pool apart (bonus\n"
     "numbers in the pool they are drawn from), with the average count, the hot\n"
     "and the cool-but-due numbers the plays are drawn from, and the draws since\n"
-    "each number last came up.\n") + kGameOptionHelp +
+    "each number last came up; then the sections asked for, each over the same\n"
+    "draws.\n") + kGameOptionHelp +
     "  --last N        the newest N draws (default: every stored draw)\n"
-    "  --csv           one line a number: pool,number,count,draws_since,hot,cool\n";
+    "  --csv           one line a number: pool,number,count,draws_since,hot,cool\n"
+    "                  (no section goes with it)\n" + kCompanyHelp;
 
 // The numbers a method's plays are drawn from.
 std::vector<int> poolNumbers(const PickPool& pool) {
@@ -71,6 +75,13 @@ PoolStats poolStats(const PoolCount& count, const NumberPool& pool, int picks, b
 int runStats(const Arguments& arguments, Io& io) {
   if (!arguments.rest().empty()) throw UsageError{"takes no file: it counts the game's stored draws"};
   const GameModel game = gameOf(arguments);
+  bool sections = false;
+  for (const std::string& option : kCompanyOptions) {
+    if (!arguments.has(option)) continue;
+    sections = true;
+    checkSection(game, option);
+  }
+  if (sections && arguments.has("--csv")) throw UsageError{"--csv writes the counts only, without the sections"};
   const std::optional<int> last = lastOf(arguments);
   const std::vector<Draw> draws = storedDraws(game, io);
   const std::vector<PoolCount> counts = countPools(game, draws, last);
@@ -79,6 +90,10 @@ int runStats(const Arguments& arguments, Io& io) {
   std::vector<PoolStats> stats;
   for (std::size_t p = 0; p < counts.size(); ++p) stats.push_back(poolStats(counts[p], game.pools[p], picks[p], repeats));
 
+  std::string sectionsText;
+  for (const std::string& option : kCompanyOptions) {
+    if (arguments.has(option)) sectionsText += sectionText(game, option, draws, last);
+  }
   if (arguments.has("--csv")) {
     std::string text = "pool,number,count,draws_since,hot,cool\n";
     for (std::size_t p = 0; p < counts.size(); ++p) {
@@ -124,13 +139,13 @@ int runStats(const Arguments& arguments, Io& io) {
                        barEighths(count.count(n), most), blocks);
     }
   }
-  io.out << text;
+  io.out << text << sectionsText;
   return kDone;
 }
 
 }  // namespace
 
-const Command statsCommand{"stats", "the counts behind the hot and cool-but-due picks", {"--csv"}, {"--game", "--last"},
+const Command statsCommand{"stats", "the counts behind the hot and cool-but-due picks", {"--csv", "--by-place", "--pairs", "--triples", "--gaps", "--sums"}, {"--game", "--last"},
                            kStatsHelp.c_str(), runStats};
 
 }  // namespace orvello::commands

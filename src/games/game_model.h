@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "games/prize_table.h"
 #include "shell/program_state.h"
 
 namespace orvello {
@@ -55,6 +56,7 @@ struct GameModel {
   int bonusDrawn = 0;             // drawn from the main pool after its numbers
   int fewestSpots = 0;            // keno only
   int mostSpots = 0;
+  std::optional<PrizeTable> prizes = std::nullopt;  // where the games file gives them
   bool operator==(const GameModel&) const = default;
 };
 

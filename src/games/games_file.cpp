@@ -1,5 +1,7 @@
 #include "games/games_file.h"
 
+#include <algorithm>
+
 #include "console/file_names.h"
 #include "console/whole_file.h"
 
@@ -54,6 +56,43 @@ std::optional<std::string> conflict(const std::vector<DefinedGame>& games, const
   return std::nullopt;
 }
 
+// A line of a game's prizes or multiplier: the game it is of, what kind,
+// and the text after the word; nothing for another line.
+struct PrizesLine {
+  std::string_view name;
+  bool multiplier = false;
+  std::string_view text;
+};
+std::optional<PrizesLine> prizesLineOf(std::string_view line) {
+  for (const std::string_view word : {kPrizesWord, kMultiplierWord}) {
+    const auto at = line.find(word);
+    if (at == std::string_view::npos) continue;
+    return PrizesLine{trimmed(line.substr(0, at)), word == kMultiplierWord, line.substr(at + word.size())};
+  }
+  return std::nullopt;
+}
+
+// The prizes line taken into the game it is of, defined on a line above.
+void takePrizes(std::vector<DefinedGame>& games, const PrizesLine& prizes, int number) {
+  const auto defined = std::find_if(games.begin(), games.end(), [&](const DefinedGame& game) {
+    return file_names::sameIgnoringCase(game.game.name, prizes.name);
+  });
+  const std::string what = prizes.multiplier ? "a multiplier" : "prizes";
+  if (defined == games.end()) {
+    throw GameTextError(what + " of " + std::string(prizes.name) + ", which no line above defines");
+  }
+  PrizeTable& table = defined->game.prizes ? *defined->game.prizes : defined->game.prizes.emplace();
+  if (prizes.multiplier ? !table.multipliers.empty() : !table.lines.empty()) {
+    throw GameTextError(what + " of " + defined->game.name + " given twice");
+  }
+  if (prizes.multiplier) {
+    table.multipliers = parseMultipliers(prizes.text);
+  } else {
+    table.lines = parsePrizeLines(defined->game, prizes.text);
+  }
+  defined->prizeLines.push_back(number);
+}
+
 }  // namespace
 
 GamesList GamesList::parse(std::string_view text, std::string_view label) {
@@ -65,6 +104,14 @@ GamesList GamesList::parse(std::string_view text, std::string_view label) {
     const std::string where = list.label_ + ":" + std::to_string(number) + ": ";
     line = trimmed(line);
     if (line.empty() || line.front() == '#') return;
+    if (const auto prizes = prizesLineOf(line)) {
+      try {
+        takePrizes(list.games_, *prizes, number);
+      } catch (const GameTextError& error) {
+        throw GameTextError(where + error.what());
+      }
+      return;
+    }
     GameModel game;
     try {
       game = parseGameLine(line);
@@ -72,8 +119,14 @@ GamesList GamesList::parse(std::string_view text, std::string_view label) {
       throw GameTextError(where + error.what());
     }
     if (auto refusal = conflict(list.games_, game)) throw GameTextError(where + *refusal);
-    list.games_.push_back({std::move(game), number});
+    list.games_.push_back({std::move(game), number, {}});
   });
+  for (const DefinedGame& defined : list.games_) {
+    if (defined.game.prizes && defined.game.prizes->lines.empty()) {
+      throw GameTextError(list.label_ + ":" + std::to_string(defined.prizeLines.front()) + ": a multiplier of " +
+                          defined.game.name + " without its prizes line");
+    }
+  }
   return list;
 }
 
@@ -95,17 +148,19 @@ void GamesList::add(const GameModel& game) {
 }
 
 void GamesList::remove(std::string_view name) {
-  int line = 0;
+  std::vector<int> lines;
   for (const DefinedGame& defined : games_) {
-    if (file_names::sameIgnoringCase(defined.game.name, name)) line = defined.line;
+    if (!file_names::sameIgnoringCase(defined.game.name, name)) continue;
+    lines = defined.prizeLines;
+    lines.push_back(defined.line);
   }
-  if (line == 0) throw GameTextError(label_ + ": no game is named " + std::string(name));
+  if (lines.empty()) throw GameTextError(label_ + ": no game is named " + std::string(name));
   std::string text;
   std::size_t at = 0;
   for (int number = 1; at < text_.size(); ++number) {
     const auto end = text_.find('\n', at);
     const std::size_t next = end == std::string::npos ? text_.size() : end + 1;
-    if (number != line) text.append(text_, at, next - at);
+    if (std::find(lines.begin(), lines.end(), number) == lines.end()) text.append(text_, at, next - at);
     at = next;
   }
   *this = parse(text, label_);

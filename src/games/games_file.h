@@ -3,8 +3,9 @@
 // The command line's games, defined once by name in GAMES.TXT in the
 // directory: one game a line as `game add` takes it
 // ("EUROMILLIONS 5/50+2/12"), with blank lines and lines starting with #
-// left alone. A change keeps every other line as it was, the user's
-// comments too.
+// left alone; below a game's line, lines of its prizes and multiplier
+// ("EUROMILLIONS prizes: 5+2 jackpot, ...", prize_table.h). A change keeps
+// every other line as it was, the user's comments too.
 
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ inline constexpr char kGamesFileName[] = "GAMES.TXT";
 
 struct DefinedGame {
   GameModel game;
-  int line = 0;  // in the file, from 1
+  int line = 0;                 // in the file, from 1
+  std::vector<int> prizeLines;  // its prizes' and multiplier's lines
 };
 
 class GamesList {
@@ -40,7 +42,8 @@ class GamesList {
   // defined already, for 3-DIGIT and 4-DIGIT unless as the console has
   // them, and for a name whose history would be another game's file.
   void add(const GameModel& game);
-  // Takes the game's line out; throws GameTextError when none has the name.
+  // Takes the game's line out, and its prizes'; throws GameTextError when
+  // none has the name.
   void remove(std::string_view name);
 
  private:

@@ -315,6 +315,33 @@ BigUnsigned countPassingPlays(const PlayShape& shape, const PlayFilters& filters
   return countInTable<BigUnsigned>(shape, filters, table);
 }
 
+namespace {
+
+// The plays of each sum, or each odd count, in turn: each the one filter
+// of a count, so that one counting rule serves both.
+std::vector<BigUnsigned> playsBy(const PlayShape& shape, bool bySum) {
+  PlayFilters whole;
+  if (bySum) {
+    whole.sum = InclusiveRange{static_cast<int>(smallestSum(shape)), static_cast<int>(largestSum(shape))};
+  } else {
+    whole.odd = InclusiveRange{0, shape.picked};
+  }
+  if (const std::string problem = filterProblem(shape, whole); !problem.empty()) throw std::invalid_argument(problem);
+  const InclusiveRange range = bySum ? *whole.sum : *whole.odd;
+  std::vector<BigUnsigned> plays;
+  for (int value = range.from; value <= range.to; ++value) {
+    PlayFilters one;
+    (bySum ? one.sum : one.odd) = InclusiveRange{value, value};
+    plays.push_back(countPassingPlays(shape, one));
+  }
+  return plays;
+}
+
+}  // namespace
+
+std::vector<BigUnsigned> playsBySum(const PlayShape& shape) { return playsBy(shape, true); }
+std::vector<BigUnsigned> playsByOddCount(const PlayShape& shape) { return playsBy(shape, false); }
+
 FilterVerdict filterVerdict(const PlayShape& shape, const PlayFilters& filters,
                             std::uint64_t playsWanted) {
   FilterVerdict verdict;

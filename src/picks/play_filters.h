@@ -39,6 +39,13 @@ bool passesFilters(const PlayFilters& filters, const std::vector<int>& play);
 // std::invalid_argument where filterProblem finds a problem.
 BigUnsigned countPassingPlays(const PlayShape& shape, const PlayFilters& filters);
 
+// How many of the C(size, picked) plays have each sum, from the smallest
+// a play can have to the largest, and each count of odd numbers, from 0 to
+// `picked`: the same exact counting. Throws std::invalid_argument for a
+// shape that cannot be counted.
+std::vector<BigUnsigned> playsBySum(const PlayShape& shape);
+std::vector<BigUnsigned> playsByOddCount(const PlayShape& shape);
+
 // The first reason the filters cannot be used for this play shape, as a
 // sentence for the player, or "" when they can: a range turned round, a
 // number outside the game, a number both included and excluded, more

@@ -37,4 +37,9 @@ struct PoolCount {
 std::vector<PoolCount> countPools(const GameModel& game, const std::vector<Draw>& newestFirst,
                                   std::optional<int> last = std::nullopt);
 
+// A digit game's counts place by place, the first place first: each
+// PoolCount the digits drawn in that place alone.
+std::vector<PoolCount> countPlaces(const GameModel& game, const std::vector<Draw>& newestFirst,
+                                   std::optional<int> last = std::nullopt);
+
 }  // namespace orvello

@@ -245,7 +245,9 @@ TEST_P(EveryGame, EveryCommandServesItFromTheOneListOfDraws) {
                             : game.pools.size() > 1             ? "5+2"
                                                                 : std::to_string(newest[0].size()) + " matches";
   EXPECT_TRUE(result.out.starts_with(play + ": " + whole + " (")) << result.out;
-  EXPECT_TRUE(result.out.ends_with("1 play: 1 with " + whole + "\n")) << result.out;
+  // A digit ticket's straight also names the bets it wins.
+  const std::string bets = game.style == GameStyle::Digits ? " (straight, " : "\n";
+  EXPECT_NE(result.out.find("1 play: 1 with " + whole + bets), std::string::npos) << result.out;
 
   // backtest and wheel: every lotto and keno game, on the whole list; a
   // digit game refused with the reason.

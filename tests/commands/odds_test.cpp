@@ -208,12 +208,13 @@ TEST_F(OddsTest, TheTableNamesTheGameAndAlignsItsColumns) {
   const CommandResult table = runOrvello({"odds", "--game", "EUROMILLIONS"});
   EXPECT_EQ(table.status, 0);
   const std::vector<std::string> rows = linesOf(table.out);
-  ASSERT_EQ(rows.size(), 2U + 18U);
+  ASSERT_EQ(rows.size(), 2U + 18U + 1U);
   EXPECT_EQ(rows[0], "EUROMILLIONS 5/50+2/12: 139,838,160 possible draws");
+  EXPECT_EQ(rows.back(), "prizes: unknown (GAMES.TXT gives no prizes line for EUROMILLIONS)");
   EXPECT_EQ(rows[1].substr(0, 4), "line");
   EXPECT_EQ(rows[2], "5+2            1  1 in  139,838,160");
   EXPECT_EQ(rows[4], "5+0           45  1 in 3,107,514.67");
-  for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_EQ(rows[i].size(), rows[2].size()) << rows[i];
+  for (std::size_t i = 2; i + 1 < rows.size(); ++i) EXPECT_EQ(rows[i].size(), rows[2].size()) << rows[i];
   // The game as one word, or given whole, is the same game.
   EXPECT_EQ(runOrvello({"odds", "EUROMILLIONS"}).out, table.out);
   EXPECT_EQ(runOrvello({"odds", "--game", "EUROMILLIONS:5/50+2/12"}).out, table.out);

@@ -145,8 +145,10 @@ TEST_F(CheckTest, ADigitGameMatchesDigitByDigitInPlace) {
   // A run of the game's digits is its digits, as players write them.
   const CommandResult result = runOrvello({"check", "707"}, "7 1 7\n070\n7 0 7\n");
   EXPECT_EQ(result.out,
-            "7 1 7: 2 matches (7 - 7)\n0 7 0: no match (- - -)\n7 0 7: 3 matches (7 0 7)\n"
-            "3 plays: 1 with 3 matches, 1 with 2 matches, 1 with no match\n");
+            "7 1 7: 2 matches (7 - 7)\n0 7 0: no match (- - -)\n"
+            "7 0 7: 3 matches (7 0 7); straight, 3-way box, front pair, back pair\n"
+            "3 plays: 1 with 3 matches (straight, 3-way box, front pair, back pair), 1 with 2 matches, "
+            "1 with no match\n");
 }
 
 // A play's result comes while the input is still open: check answers as
