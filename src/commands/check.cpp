@@ -1,5 +1,6 @@
 // Plays checked against a draw.
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -46,8 +47,8 @@ const std::string kCheckHelp = std::string(
 
 using Groups = std::vector<std::vector<int>>;
 
-std::vector<std::string_view> wordsOf(std::string_view text) {
-  std::vector<std::string_view> words;
+void wordsOf(std::string_view text, std::vector<std::string_view>& words) {
+  words.clear();
   std::size_t at = 0;
   while (at < text.size()) {
     while (at < text.size() && (text[at] == ' ' || text[at] == ',' || text[at] == '\t' || text[at] == ';')) ++at;
@@ -56,58 +57,69 @@ std::vector<std::string_view> wordsOf(std::string_view text) {
     if (end > at) words.push_back(text.substr(at, end - at));
     at = end;
   }
-  return words;
 }
 
 // Numbers in groups of the given sizes: "+" between the groups, or, without
 // it, the groups' numbers one after the other. A digit game's digits may
-// come as one word (707) or dashed (7-0-7). Why not, in `why`.
-std::optional<Groups> groupsOf(const GameModel& game, const std::vector<std::string_view>& words,
-                               const std::vector<int>& sizes, std::string& why) {
-  Groups groups(1);
+// come as one word (707) or dashed (7-0-7). False, and why in `why`, when
+// they are not numbers; `groups` and `scratch` are reused from one line to
+// the next, so that a long list of plays costs no allocation a line.
+bool groupsOf(const GameModel& game, const std::vector<std::string_view>& words, const std::vector<int>& sizes,
+              std::string& why, Groups& groups, std::vector<float>& scratch) {
+  std::size_t used = 1;
+  if (groups.empty()) groups.emplace_back();
+  groups.front().clear();
   for (std::string_view word : words) {
     if (word == "+") {
-      groups.emplace_back();
+      if (groups.size() <= used) groups.emplace_back();
+      groups[used++].clear();
       continue;
     }
-    std::vector<float> numbers;
-    if (!appendFieldNumbers(game, word, numbers)) {
+    scratch.clear();
+    if (!appendFieldNumbers(game, word, scratch)) {
       why = quotedField(word) + " is not a number";
-      return std::nullopt;
+      return false;
     }
-    for (float number : numbers) {
+    for (float number : scratch) {
       if (number != static_cast<float>(static_cast<int>(number)) || number < 0 || number > 100000) {
         why = quotedField(word) + " is not a whole number";
-        return std::nullopt;
+        return false;
       }
-      groups.back().push_back(static_cast<int>(number));
+      groups[used - 1].push_back(static_cast<int>(number));
     }
   }
-  if (groups.size() == 1 && sizes.size() > 1) {
-    const std::vector<int> all = groups.front();
-    Groups split;
-    std::size_t at = 0;
-    for (int size : sizes) {
-      if (at + static_cast<std::size_t>(size) > all.size()) break;
-      split.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at), all.begin() + static_cast<std::ptrdiff_t>(at + size));
-      at += static_cast<std::size_t>(size);
+  groups.resize(used);
+  if (used == 1 && sizes.size() > 1) {
+    std::size_t total = 0;
+    for (int size : sizes) total += static_cast<std::size_t>(size);
+    if (groups.front().size() == total) {
+      const std::vector<int> all = groups.front();
+      groups.resize(sizes.size());
+      std::size_t at = 0;
+      for (std::size_t g = 0; g < sizes.size(); ++g) {
+        groups[g].assign(all.begin() + static_cast<std::ptrdiff_t>(at),
+                         all.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(sizes[g])));
+        at += static_cast<std::size_t>(sizes[g]);
+      }
     }
-    if (at == all.size() && split.size() == sizes.size()) groups = std::move(split);
   }
-  return groups;
+  return true;
 }
 
 // The draw from the command's words, checked as every draw of the game is.
 Draw readDraw(const GameModel& game, const std::vector<std::string>& words) {
-  std::vector<std::string_view> all;
+  std::vector<std::string_view> all, parts;
   for (const std::string& word : words) {
-    for (std::string_view part : wordsOf(word)) all.push_back(part);
+    wordsOf(word, parts);
+    all.insert(all.end(), parts.begin(), parts.end());
   }
   std::vector<int> sizes;
   for (const NumberGroup& group : drawGroups(game)) sizes.push_back(group.count);
   std::string why;
-  const auto groups = groupsOf(game, all, sizes, why);
-  if (!groups) throw UsageError{"the draw: " + why};
+  Groups read;
+  std::vector<float> scratch;
+  if (!groupsOf(game, all, sizes, why, read, scratch)) throw UsageError{"the draw: " + why};
+  const Groups* groups = &read;
   std::vector<int> numbers;
   for (const auto& group : *groups) numbers.insert(numbers.end(), group.begin(), group.end());
   const auto draw = drawOfNumbers(game, std::nullopt, numbers);
@@ -165,12 +177,14 @@ class PlaysReader {
   }
 
   // The next play, or nothing at the end; why a line is no play in `bad`.
-  std::optional<Play> next(std::string& bad) {
+  // The play is the reader's own until the next call.
+  const Play* next(std::string& bad) {
     bad.clear();
     while (reader_.next(line_)) {
       std::string_view text = line_;
       if (!text.empty() && text.front() == '\f') text.remove_prefix(1);
-      std::vector<std::string_view> words = wordsOf(text);
+      std::vector<std::string_view>& words = words_;
+      wordsOf(text, words);
       if (words.empty() || words.front().starts_with("#")) continue;
       if (isListingTitle(text)) {
         inListing_ = true;
@@ -185,18 +199,18 @@ class PlaysReader {
           while (static_cast<int>(words.size()) > game_.pools.front().drawn && words.back() == "0") words.pop_back();
         }
       }
-      Play play{{}, reader_.number()};
+      Play& play = play_;
+      play.line = reader_.number();
       std::string why;
-      if (auto groups = groupsOf(game_, words, sizes_, why)) {
-        play.groups = std::move(*groups);
+      if (groupsOf(game_, words, sizes_, why, play.groups, scratch_)) {
         if (auto refusal = playRefusal(game_, play.groups)) why = *refusal;
       }
       if (reader_.cut()) why = "longer than " + std::to_string(LineReader::kLongestLine) + " characters";
       if (!why.empty()) bad = label_ + ":" + std::to_string(play.line) + ": " + why;
-      return play;
+      return &play;
     }
     if (text_.bad()) throw DataError{label_ + ": cannot be read"};
-    return std::nullopt;
+    return nullptr;
   }
 
   // Whether the next line would wait for the input to give more.
@@ -210,6 +224,9 @@ class PlaysReader {
   LineReader reader_;
   std::string label_;
   std::string line_;
+  std::vector<std::string_view> words_;
+  std::vector<float> scratch_;
+  Play play_;
   bool inListing_ = false;
 };
 
@@ -222,7 +239,18 @@ struct Match {
   std::string bets;      // a digit ticket's bets won: "straight, 3-way box"
   std::string prize;     // with a prize table, what it wins: "100 (200 to 1,000 with the multiplier)"
   int matched = 0;       // over every pool
+  // Kept from one play to the next, so that a long list of plays costs no
+  // allocation a play.
+  std::vector<int> hitCounts;
+  std::vector<std::string> hits;
+  std::string bonusHits;
 };
+
+void appendNumber(std::string& text, int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
 
 // What a line of the prize table wins: its amount, and a fixed amount's
 // values with the game's multiplier.
@@ -236,15 +264,21 @@ std::string prizeWon(const GameModel& game, const PrizeTableLine& line) {
   return text;
 }
 
-Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
-  Match match;
+void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
   const bool digits = game.style == GameStyle::Digits;
-  std::vector<std::string> matched;
-  std::vector<int> hitCounts;
+  match.key.clear();
+  match.hitCounts.clear();
+  match.result.clear();
+  match.shown.clear();
+  match.bets.clear();
+  match.prize.clear();
+  match.matched = 0;
+  match.hits.resize(play.groups.size());
   for (std::size_t p = 0; p < play.groups.size(); ++p) {
     const std::vector<int>& numbers = play.groups[p];
     const std::vector<int>& against = draw.groups[p];
-    std::string hits;
+    std::string& hits = match.hits[p];
+    hits.clear();
     int count = 0;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       const bool hit = digits ? i < against.size() && against[i] == numbers[i]
@@ -252,27 +286,36 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
       if (hit) ++count;
       if (digits) {
         if (i > 0) hits += ' ';
-        hits += hit ? std::to_string(numbers[i]) : std::string("-");
+        if (hit) {
+          appendNumber(hits, numbers[i]);
+        } else {
+          hits += '-';
+        }
       } else if (hit) {
         if (!hits.empty()) hits += ' ';
-        hits += std::to_string(numbers[i]);
+        appendNumber(hits, numbers[i]);
       }
     }
-    hitCounts.push_back(count);
+    match.hitCounts.push_back(count);
     match.matched += count;
     match.key.push_back(count);
     if (game.style == GameStyle::Keno) match.key.push_back(static_cast<int>(numbers.size()));
-    matched.push_back(hits);
   }
+  const std::vector<int>& hitCounts = match.hitCounts;
   if (game.style == GameStyle::Keno) {
-    match.result = std::to_string(hitCounts.front()) + " of " + std::to_string(play.groups.front().size());
+    appendNumber(match.result, hitCounts.front());
+    match.result += " of ";
+    appendNumber(match.result, static_cast<int>(play.groups.front().size()));
   } else if (game.pools.size() > 1) {
     for (std::size_t p = 0; p < hitCounts.size(); ++p) {
       if (p > 0) match.result += '+';
-      match.result += std::to_string(hitCounts[p]);
+      appendNumber(match.result, hitCounts[p]);
     }
+  } else if (hitCounts.front() == 0) {
+    match.result += "no match";
   } else {
-    match.result = hitCounts.front() == 0 ? std::string("no match") : counted(hitCounts.front(), "match", "matches");
+    appendNumber(match.result, hitCounts.front());
+    match.result += hitCounts.front() == 1 ? " match" : " matches";
   }
   if (digits) {
     const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
@@ -286,18 +329,19 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
     match.key.push_back(bets.frontPair);
     match.key.push_back(bets.backPair);
   }
-  std::string bonusHits;
+  std::string& bonusHits = match.bonusHits;
+  bonusHits.clear();
   if (game.bonusDrawn > 0) {
     const std::vector<int>& bonus = draw.groups.back();
     for (int n : play.groups.front()) {
       if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
       if (!bonusHits.empty()) bonusHits += ' ';
-      bonusHits += std::to_string(n);
+      appendNumber(bonusHits, n);
     }
     match.key.push_back(bonusHits.empty() ? 0 : 1);
     if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
   }
-  if (!digits) {
+  if (!digits && game.prizes) {
     const std::vector<int> line = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
     const int spots = static_cast<int>(play.groups.front().size());
     if (const PrizeTableLine* prize = prizeOf(game, line, !bonusHits.empty(), spots)) {
@@ -305,14 +349,24 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
       match.key.push_back(1);
     }
   }
-  // "(7 31 + 9)", "(7 31)", "(+ 9)": what each pool matched.
-  std::string shownText = matched.front();
-  for (std::size_t p = 1; p < matched.size(); ++p) {
-    if (!matched[p].empty()) shownText += (shownText.empty() ? "+ " : " + ") + matched[p];
+  // " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched.
+  std::string& shown = match.shown;
+  shown.assign(" (");
+  shown += match.hits.front();
+  for (std::size_t p = 1; p < match.hits.size(); ++p) {
+    if (match.hits[p].empty()) continue;
+    shown += shown.size() == 2 ? "+ " : " + ";
+    shown += match.hits[p];
   }
-  if (!bonusHits.empty()) shownText += (shownText.empty() ? "bonus " : ", bonus ") + bonusHits;
-  if (!shownText.empty()) match.shown = " (" + shownText + ")";
-  return match;
+  if (!bonusHits.empty()) {
+    shown += shown.size() == 2 ? "bonus " : ", bonus ";
+    shown += bonusHits;
+  }
+  if (shown.size() == 2) {
+    shown.clear();
+  } else {
+    shown += ')';
+  }
 }
 
 // What a play's line says, and the kind the summary counts it under.
@@ -333,8 +387,7 @@ std::string kindText(const Match& match) {
 using ResultCounts = std::map<std::vector<int>, std::pair<std::string, long long>, std::greater<>>;
 void countResult(ResultCounts& counts, const Match& match) {
   auto& entry = counts[match.key];
-  entry.first = kindText(match);
-  ++entry.second;
+  if (entry.second++ == 0) entry.first = kindText(match);
 }
 std::string countsText(const ResultCounts& counts) {
   std::string text;
@@ -358,20 +411,25 @@ int badLinesStatus(long long badLines, const std::string& label, Io& io) {
 int checkTypedDraw(const GameModel& game, const Draw& draw, PlaysReader& plays, const std::string& label, Io& io) {
   ResultCounts results;
   long long checked = 0, badLines = 0;
-  std::string bad;
+  std::string bad, line;
+  Match match;
   for (;;) {
     if (plays.waiting()) io.out.flush();
-    const std::optional<Play> play = plays.next(bad);
+    const Play* play = plays.next(bad);
     if (!play) break;
     if (!bad.empty()) {
       ++badLines;
       io.err << bad << "\n";
       continue;
     }
-    const Match match = matchOf(game, draw, *play);
+    matchOf(game, draw, *play, match);
     ++checked;
     countResult(results, match);
-    io.out << playText(play->groups) << ": " << lineText(match) << "\n";
+    line = playText(play->groups);
+    line += ": ";
+    line += lineText(match);
+    line += '\n';
+    io.out << line;
   }
   if (checked > 0) io.out << counted(checked, "play", "plays") << ":" << countsText(results) << "\n";
   const int status = badLinesStatus(badLines, label, io);
@@ -509,13 +567,13 @@ int checkStoredDraws(const GameModel& game, const StoredChoice& choice, PlaysRea
   std::vector<Play> plays;
   long long badLines = 0;
   std::string bad;
-  while (std::optional<Play> play = reader.next(bad)) {
+  while (const Play* play = reader.next(bad)) {
     if (!bad.empty()) {
       ++badLines;
       io.err << bad << "\n";
       continue;
     }
-    plays.push_back(std::move(*play));
+    plays.push_back(*play);
   }
   if (plays.empty()) {
     const int status = badLinesStatus(badLines, label, io);
@@ -525,9 +583,10 @@ int checkStoredDraws(const GameModel& game, const StoredChoice& choice, PlaysRea
   const std::vector<Draw> stored = storedDraws(game, io);
   const std::vector<CheckedDraw> draws = chosenDraws(game, stored, choice, io);
   ResultCounts met;
+  Match match;
   for (const CheckedDraw& checked : draws) {
     for (const Play& play : plays) {
-      const Match match = matchOf(game, *checked.draw, play);
+      matchOf(game, *checked.draw, play, match);
       if (!lineMet(game, match, play, choice.atLeast)) continue;
       countResult(met, match);
       io.out << checked.name << "  " << playText(play.groups) << ": " << lineText(match) << "\n";
