@@ -68,11 +68,12 @@ OddsTable poolsOdds(const GameModel& game) {
   return table;
 }
 
-OddsTable kenoOdds(const GameModel& game) {
-  const NumberPool& pool = game.pools.front();
-  // A line for each count of matches of each ticket size: a table past
-  // this is no table anyone reads, and its sums take minutes.
+// A line for each count of matches of each ticket size: a table past this
+// is no table anyone reads, and its sums take minutes. Asked before any
+// line of a keno game is worked out.
+void refuseHugeKenoTable(const GameModel& game) {
   constexpr long long kMostLines = 10000;
+  if (game.style != GameStyle::Keno) return;
   long long lines = 0;
   for (int spots = game.fewestSpots; spots <= game.mostSpots; ++spots) lines += spots + 1;
   if (lines > kMostLines) {
@@ -80,6 +81,11 @@ OddsTable kenoOdds(const GameModel& game) {
                                 " lines, more than the " + groupedDigits(std::to_string(kMostLines)) +
                                 " odds writes; give it fewer spots");
   }
+}
+
+OddsTable kenoOdds(const GameModel& game) {
+  const NumberPool& pool = game.pools.front();
+  refuseHugeKenoTable(game);
   OddsTable table;
   for (int spots = game.fewestSpots; spots <= game.mostSpots; ++spots) {
     const GameOdds odds = gameOdds({{pool.lowest, pool.highest, pool.drawn, spots}});
@@ -417,6 +423,7 @@ int runOdds(const Arguments& arguments, Io& io) {
   std::vector<OperatorGroup> groups;
   OddsTable table;
   try {
+    refuseHugeKenoTable(game);
     if (!digits) groups = operatorOdds(game);
     if (!game.prizes || digits) table = oddsOf(game);
   } catch (const std::invalid_argument& error) {
