@@ -63,7 +63,11 @@ ReadResults readFile(const Arguments& arguments, const GameModel& game, InputTex
 std::vector<Draw> drawsOf(const GameModel& game, const std::vector<ResultDraw>& read) {
   std::vector<Draw> draws;
   draws.reserve(read.size());
-  for (const ResultDraw& result : read) draws.push_back(*drawOfNumbers(game, result.date, result.numbers));
+  for (const ResultDraw& result : read) {
+    draws.push_back(*drawOfNumbers(game, result.date, result.numbers));
+    draws.back().minutes = result.minutes;
+    draws.back().number = result.number;
+  }
   return draws;
 }
 

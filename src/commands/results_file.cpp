@@ -267,6 +267,19 @@ class ResultsReader {
     return false;
   }
 
+  // A date field as the history and export write it, "2026-12-24 draw
+  // 3012": the draw number taken off.
+  static std::string_view withoutDrawNumber(std::string_view field, HeldDraw& draw) {
+    const std::size_t at = field.rfind("draw ");
+    if (at == std::string_view::npos || (at > 0 && field[at - 1] != ' ')) return field;
+    const auto number = wholeNumberIn(field.substr(at + 5), 0, 999'999'999'999);
+    if (!number) return field;
+    draw.drawNumber = *number;
+    field = field.substr(0, at);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    return field;
+  }
+
   // A field that is a date: any form dateField reads, or 20261224.
   static std::optional<DateField> dateOf(std::string_view field) {
     if (looksLikePackedDate(field)) {
@@ -302,7 +315,8 @@ class ResultsReader {
   std::optional<std::string> plainDraw(HeldDraw& draw) {
     words_.clear();
     for (const std::string& field : fields_) {
-      if (!field.empty()) words_.push_back(field);
+      const std::string_view word = withoutDrawNumber(field, draw);
+      if (!word.empty()) words_.push_back(word);
     }
     const std::size_t count = words_.size();
     const auto worded = [this](std::size_t j) {
@@ -411,9 +425,11 @@ class ResultsReader {
       return std::nullopt;
     }
     if (dateColumns_.size() == 1) {
-      const auto date = dateOf(field(0));
+      const std::string_view text = withoutDrawNumber(field(0), draw);
+      if (text.empty()) return std::nullopt;
+      const auto date = dateOf(text);
       if (!date) return quotedField(field(0)) + " in column " + std::to_string(dateColumns_[0] + 1) + " is not a date";
-      return setDate(draw, *date, field(0));
+      return setDate(draw, *date, text);
     }
     const std::string text = field(2) + " " + field(1) + " " + field(0);
     const auto year = wholeNumberIn(field(0), 1000, 9999);
@@ -647,6 +663,9 @@ class ResultsReader {
         const bool swap = draw.ambiguous && readDayFirst;
         result.date = DrawDate{draw.year, swap ? draw.second : draw.first, swap ? draw.first : draw.second};
       }
+      // Midnight is the time of a timestamp that gives a date alone.
+      if (draw.minutes > 0) result.minutes = draw.minutes;
+      if (draw.drawNumber >= 0) result.number = draw.drawNumber;
       results.draws.push_back(std::move(result));
     }
     held_.clear();

@@ -19,6 +19,8 @@ struct ResultDraw {
   std::vector<int> numbers;
   int line = 0;
   std::optional<DrawDate> date;
+  std::optional<int> minutes;  // the time of the draw, where the file gives one
+  std::optional<long long> number;  // the operator's draw number
 };
 
 struct BadLine {

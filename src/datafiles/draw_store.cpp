@@ -128,7 +128,11 @@ std::vector<Draw> withWindowChange(const GameModel& game, const std::vector<Draw
   // dates of the draws it held are kept where the draw stands as it was.
   std::vector<Draw> changed = window;
   for (std::size_t i = 0; i < changed.size() && i < held; ++i) {
-    if (sameNumbers(game, changed[i], list[i])) changed[i].date = list[i].date;
+    if (sameNumbers(game, changed[i], list[i])) {
+      changed[i].date = list[i].date;
+      changed[i].minutes = list[i].minutes;
+      changed[i].number = list[i].number;
+    }
   }
   changed.insert(changed.end(), list.begin() + static_cast<std::ptrdiff_t>(held), list.end());
   return changed;

@@ -30,7 +30,8 @@ TEST_F(ResultsOverYearsTest, EachHeaderedShapeImportsWithTheGameAloneAndAgainSto
   const std::vector<Case> cases = {
       {"uk_lotto.csv", "LOTTO",
        "Ball 1 to Bonus Ball (the numbers); DrawDate (the date); DrawNumber (the draw number)",
-       "2026-12-24,3 7 12 25 31 44,9\n2026-12-20,7 9 12 20 33 48,1\n2026-12-17,2 12 18 27 40 41,30\n"},
+       "2026-12-24 draw 3012,3 7 12 25 31 44,9\n2026-12-20 draw 3011,7 9 12 20 33 48,1\n"
+       "2026-12-17 draw 3010,2 12 18 27 40 41,30\n"},
       {"powerball_by_column.csv", "POWERBALL:5/69+1/26", "White Ball 1 to Powerball (the numbers); Draw Date (the date)",
        "2026-12-23,5 17 28 44 63,11\n2026-12-20,1 8 23 41 69,25\n2026-12-16,9 10 22 30 51,9\n"},
       {"powerball_quoted.csv", "LOTTO", "Winning Numbers (the numbers); Draw Date (the date)",
@@ -39,23 +40,23 @@ TEST_F(ResultsOverYearsTest, EachHeaderedShapeImportsWithTheGameAloneAndAgainSto
        "2026-12-23,5 17 28 44 63,11\n2026-12-19,1 8 23 41 70,25\n"},
       {"euromillions.csv", "EUROMILLIONS:5/50+2/12",
        "Ball 1 to Lucky Star 2 (the numbers); DrawDate (the date); DrawNumber (the draw number)",
-       "2026-12-25,3 11 25 37 48,2 12\n2026-12-22,7 14 19 33 50,5 9\n"},
+       "2026-12-25 draw 1990,3 11 25 37 48,2 12\n2026-12-22 draw 1989,7 14 19 33 50,5 9\n"},
       {"thunderball.csv", "THUNDERBALL:5/39+1/14",
        "Ball 1 to Thunderball (the numbers); DrawDate (the date); DrawNumber (the draw number)",
-       "2026-12-24,4 12 19 28 39,7\n2026-12-23,1 2 3 4 5,14\n"},
+       "2026-12-24 draw 3900,4 12 19 28 39,7\n2026-12-23 draw 3899,1 2 3 4 5,14\n"},
       // One operator's layout for all its games: the date in three columns.
       {"month_day_year.csv", "TEXAS TWO:5/35+1/25", "Num1 to Extra (the numbers); Year, Month, Day (the date)",
        "2026-12-24,3 11 18 27 35,4\n2026-12-21,1 2 9 30 31,22\n"},
       // Two draws of one date ordered by their draw numbers, not the file's order.
       {"keno_by_column.csv", "KENO:20/80 spots 1-10",
        "n1 to n20 (the numbers); Draw Date (the date); Draw Number (the draw number)",
-       "2026-12-24,1 3 5 7 9 11 13 15 17 19 21 23 25 27 29 31 33 35 37 39\n"
-       "2026-12-24,2 4 6 8 10 12 14 16 18 20 22 24 26 28 30 32 34 36 38 40\n"
-       "2026-12-23,41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59 60\n"},
+       "2026-12-24 draw 2003,1 3 5 7 9 11 13 15 17 19 21 23 25 27 29 31 33 35 37 39\n"
+       "2026-12-24 draw 2002,2 4 6 8 10 12 14 16 18 20 22 24 26 28 30 32 34 36 38 40\n"
+       "2026-12-23 draw 2001,41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59 60\n"},
       // Oldest first; the evening draw after the midday draw of its date,
       // though the file lists it before.
       {"pick3_by_column.csv", "3-DIGIT", "Num1 to Num3 (the numbers); Draw Date (the date); Draw Time (the draw's time)",
-       "2026-12-24,7 0 7\n2026-12-24,1 2 3\n2026-12-23,0 0 9\n2026-12-23,4 5 6\n"},
+       "2026-12-24 19:00,7 0 7\n2026-12-24 12:00,1 2 3\n2026-12-23 19:00,0 0 9\n2026-12-23 12:00,4 5 6\n"},
       // 09/30/2015 settles that the file's dates are month first.
       {"day_month_from_dates.csv", "LOTTO", "Winning Numbers (the numbers); Draw Date (the date)",
        "2015-10-10,3 7 12 25 31 44,9\n2015-10-07,7 9 12 20 33 48,1\n2015-09-30,2 12 18 27 40 41,30\n"},
@@ -192,6 +193,79 @@ TEST_F(ResultsOverYearsTest, ASecondPoolGivenAsBonusNumbersIsTheOneMessageOnEver
   const CommandResult right = runOrvello({"import", "--game", "PWB:5/69+1/26", "results.csv"});
   EXPECT_EQ(right.status, 0) << right.err;
   EXPECT_EQ(right.out, "PWB.history: 12 draws stored, 12 draws in all\n");
+}
+
+}  // namespace
+}  // namespace orvello::testing
+
+namespace orvello::testing {
+namespace {
+
+class DrawOrderTest : public CommandTest {};
+
+TEST_F(DrawOrderTest, TimesAndDrawNumbersOrderADatesDrawsAcrossFiles) {
+  write("SETUP", kThreeDigitSetup);
+  // The evening draw downloaded first, the midday draw of the same date later.
+  write("evening.csv", "Draw Date,Draw Time,Num1,Num2,Num3\n12/24/2026,Evening,7,0,7\n");
+  write("midday.csv", "Draw Date,Draw Time,Num1,Num2,Num3\n12/24/2026,Midday,1,2,3\n");
+  ASSERT_EQ(runOrvello({"import", "evening.csv"}).status, 0);
+  const CommandResult midday = runOrvello({"import", "midday.csv"});
+  EXPECT_EQ(midday.status, 0) << midday.err;
+  EXPECT_EQ(runOrvello({"export"}).out, "2026-12-24 19:00,7 0 7\n2026-12-24 12:00,1 2 3\n");
+  // The midday draw again with other digits: a correction, named and not stored.
+  write("corrected.csv", "Draw Date,Draw Time,Num1,Num2,Num3\n12/24/2026,Midday,1,2,4\n");
+  const CommandResult corrected = runOrvello({"import", "corrected.csv"});
+  EXPECT_EQ(corrected.status, 1);
+  EXPECT_EQ(corrected.err, "corrected.csv: columns named by the header: Num1 to Num3 (the numbers); Draw Date (the "
+                           "date); Draw Time (the draw's time)\norvello import: 2026-12-24: the file's draws of that "
+                           "date differ from the stored ones, which are kept (--replace stores the file's draws "
+                           "instead)\n");
+  EXPECT_EQ(runOrvello({"export"}).out, "2026-12-24 19:00,7 0 7\n2026-12-24 12:00,1 2 3\n");
+
+  // Keno: a later draw number of a stored date is a draw of its own, in its place.
+  TemporaryDirectory keno;
+  const std::string game = "KENO:20/80 spots 1-10";
+  std::string header = "Draw Number,Draw Date";
+  for (int i = 1; i <= 20; ++i) header += ",n" + std::to_string(i);
+  const auto line = [](int number, int from) {
+    std::string text = std::to_string(number) + ",2026-12-24";
+    for (int i = 0; i < 20; ++i) text += "," + std::to_string(from + i);
+    return text + "\n";
+  };
+  write("first.csv", header + "\n" + line(7, 1) + line(5, 21));
+  write("second.csv", header + "\n" + line(6, 41));
+  ASSERT_EQ(runOrvello({"import", "--game", game, "first.csv"}).status, 0);
+  const CommandResult second = runOrvello({"import", "--game", game, "second.csv"});
+  EXPECT_EQ(second.status, 0) << second.err;
+  const std::vector<std::string> stored = linesOf(runOrvello({"export", "--game", game}).out);
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_TRUE(stored[0].starts_with("2026-12-24 draw 7,1 2 3")) << stored[0];
+  EXPECT_TRUE(stored[1].starts_with("2026-12-24 draw 6,41 42")) << stored[1];
+  EXPECT_TRUE(stored[2].starts_with("2026-12-24 draw 5,21 22")) << stored[2];
+  // What export writes, import reads back to the same list.
+  const std::string exported = runOrvello({"export", "--game", game}).out;
+  TemporaryDirectory again;
+  const CommandResult back = runOrvello({"import", "--game", game, "-"}, exported);
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(runOrvello({"export", "--game", game}).out, exported);
+}
+
+TEST_F(DrawOrderTest, AHistoryEditedByHandIsReadInDateOrderOrRefusedNamingTheLine) {
+  const std::string game = "EURO:5/50+2/12";
+  const std::string head = "# EURO 5/50+2/12, newest draw first: date (YYYY-MM-DD, or none),first pool,second pool\n";
+  // A dated line added at the end: read in its place.
+  write("EURO.history", head + "2026-12-20,1 2 3 4 5,1 2\n2026-12-17,6 7 8 9 10,3 4\n2026-12-24,11 12 13 14 15,5 6\n");
+  const CommandResult sorted = runOrvello({"export", "--game", game});
+  EXPECT_EQ(sorted.status, 0) << sorted.err;
+  EXPECT_EQ(sorted.out, "2026-12-24,11 12 13 14 15,5 6\n2026-12-20,1 2 3 4 5,1 2\n2026-12-17,6 7 8 9 10,3 4\n");
+  // With undated draws among them, their places cannot be told.
+  write("EURO.history", head + "2026-12-20,1 2 3 4 5,1 2\n,6 7 8 9 10,3 4\n2026-12-24,11 12 13 14 15,5 6\n");
+  const CommandResult refused = runOrvello({"export", "--game", game});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("EURO.history:4: 2026-12-24 is later than a draw above it, and undated draws stand "
+                             "among them"),
+            std::string::npos)
+      << refused.err;
 }
 
 }  // namespace
