@@ -46,6 +46,7 @@ struct HeldDraw {
   bool ambiguous = false;
   std::int16_t minutes = -1;
   long long drawNumber = -1;
+  bool checkLater = false;  // against the numbers of its date, once read
 };
 
 // A date as one number, later dates larger, its time within it.
@@ -149,7 +150,7 @@ class ResultsReader {
     bool lacking = false;
     wordy_ = false;
     std::optional<std::string> why = chosen_ ? columnsDraw(draw, lacking) : plainDraw(draw);
-    if (!why) why = drawRefusal();
+    if (!why) why = drawRefusal(draw);
     if (why) {
       // A line above the first draw may be a title, known as one when a
       // header follows.
@@ -448,7 +449,7 @@ class ResultsReader {
   // Why the game cannot have drawn the line's numbers, or nothing when it
   // can. A same-range bonus game's draws with a whole count of numbers
   // are looked at first, for the signs of a second pool.
-  std::optional<std::string> drawRefusal() {
+  std::optional<std::string> drawRefusal(HeldDraw& held) {
     const std::vector<std::string_view>& fields = numberFields_;
     const int count = static_cast<int>(values_.size());
     const bool digits = game_.style == GameStyle::Digits;
@@ -480,7 +481,19 @@ class ResultsReader {
     }
     values_.clear();
     lookForSecondPool();
-    const auto draw = drawOfNumbers(game_, std::nullopt, numbers_);
+    // A game whose numbers changed: each draw under the numbers of its
+    // date, which for 01/06/2024 is known once the file is read.
+    if (!game_.earlier.empty() && held.ambiguous) {
+      held.checkLater = true;
+      return std::nullopt;
+    }
+    std::optional<DrawDate> date;
+    if (held.year != 0) date = DrawDate{held.year, held.first, held.second};
+    return refusalOf(date);
+  }
+
+  std::optional<std::string> refusalOf(std::optional<DrawDate> date) const {
+    const auto draw = drawOfNumbers(game_, date, numbers_);
     if (const auto refusal = orvello::drawRefusal(game_, *draw)) return shown(refusal->text);
     return std::nullopt;
   }
@@ -522,6 +535,8 @@ class ResultsReader {
     }
     GameModel twoPools = game_;
     twoPools.bonusDrawn = 0;
+    twoPools.since = 0;
+    twoPools.earlier.clear();
     twoPools.pools.push_back({game_.bonusDrawn, 1, largestBonus_});
     return SecondPoolMeant{twoPools, why + ", as a second pool's would be"};
   }
@@ -611,6 +626,14 @@ class ResultsReader {
           bad(draw.line, "not a date of the calendar, read " + std::string(readDayFirst ? "day" : "month") + " first",
               false, false);
           continue;
+        }
+        if (draw.checkLater) {
+          const auto numbers = numbersOf(i);
+          numbers_.assign(numbers.begin(), numbers.end());
+          if (auto why = refusalOf(DrawDate{draw.year, month, day})) {
+            bad(draw.line, std::move(*why), false, false);
+            continue;
+          }
         }
       }
       kept.push_back(static_cast<std::uint32_t>(i));

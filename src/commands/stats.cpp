@@ -15,13 +15,14 @@ namespace orvello::commands {
 namespace {
 
 const std::string kStatsHelp = std::string(
-    "usage: orvello stats [--game GAME] [--last N] [--csv]\n"
+    "usage: orvello stats [--game GAME] [--last N] [--numbers-of DAY] [--csv]\n"
     "Counts each number of the game's stored draws, each pool apart (bonus\n"
     "numbers in the pool they are drawn from), with the average count, the hot\n"
     "and the cool-but-due numbers the plays are drawn from, and the draws since\n"
     "each number last came up.\n") + kGameOptionHelp +
     "  --last N        the newest N draws (default: every stored draw)\n"
-    "  --csv           one line a number: pool,number,count,draws_since,hot,cool\n";
+    "  --csv           one line a number: pool,number,count,draws_since,hot,cool\n" +
+    std::string(kNumbersOfHelp);
 
 // The numbers a method's plays are drawn from.
 std::vector<int> poolNumbers(const PickPool& pool) {
@@ -70,9 +71,11 @@ PoolStats poolStats(const PoolCount& count, const NumberPool& pool, int picks, b
 
 int runStats(const Arguments& arguments, Io& io) {
   if (!arguments.rest().empty()) throw UsageError{"takes no file: it counts the game's stored draws"};
-  const GameModel game = gameOf(arguments);
+  const GameModel asked = gameOf(arguments);
   const std::optional<int> last = lastOf(arguments);
-  const std::vector<Draw> draws = storedDraws(game, io);
+  const PeriodDraws period = periodDraws(asked, storedDraws(asked, io), arguments.value("--numbers-of"), io);
+  const GameModel& game = period.game;
+  const std::vector<Draw>& draws = period.draws;
   const std::vector<PoolCount> counts = countPools(game, draws, last);
   const std::vector<int> picks = picksPerPool(game, game.mostSpots);
   const bool repeats = game.style == GameStyle::Digits;
@@ -130,7 +133,7 @@ int runStats(const Arguments& arguments, Io& io) {
 
 }  // namespace
 
-const Command statsCommand{"stats", "the counts behind the hot and cool-but-due picks", {"--csv"}, {"--game", "--last"},
+const Command statsCommand{"stats", "the counts behind the hot and cool-but-due picks", {"--csv"}, {"--game", "--last", "--numbers-of"},
                            kStatsHelp.c_str(), runStats};
 
 }  // namespace orvello::commands

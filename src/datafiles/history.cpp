@@ -127,7 +127,38 @@ std::optional<Draw> drawOfNumbers(const GameModel& game, std::optional<DrawDate>
   return draw;
 }
 
+namespace {
+
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw);
+
+// "POWERBALL's numbers since 2012-01-15 and before 2015-10-07, 5/59+1/35".
+std::string periodText(const GameModel& game, const NumbersOnDay& numbers) {
+  std::string text = game.name + "'s numbers";
+  if (numbers.since != 0) text += " since " + dayText(numbers.since);
+  if (numbers.until != 0) text += std::string(numbers.since != 0 ? " and" : "") + " before " + dayText(numbers.until);
+  return text + ", " + formatDefinition(numbers.game);
+}
+
+}  // namespace
+
 std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) {
+  if (game.earlier.empty() || !draw.date) return refusalUnder(game, draw);
+  const int day = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
+  const auto numbers = numbersOnDay(game, day);
+  if (!numbers) {
+    const NumbersPeriod& first = game.earlier.back();
+    return DrawRefusal{drawDateText(*draw.date) + " is before " + game.name + "'s first numbers, since " +
+                           dayText(first.since),
+                       0};
+  }
+  auto refusal = refusalUnder(numbers->game, draw);
+  if (refusal) refusal->text += " (" + periodText(game, *numbers) + ")";
+  return refusal;
+}
+
+namespace {
+
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw) {
   const std::vector<NumberGroup> groups = drawGroups(game);
   if (draw.groups.size() != groups.size()) {
     return DrawRefusal{"a draw of " + game.name + " has " + std::to_string(groups.size()) + " groups of numbers, not " +
@@ -164,6 +195,8 @@ std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) 
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 bool sameNumbers(const GameModel& game, const Draw& a, const Draw& b) {
   if (game.style == GameStyle::Digits) return a.groups == b.groups;

@@ -69,9 +69,9 @@ std::optional<Draw> drawOfNumbers(const GameModel& game, std::optional<DrawDate>
 
 // Why the game cannot have drawn it (a group's count, a number out of its
 // range, a number twice in a pool, a bonus number among the numbers),
-// as one line, and the group it is about, as drawGroups(game) lists them:
-// where that is a same-range game's bonus numbers, secondPoolHint tells
-// what the user may have meant. Nothing when the game can have drawn it.
+// as one line, and the group it is about, as drawGroups(game) lists them.
+// A dated draw of a game whose numbers changed is checked under the numbers
+// of its date. Nothing when the game can have drawn it.
 struct DrawRefusal {
   std::string text;
   std::size_t group = 0;
