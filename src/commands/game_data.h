@@ -47,6 +47,14 @@ struct PeriodDraws {
   GameModel game;
   std::vector<Draw> draws;
 };
+// The game with the numbers in force on DAY (YYYY-MM-DD), as --numbers-of
+// names it; the game as it is without one. UsageError as periodDraws.
+struct DayNumbers {
+  GameModel game;
+  int since = 0;  // the period's first day and the next one's (YYYYMMDD, 0: none)
+  int until = 0;
+};
+DayNumbers numbersOf(const GameModel& game, const std::optional<std::string>& day);
 PeriodDraws periodDraws(const GameModel& game, std::vector<Draw> draws, const std::optional<std::string>& day, Io& io);
 extern const char kNumbersOfHelp[];
 

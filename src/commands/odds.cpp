@@ -12,7 +12,7 @@ namespace orvello::commands {
 namespace {
 
 constexpr char kOddsHelp[] =
-    "usage: orvello odds [--game GAME] [--csv]\n"
+    "usage: orvello odds [--game GAME] [--numbers-of DAY] [--csv]\n"
     "Shows, for each prize line a ticket can match, how many of the game's\n"
     "possible draws give it (its ways) and the odds, 1 in (draws / ways), exact:\n"
     "whole when the ways divide the draws, otherwise to two decimals.\n"
@@ -27,7 +27,9 @@ constexpr char kOddsHelp[] =
     "Each group of lines but the box lines adds up to the possible draws.\n"
     "  --game GAME   a game of GAMES.TXT, NAME:5/50+2/12, 3-DIGIT, 4-DIGIT or\n"
     "                NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
-    "  --csv         line,ways,one_in for scripts: the ways and N plain\n";
+    "  --csv         line,ways,one_in for scripts: the ways and N plain\n"
+    "  --numbers-of DAY  for a game whose numbers changed: the odds of the numbers\n"
+    "                of that day (YYYY-MM-DD), not the current ones\n";
 
 struct OddsLine {
   std::string label;
@@ -155,7 +157,7 @@ GameModel chosenGame(const Arguments& arguments) {
     if (option || arguments.rest().size() > 1) throw UsageError{"give one game, with --game or as the one word"};
     option = arguments.rest().front();
   }
-  return gameOf(option);
+  return numbersOf(gameOf(option), arguments.value("--numbers-of")).game;
 }
 
 std::string padded(std::string text, std::size_t width, bool right) {
@@ -227,6 +229,7 @@ int runOdds(const Arguments& arguments, Io& io) {
 
 }  // namespace
 
-const Command oddsCommand{"odds", "the exact odds of each prize line", {"--csv"}, {"--game"}, kOddsHelp, runOdds};
+const Command oddsCommand{"odds", "the exact odds of each prize line", {"--csv"}, {"--game", "--numbers-of"}, kOddsHelp,
+                           runOdds};
 
 }  // namespace orvello::commands

@@ -91,6 +91,10 @@ TEST_F(NumbersOverTimeTest, ATwentyYearDownloadAcrossItsChangesImportsWholeAndSt
                   .out.starts_with("POWERBALL: 5 of 1 to 55 and 1 of 1 to 42\n"));
   EXPECT_EQ(runOrvello({"stats", "--game", "POWERBALL", "--numbers-of", "2001-02-30"}).status, 2);
   EXPECT_EQ(runOrvello({"backtest", "--game", "POWERBALL", "--last", "5", "--seed", "1"}).status, 0);
+  // The odds of a day's numbers: Powerball's jackpot of 2013, and of today.
+  EXPECT_TRUE(runOrvello({"odds", "--game", "POWERBALL", "--numbers-of", "2013-06-01"})
+                  .out.starts_with("POWERBALL 5/59+1/35: 175,223,510 possible draws\n"));
+  EXPECT_TRUE(runOrvello({"odds", "--game", "POWERBALL"}).out.starts_with("POWERBALL 5/69+1/26: 292,201,338 possible draws\n"));
 
   // Under today's numbers alone, the older draws are refused by their date.
   TemporaryDirectory today;
@@ -143,6 +147,14 @@ TEST_F(NumbersOverTimeTest, ADefinitionWithChangesRoundTripsAndItsMistakesAreNam
     EXPECT_EQ(added.status, 2) << c.definition;
     EXPECT_NE(added.err.find(c.why), std::string::npos) << c.definition << ": " << added.err;
   }
+  // A draw before the first numbers' first day fits none of them.
+  ASSERT_EQ(runOrvello({"game", "add", "EARLY", "6/49 since 2010-01-01, 6/44 since 2005-01-01"}).status, 0);
+  write("early.csv", "2004-12-29,1,2,3,4,5,6\n");
+  const CommandResult early = runOrvello({"import", "--game", "EARLY", "early.csv"});
+  EXPECT_EQ(early.status, 1);
+  EXPECT_NE(early.err.find("early.csv:1: 2004-12-29 is before EARLY's first numbers, since 2005-01-01"),
+            std::string::npos)
+      << early.err;
   // The replay line of plays names the game to the same game.
   const CommandResult plays = runOrvello({"plays", "1", "--game", "EUROMILLIONS", "--seed", "7"});
   ASSERT_EQ(plays.status, 0) << plays.err;
