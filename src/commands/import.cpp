@@ -60,17 +60,6 @@ ReadResults readFile(const Arguments& arguments, const GameModel& game, InputTex
   return readResults(input.stream(), game, options, input.label());
 }
 
-std::vector<Draw> drawsOf(const GameModel& game, const std::vector<ResultDraw>& read) {
-  std::vector<Draw> draws;
-  draws.reserve(read.size());
-  for (const ResultDraw& result : read) {
-    draws.push_back(*drawOfNumbers(game, result.date, result.numbers));
-    draws.back().minutes = result.minutes;
-    draws.back().number = result.number;
-  }
-  return draws;
-}
-
 // The first word on what the file holds: a second pool given as bonus
 // numbers, before any line's error it causes.
 void refuseSecondPoolAsBonus(const GameModel& game, const std::string& label, const ReadResults& results) {
@@ -110,7 +99,7 @@ int runImport(const Arguments& arguments, Io& io) {
   const GameModel game = gameOf(arguments);
   InputText input(arguments.rest().front(), io.in);
   const std::string& label = input.label();
-  const ReadResults results = readFile(arguments, game, input);
+  ReadResults results = readFile(arguments, game, input);
   refuseSecondPoolAsBonus(game, label, results);
   if (!results.columnsFound.empty()) io.err << label << ": columns named by the header: " << shown(results.columnsFound) << "\n";
   for (const BadLine& bad : results.bad) io.err << label << ":" << bad.line << ": " << bad.why << "\n";
@@ -133,7 +122,7 @@ int runImport(const Arguments& arguments, Io& io) {
   if (results.drawCount > static_cast<long long>(results.draws.size())) {
     throw DataError{label + ": more than " + std::to_string(kMostDrawsRead) + " draws; import it in parts"};
   }
-  const std::vector<Draw> incoming = drawsOf(game, results.draws);
+  std::vector<Draw> incoming = std::move(results.draws);
   const std::string skipped =
       results.badCount == 0 ? "" : ", " + counted(results.badCount, "bad line", "bad lines") + " skipped";
   const std::string name = drawsFileLabel(game);
@@ -146,8 +135,9 @@ int runImport(const Arguments& arguments, Io& io) {
     GameDrawsChange change(files, game);
     for (const std::string& line : change.leftOut()) io.err << "orvello import: " << shown(line) << "\n";
     const bool replace = arguments.has("--replace");
-    const MergedHistory merged = replace ? MergedHistory{incoming, static_cast<int>(incoming.size()), 0, {}, 0}
-                                         : mergeDraws(game, change.draws(), incoming);
+    const int given = static_cast<int>(incoming.size());
+    const MergedHistory merged = replace ? MergedHistory{std::move(incoming), given, 0, {}, 0}
+                                         : mergeDraws(game, change.draws(), std::move(incoming));
     for (const DrawDate& date : merged.conflicts) {
       io.err << "orvello import: " << drawDateText(date) << ": the file's draws of that date differ from the stored "
              << "ones, which are kept (--replace stores the file's draws instead)\n";

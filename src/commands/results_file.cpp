@@ -678,14 +678,14 @@ class ResultsReader {
     results.draws.reserve(kept.size());
     for (std::uint32_t i : kept) {
       const HeldDraw& draw = held_[i];
-      ResultDraw result;
-      result.line = draw.line;
       const auto numbers = numbersOf(i);
-      result.numbers.assign(numbers.begin(), numbers.end());
+      numbers_.assign(numbers.begin(), numbers.end());
+      std::optional<DrawDate> date;
       if (draw.year != 0) {
         const bool swap = draw.ambiguous && readDayFirst;
-        result.date = DrawDate{draw.year, swap ? draw.second : draw.first, swap ? draw.first : draw.second};
+        date = DrawDate{draw.year, swap ? draw.second : draw.first, swap ? draw.first : draw.second};
       }
+      Draw result = *drawOfNumbers(game_, date, numbers_);
       // Midnight is the time of a timestamp that gives a date alone.
       if (draw.minutes > 0) result.minutes = draw.minutes;
       if (draw.drawNumber >= 0) result.number = draw.drawNumber;

@@ -15,14 +15,6 @@ namespace orvello::commands {
 // numbers then the bonus numbers, with title and header lines and a date
 // field if the file has them, or in the columns the user names.
 
-struct ResultDraw {
-  std::vector<int> numbers;
-  int line = 0;
-  std::optional<DrawDate> date;
-  std::optional<int> minutes;  // the time of the draw, where the file gives one
-  std::optional<long long> number;  // the operator's draw number
-};
-
 struct BadLine {
   int line;
   std::string why;
@@ -36,7 +28,7 @@ struct SecondPoolMeant {
 };
 
 struct ReadResults {
-  std::vector<ResultDraw> draws;  // the newest draws, newest first, as many as asked for
+  std::vector<Draw> draws;        // the newest draws, newest first, as many as asked for
   long long drawCount = 0;        // the file's good draws, a dated line that repeats one left out
   std::vector<BadLine> bad;       // the first kShownBadLines, in line order
   long long badCount = 0;

@@ -534,7 +534,7 @@ std::optional<bool> sameSlot(const Draw& a, const Draw& b) {
 
 }  // namespace
 
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, const std::vector<Draw>& incoming) {
+MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, std::vector<Draw> incoming) {
   MergedHistory merged;
   // Each date's stored draws by their numbers, and the file's draws of it.
   std::map<DrawDate, std::map<std::vector<std::vector<int>>, int>> storedOn;
@@ -545,9 +545,11 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
       storedDrawsOn[*draw.date].push_back(&draw);
     }
   }
-  std::map<DrawDate, std::vector<const Draw*>> incomingOn;
+  // The file's draws are moved, not copied, into the list: a file of a
+  // million draws is held once.
+  std::map<DrawDate, std::vector<Draw*>> incomingOn;
   std::vector<const Draw*> undated;
-  for (const Draw& draw : incoming) {
+  for (Draw& draw : incoming) {
     if (draw.date) {
       incomingOn[*draw.date].push_back(&draw);
     } else {
@@ -557,13 +559,13 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
   std::vector<Draw> dated;
   for (auto& [date, draws] : incomingOn) {
     const auto found = storedOn.find(date);
-    std::vector<const Draw*> fresh;
+    std::vector<Draw*> fresh;
     int unrepeated = 0;
     if (found == storedOn.end()) {
       fresh = draws;
     } else {
       std::map<std::vector<std::vector<int>>, int>& left = found->second;
-      for (const Draw* draw : draws) {
+      for (Draw* draw : draws) {
         auto same = left.find(numbersKey(game, *draw));
         if (same != left.end() && same->second > 0) {
           --same->second;
@@ -592,7 +594,7 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
       merged.conflicting += static_cast<int>(fresh.size());
       continue;
     }
-    for (const Draw* draw : fresh) dated.push_back(*draw);
+    for (Draw* draw : fresh) dated.push_back(std::move(*draw));
   }
   // Newest date first; the file's order kept within a date.
   std::stable_sort(dated.begin(), dated.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });

@@ -172,6 +172,6 @@ struct MergedHistory {
   std::vector<DrawDate> conflicts;
   int conflicting = 0;  // incoming draws of those dates, not stored
 };
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, const std::vector<Draw>& incoming);
+MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, std::vector<Draw> incoming);
 
 }  // namespace orvello
