@@ -453,7 +453,28 @@ def measure_long_inputs(orvello, directory):
     own_check, check_peak = timed_with_peak([orvello, "check", "--plays", "plays.txt"] + DRAW.split(), directory,
                                             LONG_RUNS)
     base_check, _ = timed_with_peak(["sh", "-c", AWK_CHECK], directory, LONG_RUNS)
-    return {"import": (own_import, base_import, peak), "check": (own_check, base_check, check_peak)}
+
+    # A million dated draws of a two-pool game, its columns found by the header.
+    with open(os.path.join(directory, "GAMES.TXT"), "w") as games:
+        games.write("EUROMILLIONS 5/50+2/12\n")
+    with open(os.path.join(directory, "million_two.csv"), "w") as out:
+        out.write("DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Lucky Star 1,Lucky Star 2\n")
+        for n in range(MILLION):
+            balls = sorted({(n * 7 + i * 11) % 50 + 1 for i in range(5)})
+            stars = sorted({(n * 5) % 12 + 1, (n * 5 + 7) % 12 + 1})
+            day = newest - datetime.timedelta(days=n // 2)
+            out.write(day.isoformat() + "," + ",".join(map(str, balls + stars)) + "\n")
+    history = os.path.join(directory, "EUROMILLIONS.history")
+
+    def no_history():
+        if os.path.exists(history):
+            os.remove(history)
+
+    own_two, two_peak = timed_with_peak([orvello, "import", "million_two.csv", "--game", "EUROMILLIONS"], directory,
+                                        LONG_RUNS, no_history)
+    base_two, _ = timed_with_peak(["sh", "-c", "tr , ' ' < million_two.csv | sort | uniq -c"], directory, LONG_RUNS)
+    return {"import": (own_import, base_import, peak), "check": (own_check, base_check, check_peak),
+            "two pools": (own_two, base_two, two_peak)}
 
 
 PLANTED_NAMES = 200000
@@ -586,6 +607,10 @@ def main():
         line("import 1M lines", own / base, "x", 0.35,
              f"orvello {own:.2f} s, tr | sort | uniq -c {base:.2f} s over the same numbers, medians of {LONG_RUNS}")
         line("import memory", peak / 2**20, "MiB", 16, "peak resident (GNU time's %M) of the import of a million lines")
+        own, base, peak = long_inputs["two pools"]
+        line("import 1M two-pool", own / base, "x", 1.0,
+             f"orvello {own:.2f} s, tr | sort | uniq -c {base:.2f} s over the same file, medians of {LONG_RUNS}")
+        line("two-pool memory", peak / 2**20, "MiB", 16, "peak resident of the import of a million two-pool draws")
         own, base, peak = long_inputs["check"]
         line("check 1M plays", own / base, "x", 1.0,
              f"orvello {own:.2f} s, an awk one-liner matching them {base:.2f} s, medians of {LONG_RUNS}; "
