@@ -383,8 +383,10 @@ def measure_commands(orvello, directory):
     datafile = os.path.join(directory, "LOTTO.DAT")
 
     def no_datafile():
-        if os.path.exists(datafile):
-            os.remove(datafile)
+        # An import into an empty store: the history too.
+        for name in (datafile, os.path.join(directory, "LOTTO.history")):
+            if os.path.exists(name):
+                os.remove(name)
 
     counting = ["sh", "-c", "tr , '\\n' < results.csv | sort | uniq -c"]
     own_import = timed([orvello, "import", "results.csv"], directory, no_datafile)
@@ -445,8 +447,10 @@ def measure_long_inputs(orvello, directory):
     datafile = os.path.join(directory, "LOTTO.DAT")
 
     def no_datafile():
-        if os.path.exists(datafile):
-            os.remove(datafile)
+        # An import into an empty store: the history too.
+        for name in (datafile, os.path.join(directory, "LOTTO.history")):
+            if os.path.exists(name):
+                os.remove(name)
 
     own_import, peak = timed_with_peak([orvello, "import", "million.csv"], directory, LONG_RUNS, no_datafile)
     base_import, _ = timed_with_peak(["sh", "-c", "tr , '\\n' < million.csv | sort | uniq -c"], directory, LONG_RUNS)

@@ -57,6 +57,16 @@ TEST_F(ResultsOverYearsTest, EachHeaderedShapeImportsWithTheGameAloneAndAgainSto
       // though the file lists it before.
       {"pick3_by_column.csv", "3-DIGIT", "Num1 to Num3 (the numbers); Draw Date (the date); Draw Time (the draw's time)",
        "2026-12-24 19:00,7 0 7\n2026-12-24 12:00,1 2 3\n2026-12-23 19:00,0 0 9\n2026-12-23 12:00,4 5 6\n"},
+      {"australian_powerball.csv", "OZ POWERBALL:7/35+1/20",
+       "Winning Number 1 to Powerball Number (the numbers); Draw date (the date); Draw number (the draw number)",
+       "2026-12-24 draw 1490,3 9 14 20 27 31 35,7\n2026-12-17 draw 1489,1 2 11 19 24 30 33,20\n"},
+      {"keno_one_field.csv", "KENO:20/80 spots 1-10",
+       "Winning Numbers (the numbers); Draw Date (the date); Draw Number (the draw number)",
+       "2026-12-24 draw 5002,2 4 6 8 10 12 14 16 18 20 22 24 26 28 30 32 34 36 38 40\n"
+       "2026-12-24 draw 5001,41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56 57 58 59 60\n"},
+      {"pick3_dashes_header.csv", "3-DIGIT",
+       "Winning Numbers (the numbers); Draw Date (the date); Draw Time (the draw's time)",
+       "2026-12-24 19:00,9 1 3\n2026-12-24 12:00,0 0 7\n"},
       // 09/30/2015 settles that the file's dates are month first.
       {"day_month_from_dates.csv", "LOTTO", "Winning Numbers (the numbers); Draw Date (the date)",
        "2015-10-10,3 7 12 25 31 44,9\n2015-10-07,7 9 12 20 33 48,1\n2015-09-30,2 12 18 27 40 41,30\n"},
