@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <span>
 
 #include "commands/fields.h"

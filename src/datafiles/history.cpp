@@ -557,7 +557,10 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
     }
   }
   std::vector<Draw> dated;
-  for (auto& [date, draws] : incomingOn) {
+  // Newest date first, so that the file's draws, newest first, need no sort.
+  for (auto each = incomingOn.rbegin(); each != incomingOn.rend(); ++each) {
+    const DrawDate& date = each->first;
+    std::vector<Draw*>& draws = each->second;
     const auto found = storedOn.find(date);
     std::vector<Draw*> fresh;
     int unrepeated = 0;
@@ -596,9 +599,7 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
     }
     for (Draw* draw : fresh) dated.push_back(std::move(*draw));
   }
-  // Newest date first; the file's order kept within a date.
-  std::stable_sort(dated.begin(), dated.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
-  std::reverse(merged.conflicts.begin(), merged.conflicts.end());
+  // `dated` stands newest date first, the file's order kept within a date.
 
   std::vector<Draw> history;
   history.reserve(stored.size() + dated.size());
