@@ -14,14 +14,16 @@ namespace orvello::commands {
 namespace {
 
 const std::string kCheckHelp = std::string(
-    "usage: orvello check [--game GAME] [--plays FILE] NUMBERS...\n"
+    "usage: orvello check [--game GAME] [--numbers-of DAY] [--plays FILE] NUMBERS...\n"
     "Checks plays against a draw: NUMBERS are the draw's numbers, each pool's in\n"
     "turn (\"+\" between them, or not: 3 7 12 25 31 + 4 9), the bonus numbers last.\n"
     "The plays are read from FILE (- or none: standard input), as orvello plays\n"
     "or a saved listing writes them, and each is answered as it is read: the\n"
     "numbers it matched, pool by pool (3+1), a keno ticket's as 7 of 10, a digit\n"
     "game's digit by digit in place; then a summary line.\n") +
-    kGameOptionHelp + "  --plays FILE    where the plays are\n";
+    kGameOptionHelp + "  --plays FILE    where the plays are\n"
+    "  --numbers-of DAY  for a game whose numbers changed: a draw of that day\n"
+    "                (YYYY-MM-DD), checked under its numbers, not the current ones\n";
 
 using Groups = std::vector<std::vector<int>>;
 
@@ -256,7 +258,8 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
 }
 
 int runCheck(const Arguments& arguments, Io& io) {
-  const GameModel game = gameOf(arguments);
+  // A draw of a game whose numbers changed, under the numbers of its day.
+  const GameModel game = numbersOf(gameOf(arguments), arguments.value("--numbers-of")).game;
   const Draw draw = readDraw(game, arguments.rest());
   InputText input(arguments.value("--plays").value_or("-"), io.in);
   const std::string& label = input.label();
@@ -303,7 +306,7 @@ int runCheck(const Arguments& arguments, Io& io) {
 
 }  // namespace
 
-const Command checkCommand{"check", "check plays against a draw", {}, {"--game", "--plays"}, kCheckHelp.c_str(),
+const Command checkCommand{"check", "check plays against a draw", {}, {"--game", "--plays", "--numbers-of"}, kCheckHelp.c_str(),
                            runCheck};
 
 }  // namespace orvello::commands

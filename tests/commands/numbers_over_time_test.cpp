@@ -95,6 +95,13 @@ TEST_F(NumbersOverTimeTest, ATwentyYearDownloadAcrossItsChangesImportsWholeAndSt
   EXPECT_TRUE(runOrvello({"odds", "--game", "POWERBALL", "--numbers-of", "2013-06-01"})
                   .out.starts_with("POWERBALL 5/59+1/35: 175,223,510 possible draws\n"));
   EXPECT_TRUE(runOrvello({"odds", "--game", "POWERBALL"}).out.starts_with("POWERBALL 5/69+1/26: 292,201,338 possible draws\n"));
+  // A draw of 2013 checked under its numbers: its Powerball 30 is one of that day's.
+  const CommandResult checked =
+      runOrvello({"check", "--game", "POWERBALL", "--numbers-of", "2013-06-01", "1", "2", "3", "4", "59", "+", "30"},
+                 "1 2 3 4 59 + 30\n");
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_EQ(checked.out, "1 2 3 4 59 + 30: 5+1 (1 2 3 4 59 + 30)\n1 play: 1 with 5+1\n");
+  EXPECT_EQ(runOrvello({"check", "--game", "POWERBALL", "1", "2", "3", "4", "59", "+", "30"}, "1 2 3 4 59 + 3\n").status, 2);
 
   // Under today's numbers alone, the older draws are refused by their date.
   TemporaryDirectory today;
