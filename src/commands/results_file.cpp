@@ -101,11 +101,14 @@ class ResultsReader {
         }
       }
     }
+    // The date's columns alone named: the numbers are all the others.
+    allOthers_ = options.dateColumns && !options.columns;
+    if (allOthers_) ranges_ = {{0, INT_MAX}};
     if (named_) {
-      ranges_.clear();
+      if (!allOthers_) ranges_.clear();
       dateColumns_.clear();
     }
-    chosen_ = options.columns.has_value();
+    chosen_ = options.columns || options.dateColumns;
   }
 
   void cutLine(int number) {
@@ -215,6 +218,7 @@ class ResultsReader {
 
   bool resolveNames() {
     std::vector<ColumnRange> ranges;
+    if (allOthers_) ranges.push_back({0, INT_MAX});
     for (const ColumnItem& item : items_) {
       auto range = item.positions ? item.positions : namedRange(fields_, item.text);
       if (!range) return false;
@@ -372,6 +376,9 @@ class ResultsReader {
       if (range.last != INT_MAX && range.last > last) return lackingColumn(range.last, lacking);
       for (int column = range.first; column <= last; ++column) {
         const std::string& field = fields_[static_cast<std::size_t>(column)];
+        if (allOthers_ && (field.empty() || std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
+          continue;
+        }
         if (field.empty()) return "column " + std::to_string(column + 1) + " is empty";
         if (looksLikePackedDate(field) || !appendNumbers(field, values_)) {
           if (const auto date = dateOf(field); date && dateColumns_.empty()) {
@@ -714,6 +721,7 @@ class ResultsReader {
   bool named_ = false;        // --columns or --date-columns names a header's columns
   bool headerFound_ = false;  // the header that names them, or names the numbers' columns
   bool chosen_ = false;       // the numbers in the columns chosen, not every field of a line
+  bool allOthers_ = false;    // chosen: every column but the date's
   std::vector<ColumnRange> ranges_;
   std::vector<int> dateColumns_;
   std::optional<int> drawNumberColumn_;

@@ -104,6 +104,10 @@ TEST_F(ResultsOverYearsTest, ADateIsReadInAnyLayout) {
       {"12,24,2026,3,7,12,25,31,44,9\n12,20,2026,7,9,12,20,33,48,1\n", {"--columns", "4-", "--date-columns", "3,1,2"}, two},
       {"Dec,24,2026,3,7,12,25,31,44,9\nDec,20,2026,7,9,12,20,33,48,1\n", {"--columns", "4-", "--date-columns", "3,1,2"},
        two},
+      // The date's columns alone named: the numbers are all the others.
+      {"12,24,2026,3,7,12,25,31,44,9\n12,20,2026,7,9,12,20,33,48,1\n", {"--date-columns", "3,1,2"}, two},
+      {"y,m,d,a,b,c,d,e,f,g\n2026,12,24,3,7,12,25,31,44,9\n2026,12,20,7,9,12,20,33,48,1\n", {"--date-columns", "y,m,d"},
+       two},
       // Neither number above 12, but only one reading keeps the dates in order.
       {"02/12/2026,3,7,12,25,31,44,9\n01/12/2026,7,9,12,20,33,48,1\n12/11/2026,2,12,18,27,40,41,30\n", {},
        "2026-12-02,3 7 12 25 31 44,9\n2026-12-01,7 9 12 20 33 48,1\n2026-11-12,2 12 18 27 40 41,30\n"},
