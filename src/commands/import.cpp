@@ -137,8 +137,8 @@ int runImport(const Arguments& arguments, Io& io) {
     for (const std::string& line : change.leftOut()) io.err << "orvello import: " << shown(line) << "\n";
     const bool replace = arguments.has("--replace");
     const int given = static_cast<int>(incoming.size());
-    const MergedHistory merged = replace ? MergedHistory{std::move(incoming), given, 0, {}, 0}
-                                         : mergeDraws(game, change.draws(), std::move(incoming));
+    MergedHistory merged = replace ? MergedHistory{std::move(incoming), given, 0, {}, 0}
+                                   : mergeDraws(game, change.draws(), std::move(incoming));
     for (const DrawDate& date : merged.conflicts) {
       io.err << "orvello import: " << drawDateText(date) << ": the file's draws of that date differ from the stored "
              << "ones, which are kept (--replace stores the file's draws instead)\n";
@@ -149,8 +149,9 @@ int runImport(const Arguments& arguments, Io& io) {
       return merged.conflicts.empty() ? kDone : kBadData;
     }
     const std::size_t replaced = change.draws().size();
-    change.save(merged.draws);
-    io.out << storedLine(game, name, merged, replace, replaced, skipped);
+    const std::string stored = storedLine(game, name, merged, replace, replaced, skipped);
+    change.save(std::move(merged.draws));
+    io.out << stored;
     return merged.conflicts.empty() ? kDone : kBadData;
   } catch (const FileInUse& inUse) {
     const std::string holder = inUse.holder().empty() ? "another orvello is changing it" : "held by " + inUse.holder();

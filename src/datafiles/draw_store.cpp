@@ -255,24 +255,30 @@ GameDrawsChange::GameDrawsChange(FileChannels& files, const GameModel& game)
   inStep_ = current.inStep;
 }
 
-void GameDrawsChange::save(const std::vector<Draw>& draws) {
-  FileFaults none;
-  save(draws, none);
+void GameDrawsChange::heldByHistory() {
+  saved_ = true;
+  list_.draws.clear();
+  list_.draws.shrink_to_fit();
 }
 
-void GameDrawsChange::save(const std::vector<Draw>& draws, FileFaults& faults) {
+void GameDrawsChange::save(std::vector<Draw> draws) {
+  FileFaults none;
+  save(std::move(draws), none);
+}
+
+void GameDrawsChange::save(std::vector<Draw> draws, FileFaults& faults) {
   const auto console = toConsoleGame(game_);
   if (!console) {
-    history_.save(draws, std::nullopt, faults);
-    list_.draws = draws;
+    history_.save(std::move(draws), std::nullopt, faults);
+    heldByHistory();
     return;
   }
   const std::vector<float> values = windowValues(draws);
   const WindowMark mark = markOf(values, game_, windowDigest_);
-  history_.save(draws, mark, faults);
+  history_.save(std::move(draws), mark, faults);
+  heldByHistory();
   DatafileStore(files_, *console).save(values);
   windowDigest_ = mark.digest;
-  list_.draws = draws;
   inStep_ = true;
 }
 

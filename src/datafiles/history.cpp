@@ -453,14 +453,14 @@ void HistoryChange::read() {
   }
 }
 
-void HistoryChange::save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window) {
+void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window) {
   FileFaults none;
-  save(draws, window, none);
+  save(std::move(draws), window, none);
 }
 
-void HistoryChange::save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window, FileFaults& faults) {
+void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window, FileFaults& faults) {
   saveWholeFile(name_, historyText(game_, draws, window), lock_, faults);
-  file_.draws = draws;
+  file_.draws = std::move(draws);
   file_.window = window;
   existed_ = true;
 }
@@ -600,6 +600,9 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
     for (Draw* draw : fresh) dated.push_back(std::move(*draw));
   }
   // `dated` stands newest date first, the file's order kept within a date.
+  // What the file's dated draws were held in goes before the list is made.
+  incomingOn.clear();
+  if (undated.empty()) std::vector<Draw>().swap(incoming);
 
   std::vector<Draw> history;
   history.reserve(stored.size() + dated.size());
@@ -611,6 +614,7 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
     history.push_back(takeNew ? std::move(dated[d++]) : stored[s++]);
   }
   merged.added = static_cast<int>(dated.size());
+  std::vector<Draw>().swap(dated);
 
   std::vector<std::uint64_t> undatedHashes, historyHashes;
   for (const Draw* draw : undated) undatedHashes.push_back(numbersHash(game, *draw));
@@ -645,6 +649,10 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored,
   }
   merged.known += static_cast<int>(undated.size() - front - back);
   merged.added += static_cast<int>(front + back);
+  if (front == 0 && back == 0) {
+    merged.draws = std::move(history);
+    return merged;
+  }
   merged.draws.reserve(front + history.size() + back);
   for (std::size_t i = 0; i < front; ++i) merged.draws.push_back(*undated[i]);
   merged.draws.insert(merged.draws.end(), std::make_move_iterator(history.begin()),

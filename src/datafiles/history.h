@@ -130,8 +130,8 @@ class HistoryChange {
   const std::string& fileName() const { return name_; }
   // Writes the draws as the whole history, atomically; Failure, the old
   // file kept.
-  void save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window = std::nullopt);
-  void save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window, FileFaults& faults);
+  void save(std::vector<Draw> draws, const std::optional<WindowMark>& window = std::nullopt);
+  void save(std::vector<Draw> draws, const std::optional<WindowMark>& window, FileFaults& faults);
 
  private:
   void read();
