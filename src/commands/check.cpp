@@ -232,7 +232,11 @@ Match matchOf(const GameModel& game, const Draw& draw, const Play& play) {
   if (game.style == GameStyle::Keno) {
     match.result = std::to_string(hitCounts.front()) + " of " + std::to_string(play.groups.front().size());
   } else if (game.pools.size() > 1) {
-    for (std::size_t p = 0; p < hitCounts.size(); ++p) match.result += (p > 0 ? "+" : "") + std::to_string(hitCounts[p]);
+    // Appended piece by piece: GCC 12 sees overlapping copies at -O3 otherwise.
+    for (std::size_t p = 0; p < hitCounts.size(); ++p) {
+      if (p > 0) match.result += '+';
+      match.result += std::to_string(hitCounts[p]);
+    }
   } else {
     match.result = hitCounts.front() == 0 ? std::string("no match") : counted(hitCounts.front(), "match", "matches");
   }
