@@ -206,6 +206,9 @@ GameModel parsed(std::string_view text, std::string_view name, std::string_view 
   if (parts.size() > 1 && since == 0) {
     refuse(text, "numbers that changed say since when, as 5/69+1/26 since 2015-10-07, 5/59+1/35");
   }
+  if (parts.size() == 1 && since != 0) {
+    refuse(text, "since goes with the earlier numbers after a comma, as 5/69+1/26 since 2015-10-07, 5/59+1/35");
+  }
   int later = since;
   for (std::size_t i = 1; i < parts.size(); ++i) {
     const GameModel earlier = parsedNumbers(text, name, withoutSince(text, parts[i], since));

@@ -148,6 +148,7 @@ TEST_F(NumbersOverTimeTest, ADefinitionWithChangesRoundTripsAndItsMistakesAreNam
       {"6/49 since 2010-01-01, 6/44, 6/40", "only the earliest numbers may be without their first day"},
       {"6/49 since 2010-01-01, 5/44", "earlier numbers draw as many of each pool as the current ones, not 5/44"},
       {"6/49 since 2010-02-30, 6/44", "since takes the first day of the numbers, as since 2015-10-07"},
+      {"6/49 since 2010-01-01", "since goes with the earlier numbers after a comma"},
   };
   for (const Case& c : cases) {
     const CommandResult added = runOrvello({"game", "add", "CHANGED", c.definition});
