@@ -403,7 +403,11 @@ class ResultsReader {
     }
     if (drawNumberColumn_ && *drawNumberColumn_ < columns) {
       const std::string& field = fields_[static_cast<std::size_t>(*drawNumberColumn_)];
-      if (auto number = wholeNumberIn(field, 0, 999'999'999)) draw.drawNumber = *number;
+      if (auto number = wholeNumberIn(field, 0, 999'999'999)) {
+        draw.drawNumber = *number;
+      } else if (const int minutes = drawTimeWord(field); minutes >= 0 && draw.minutes < 0) {
+        draw.minutes = static_cast<std::int16_t>(minutes);  // a "Draw" column of Midday and Evening
+      }
     }
     if (drawTimeColumn_ && *drawTimeColumn_ < columns && draw.minutes < 0) {
       const std::string& field = fields_[static_cast<std::size_t>(*drawTimeColumn_)];
