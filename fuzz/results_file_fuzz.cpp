@@ -27,20 +27,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const DataError&) {
   }
-  const std::vector<ResultsOptions> options = {{false, std::nullopt, std::nullopt, 40},
-                                               {true, true, std::nullopt, 3},
-                                               {false, false, "2-8", 40},
-                                               {false, std::nullopt, "Ball 1-Ball 6,Bonus", 40}};
-  const orvello::GameModel lotto = orvello::parseGameOption("LOTTO:6/49+1");
-  for (const ResultsOptions& option : options) {
-    std::istringstream in(bytes);
-    try {
-      const ReadResults results = readResults(in, lotto, option, "fuzz");
-      if (results.draws.size() > option.keep) __builtin_trap();
-      for (const ResultDraw& draw : results.draws) {
-        if (draw.values.size() != 7) __builtin_trap();
+  // Columns by position, by the header's names, found by the header or
+  // not at all; a date in three columns; a game whose numbers changed.
+  const std::vector<ResultsOptions> options = {{false, std::nullopt, std::nullopt, std::nullopt, 40},
+                                               {true, true, std::nullopt, std::nullopt, 3},
+                                               {false, false, "2-8", std::nullopt, 40},
+                                               {false, std::nullopt, "Ball 1-Ball 6,Bonus", std::nullopt, 40},
+                                               {false, std::nullopt, "4-", "3,1,2", 40}};
+  const std::vector<orvello::GameModel> games = {orvello::parseGameOption("LOTTO:6/49+1"),
+                                                 orvello::parseGameOption("POWERBALL:5/69+1/26 since 2015-10-07, 5/59+1/35")};
+  for (const orvello::GameModel& game : games) {
+    for (const ResultsOptions& option : options) {
+      std::istringstream in(bytes);
+      try {
+        const ReadResults results = readResults(in, game, option, "fuzz");
+        if (results.draws.size() > option.keep) __builtin_trap();
+        for (const orvello::Draw& draw : results.draws) {
+          if (orvello::drawRefusal(game, draw)) __builtin_trap();
+        }
+      } catch (const DataError&) {
+      } catch (const UsageError&) {
       }
-    } catch (const DataError&) {
     }
   }
   const std::vector<std::vector<std::string>> checks = {

@@ -16,6 +16,7 @@ namespace {
 
 const std::string kBacktestHelp = std::string(
     "usage: orvello backtest [--game GAME] [--last D] [--plays N] [--spots N] [--seed S]\n"
+    "                        [--numbers-of DAY]\n"
     "Plays each of the last D stored draws (default: every one with a draw before\n"
     "it) against N plays (default 10) of each method (random, hot, cool), each\n"
     "made as plays makes them from the draws before it only, and says how many\n"
@@ -29,7 +30,8 @@ const std::string kBacktestHelp = std::string(
     "  --last D        the newest D draws (2 or more)\n"
     "  --plays N       plays per method and draw, 1 to 200\n"
     "  --spots N       a keno ticket's spots (default: the most the game has)\n"
-    "  --seed S        0 to 4294967295 (default: chosen at random)\n";
+    "  --seed S        0 to 4294967295 (default: chosen at random)\n" +
+    std::string(kNumbersOfHelp);
 
 struct Method {
   const char* name;
@@ -97,13 +99,15 @@ int runBacktest(const Arguments& arguments, Io& io) {
     if (!last) throw UsageError{"--last " + shown(*text) + ": give a whole number of draws, 2 or more"};
   }
   const std::uint32_t seed = seedFrom(arguments);
-  const GameModel game = gameOf(arguments);
-  if (game.style == GameStyle::Digits) {
+  const GameModel asked = gameOf(arguments);
+  if (asked.style == GameStyle::Digits) {
     throw UsageError{"the backtest is for lotto and keno games: a digit game matches digit by digit in place, "
                      "which its count of numbers matched does not measure"};
   }
-  const int spots = spotsOf(game, arguments);
-  const std::vector<Draw> draws = storedDraws(game, io);
+  const int spots = spotsOf(asked, arguments);
+  const PeriodDraws period = periodDraws(asked, storedDraws(asked, io), arguments.value("--numbers-of"), io);
+  const GameModel& game = period.game;
+  const std::vector<Draw>& draws = period.draws;
   const std::string label = drawsFileLabel(game);
   // A draw is tested only with a draw before it to count.
   const long long testable = static_cast<long long>(draws.size()) - 1;
@@ -221,6 +225,6 @@ int runBacktest(const Arguments& arguments, Io& io) {
 }  // namespace
 
 const Command backtestCommand{"backtest", "how the methods would have done on the stored draws", {},
-                              {"--game", "--last", "--plays", "--spots", "--seed"}, kBacktestHelp.c_str(), runBacktest};
+                              {"--game", "--last", "--plays", "--spots", "--seed", "--numbers-of"}, kBacktestHelp.c_str(), runBacktest};
 
 }  // namespace orvello::commands

@@ -17,7 +17,7 @@ namespace orvello::commands {
 namespace {
 
 const std::string kCheckHelp = std::string(
-    "usage: orvello check [--game GAME] [--plays FILE] NUMBERS...\n"
+    "usage: orvello check [--game GAME] [--numbers-of DAY] [--plays FILE] NUMBERS...\n"
     "       orvello check [--game GAME] [--plays FILE] --date DATE | --from DATE --draws N\n"
     "                     | --since DATE | --all [--at-least N]\n"
     "Checks plays against a draw: NUMBERS are the draw's numbers, each pool's in\n"
@@ -38,6 +38,8 @@ const std::string kCheckHelp = std::string(
     "without a date are checked by --all only.\n") +
     kGameOptionHelp +
     "  --plays FILE    where the plays are\n"
+    "  --numbers-of DAY  for a game whose numbers changed: a draw of that day\n"
+    "                (YYYY-MM-DD), checked under its numbers, not the current ones\n"
     "  --date DATE     the draws of that day (YYYY-MM-DD)\n"
     "  --from DATE     advance play: the draws from that day on, as many as --draws\n"
     "  --draws N       with --from: how many draws the ticket plays\n"
@@ -601,7 +603,9 @@ int checkStoredDraws(const GameModel& game, const StoredChoice& choice, PlaysRea
 }
 
 int runCheck(const Arguments& arguments, Io& io) {
-  const GameModel game = gameOf(arguments);
+  // A game whose numbers changed is checked under the numbers of the day
+  // asked for, else under the current ones.
+  const GameModel game = numbersOf(gameOf(arguments), arguments.value("--numbers-of")).game;
   const std::optional<StoredChoice> stored = storedChoiceOf(arguments);
   std::optional<Draw> typed;
   if (!stored) typed = readDraw(game, arguments.rest());
@@ -618,7 +622,7 @@ int runCheck(const Arguments& arguments, Io& io) {
 const Command checkCommand{"check",
                            "check plays against a draw, or the stored draws",
                            {"--all"},
-                           {"--game", "--plays", "--date", "--from", "--draws", "--since", "--at-least"},
+                           {"--game", "--numbers-of", "--plays", "--date", "--from", "--draws", "--since", "--at-least"},
                            kCheckHelp.c_str(),
                            runCheck};
 

@@ -40,7 +40,7 @@ int runExport(const Arguments& arguments, Io& io) {
   const bool csv = arguments.has("--csv");
   std::string text = csv ? csvHeader(game) : std::string();
   for (const Draw& draw : draws) {
-    if (draw.date) text += drawDateText(*draw.date);
+    text += drawWhenText(draw);
     for (const std::vector<int>& group : draw.groups) {
       text += ',';
       for (std::size_t i = 0; i < group.size(); ++i) {

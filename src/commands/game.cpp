@@ -24,7 +24,10 @@ constexpr char kGameHelp[] =
     "             5/0-49             a pool that starts at 0\n"
     "             3/0-9 digits       3 digits, each 0 to 9, which may repeat\n"
     "             20/80 spots 1-10   keno: 20 drawn of 80, tickets of 1 to 10 spots\n"
-    "           and says when the screens cannot play the game: the commands can\n"
+    "           and says when the screens cannot play the game: the commands can;\n"
+    "           numbers that changed: the current ones and their first day, then\n"
+    "           the earlier ones, the latest first, as 5/69+1/26 since 2015-10-07,\n"
+    "           5/59+1/35 since 2012-01-15, 5/59+1/39\n"
     "  list     one game a line, with the file that keeps its draws and, for a\n"
     "           game the screens cannot play, why\n"
     "  remove   takes the game out of GAMES.TXT; the file of its draws is kept\n";

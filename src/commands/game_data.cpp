@@ -92,6 +92,51 @@ std::vector<Draw> storedDraws(const GameModel& game, Io& io, bool noneIsFine) {
   return std::move(read.draws);
 }
 
+const char kNumbersOfHelp[] =
+    "  --numbers-of DAY  for a game whose numbers changed: count the draws of\n"
+    "                  the numbers of that day (YYYY-MM-DD), not the current ones\n";
+
+DayNumbers numbersOf(const GameModel& game, const std::optional<std::string>& day) {
+  if (game.earlier.empty()) {
+    if (day) throw UsageError{"--numbers-of: the numbers of " + shown(game.name) + " never changed"};
+    return {game, 0, 0};
+  }
+  int asked = 0;
+  if (day) {
+    const auto date = parseDrawDate(*day);
+    if (!date) throw UsageError{"--numbers-of " + shown(*day) + ": give a day as YYYY-MM-DD"};
+    asked = date->year * 10000 + date->month * 100 + date->day;
+  }
+  const auto numbers = numbersOnDay(game, asked);
+  if (!numbers) throw UsageError{"--numbers-of " + shown(*day) + ": " + shown(game.name) + " had no numbers yet"};
+  return {numbers->game, numbers->since, numbers->until};
+}
+
+PeriodDraws periodDraws(const GameModel& game, std::vector<Draw> draws, const std::optional<std::string>& day, Io& io) {
+  if (game.earlier.empty()) {
+    numbersOf(game, day);
+    return {game, std::move(draws)};
+  }
+  const DayNumbers numbers = numbersOf(game, day);
+  const bool current = numbers.until == 0;
+  const std::size_t all = draws.size();
+  std::erase_if(draws, [&](const Draw& draw) {
+    if (!draw.date) return !current;
+    const int drawn = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
+    return drawn < numbers.since || (numbers.until != 0 && drawn >= numbers.until);
+  });
+  std::string period = "the numbers ";
+  if (numbers.since != 0) period += "since " + dayText(numbers.since);
+  if (numbers.until != 0) period += std::string(numbers.since != 0 ? " and " : "") + "before " + dayText(numbers.until);
+  period += ", " + formatDefinition(numbers.game);
+  const std::string label = drawsFileLabel(game);
+  if (draws.empty()) throw DataError{label + ": no draws of " + shown(period)};
+  io.err << label << ": " << draws.size() << " of " << counted(static_cast<long long>(all), "draw", "draws")
+         << " counted, those of " << shown(period)
+         << (current ? " (--numbers-of DAY counts the draws of earlier numbers)" : "") << "\n";
+  return {numbers.game, std::move(draws)};
+}
+
 std::string poolTitle(const GameModel& game, std::size_t pool) {
   if (game.style == GameStyle::Digits) return "digits";
   if (game.pools.size() == 1) return "numbers";

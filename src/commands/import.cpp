@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kMostDrawsRead = 1'000'000;
 
 const std::string kImportHelp = std::string(
-    "usage: orvello import [--game GAME] [--columns LIST] [--oldest-first|--newest-first]\n"
+    "usage: orvello import [--game GAME] [--columns LIST] [--date-columns LIST]\n"
+    "                      [--oldest-first|--newest-first]\n"
     "                      [--day-first|--month-first] [--replace] [--skip-bad] FILE|-\n"
     "Stores the draws of a results file (- for standard input) in the game's\n"
     "history, which keeps every draw the game is given, newest first, each once:\n"
@@ -26,44 +27,28 @@ const std::string kImportHelp = std::string(
     "One draw a line: the numbers, then the bonus numbers or the second pool's,\n"
     "separated by commas, semicolons, tabs or blanks (fields in quotes as CSV\n"
     "writes them, numbers inside one field parted by blanks); title and header\n"
-    "lines and one date a line may stand in it. Lines starting with # are left out.\n") +
+    "lines and one date a line may stand in it. Lines starting with # are left out.\n"
+    "Where a header line names the columns (Ball 1, Num1, n1, Winning Numbers,\n"
+    "Lucky Star 1, Powerball, Mega Ball, Bonus Ball, Extra; Date or Month, Day\n"
+    "and Year; Draw Number; Draw Time), those are taken, and said on standard\n"
+    "error; other columns are left out. A file that holds no draw fails.\n") +
     kGameOptionHelp +
     "  --columns LIST  the columns holding the numbers, in order: positions as\n"
     "                  cut -f takes them (2-8, 1,3,5-) or the header's names\n"
     "                  (\"Ball 1-Ball 6,Bonus Ball\"); other columns are left out,\n"
-    "                  but for the date\n"
+    "                  but for the date; a date among them is the date\n"
+    "  --date-columns LIST\n"
+    "                  the date's column, or three: the year's, the month's\n"
+    "                  and the day's (positions or the header's names);\n"
+    "                  without --columns, the numbers are all the others\n"
     "  --oldest-first  the file lists the oldest draw first\n"
     "  --newest-first  the file lists the newest draw first (the default);\n"
     "                  with dates, the dates give the order\n"
     "  --day-first, --month-first\n"
-    "                  how to read dates such as 01/06/2024\n"
+    "                  how to read dates such as 01/06/2024 (by default as\n"
+    "                  the file's own dates show)\n"
     "  --replace       the file's draws replace the stored ones\n"
     "  --skip-bad      store the good lines when some are bad (default: store nothing)\n";
-
-// Bonus numbers that never pass the lower half of the range, draw after
-// draw, are a second pool's: stored as bonus numbers they would be counted
-// with the main numbers. Ten draws leave a true bonus number there by
-// chance less than once in a thousand.
-void refuseSecondPoolAsBonus(const GameModel& game, const std::vector<ResultDraw>& draws) {
-  constexpr std::size_t kDrawsToTell = 10;
-  if (game.bonusDrawn <= 0 || game.style != GameStyle::Lotto || draws.size() < kDrawsToTell) return;
-  const NumberPool& main = game.pools.front();
-  float largest = 0;
-  for (const ResultDraw& draw : draws) {
-    for (std::size_t i = static_cast<std::size_t>(main.drawn); i < draw.values.size(); ++i) {
-      largest = std::max(largest, draw.values[i]);
-    }
-  }
-  if (largest > static_cast<float>(main.highest) / 2) return;
-  GameModel twoPools = game;
-  twoPools.bonusDrawn = 0;
-  twoPools.pools.push_back({game.bonusDrawn, 1, static_cast<int>(largest)});
-  const std::string pool = formatDefinition(twoPools);
-  throw DataError{"the bonus numbers of all " + std::to_string(draws.size()) + " draws are " + valueText(largest) +
-                  " or less, as a second pool's would be: for a game of a second pool, define it with orvello game add " +
-                  shellWord(shown(game.name)) + " " + pool + " (or give --game " + shellWord(shown(game.name) + ":" + pool) +
-                  "); nothing was stored"};
-}
 
 ReadResults readFile(const Arguments& arguments, const GameModel& game, InputText& input) {
   ResultsOptions options;
@@ -71,21 +56,19 @@ ReadResults readFile(const Arguments& arguments, const GameModel& game, InputTex
   if (arguments.has("--day-first")) options.dayFirst = true;
   if (arguments.has("--month-first")) options.dayFirst = false;
   options.columns = arguments.value("--columns");
+  options.dateColumns = arguments.value("--date-columns");
   options.keep = kMostDrawsRead;
   return readResults(input.stream(), game, options, input.label());
 }
 
-std::vector<Draw> drawsOf(const GameModel& game, const std::vector<ResultDraw>& read) {
-  std::vector<Draw> draws;
-  draws.reserve(read.size());
-  for (const ResultDraw& result : read) {
-    std::vector<int> numbers;
-    for (float value : result.values) numbers.push_back(static_cast<int>(value));
-    std::optional<DrawDate> date;
-    if (result.date) date = DrawDate{result.date->year, result.date->month, result.date->day};
-    draws.push_back(*drawOfNumbers(game, date, numbers));
-  }
-  return draws;
+// The first word on what the file holds: a second pool given as bonus
+// numbers, before any line's error it causes.
+void refuseSecondPoolAsBonus(const GameModel& game, const std::string& label, const ReadResults& results) {
+  if (!results.secondPool) return;
+  const std::string pool = formatDefinition(results.secondPool->game);
+  throw DataError{label + ": " + results.secondPool->why + ": for a game of a second pool, define it with orvello game add " +
+                  shellWord(shown(game.name)) + " " + pool + " (or give --game " + shellWord(shown(game.name) + ":" + pool) +
+                  "); nothing was stored"};
 }
 
 // "LOTTO.history: 3 draws stored, ..., 40 draws in all; LOTTO.DAT holds
@@ -117,10 +100,20 @@ int runImport(const Arguments& arguments, Io& io) {
   const GameModel game = gameOf(arguments);
   InputText input(arguments.rest().front(), io.in);
   const std::string& label = input.label();
-  const ReadResults results = readFile(arguments, game, input);
+  ReadResults results = readFile(arguments, game, input);
+  refuseSecondPoolAsBonus(game, label, results);
+  if (!results.columnsFound.empty()) io.err << label << ": columns named by the header: " << shown(results.columnsFound) << "\n";
   for (const BadLine& bad : results.bad) io.err << label << ":" << bad.line << ": " << bad.why << "\n";
   if (results.badCount > static_cast<long long>(results.bad.size())) {
     io.err << label << ": the first " << results.bad.size() << " bad lines are shown\n";
+  }
+  if (results.columnsWouldHelp) io.err << label << ": --columns says which columns hold the numbers\n";
+  if (results.draws.empty() && !results.empty) {
+    const std::string read = counted(results.lines, "line", "lines");
+    if (results.badCount == 0) throw DataError{label + ": " + read + ", none with numbers: is it a results file?"};
+    io.err << "orvello import: " << label << ": " << read << ", none a draw of " << shown(game.name)
+           << "; nothing stored\n";
+    return kBadData;
   }
   if (results.badCount > 0 && !arguments.has("--skip-bad")) {
     io.err << "orvello import: " << counted(results.badCount, "bad line", "bad lines") << " in " << label
@@ -130,14 +123,13 @@ int runImport(const Arguments& arguments, Io& io) {
   if (results.drawCount > static_cast<long long>(results.draws.size())) {
     throw DataError{label + ": more than " + std::to_string(kMostDrawsRead) + " draws; import it in parts"};
   }
-  refuseSecondPoolAsBonus(game, results.draws);
-  const std::vector<Draw> incoming = drawsOf(game, results.draws);
+  std::vector<Draw> incoming = std::move(results.draws);
   const std::string skipped =
       results.badCount == 0 ? "" : ", " + counted(results.badCount, "bad line", "bad lines") + " skipped";
   const std::string name = drawsFileLabel(game);
   if (incoming.empty()) {
-    io.out << name << ": no draws to store" << skipped << "; the history is unchanged\n";
-    return results.badCount > 0 ? kBadData : kDone;
+    io.out << label << ": empty, no draws to store; the history is unchanged\n";
+    return kDone;
   }
   FileChannels files;
   bool saving = false;
@@ -145,8 +137,9 @@ int runImport(const Arguments& arguments, Io& io) {
     GameDrawsChange change(files, game);
     for (const std::string& line : change.leftOut()) io.err << "orvello import: " << shown(line) << "\n";
     const bool replace = arguments.has("--replace");
-    const MergedHistory merged = replace ? MergedHistory{incoming, static_cast<int>(incoming.size()), 0, {}, 0}
-                                         : mergeDraws(game, change.draws(), incoming);
+    const int given = static_cast<int>(incoming.size());
+    MergedHistory merged = replace ? MergedHistory{std::move(incoming), given, 0, {}, 0}
+                                   : mergeDraws(game, change.draws(), std::move(incoming));
     for (const DrawDate& date : merged.conflicts) {
       io.err << "orvello import: " << drawDateText(date) << ": the file's draws of that date differ from the stored "
              << "ones, which are kept (--replace stores the file's draws instead)\n";
@@ -161,9 +154,10 @@ int runImport(const Arguments& arguments, Io& io) {
       return merged.conflicts.empty() ? kDone : kBadData;
     }
     const std::size_t replaced = change.draws().size();
+    const std::string stored = storedLine(game, name, merged, replace, replaced, skipped);
     saving = true;
-    change.save(merged.draws);
-    io.out << storedLine(game, name, merged, replace, replaced, skipped);
+    change.save(std::move(merged.draws));
+    io.out << stored;
     return merged.conflicts.empty() ? kDone : kBadData;
   } catch (const FileInUse& inUse) {
     const std::string holder = inUse.holder().empty() ? "another orvello is changing it" : "held by " + inUse.holder();
@@ -185,6 +179,6 @@ int runImport(const Arguments& arguments, Io& io) {
 const Command importCommand{"import", "store the draws of a results file",
                             {"--oldest-first", "--newest-first", "--skip-bad", "--day-first", "--month-first",
                              "--replace"},
-                            {"--game", "--columns"}, kImportHelp.c_str(), runImport};
+                            {"--game", "--columns", "--date-columns"}, kImportHelp.c_str(), runImport};
 
 }  // namespace orvello::commands

@@ -13,8 +13,8 @@ namespace orvello::commands {
 namespace {
 
 constexpr char kOddsHelp[] =
-    "usage: orvello odds [--game GAME] [--csv] [--lines LIST] [--jackpot AMOUNT]\n"
-    "                    [--jackpot-winners N] [--tax PERCENT]\n"
+    "usage: orvello odds [--game GAME] [--numbers-of DAY] [--csv] [--lines LIST]\n"
+    "                    [--jackpot AMOUNT] [--jackpot-winners N] [--tax PERCENT]\n"
     "Shows, for each prize line a ticket can match, how many of the game's\n"
     "possible draws give it (its ways) and the odds, 1 in (draws / ways), exact:\n"
     "whole when the ways divide the draws, otherwise to two decimals.\n"
@@ -31,6 +31,8 @@ constexpr char kOddsHelp[] =
     "                NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
     "  --csv         line,ways,one_in for scripts: the ways and N plain (and prize,\n"
     "                with a prize table)\n"
+    "  --numbers-of DAY  for a game whose numbers changed: the odds of the numbers\n"
+    "                of that day (YYYY-MM-DD), not the current ones\n"
     "With the game's prize table in GAMES.TXT (NAME prizes: 5+1 jackpot, 5+0 1000000,\n"
     "...), the lines are the operator's (a same-range bonus apart only where the\n"
     "table names K+bonus), each with its odds rounded as players read them (to\n"
@@ -185,7 +187,7 @@ GameModel chosenGame(const Arguments& arguments) {
     if (option || arguments.rest().size() > 1) throw UsageError{"give one game, with --game or as the one word"};
     option = arguments.rest().front();
   }
-  return gameOf(option);
+  return numbersOf(gameOf(option), arguments.value("--numbers-of")).game;
 }
 
 std::string padded(std::string text, std::size_t width, bool right) {
@@ -452,7 +454,7 @@ int runOdds(const Arguments& arguments, Io& io) {
 const Command oddsCommand{"odds",
                           "the exact odds of each prize line",
                           {"--csv"},
-                          {"--game", "--lines", "--jackpot", "--jackpot-winners", "--tax"},
+                          {"--game", "--numbers-of", "--lines", "--jackpot", "--jackpot-winners", "--tax"},
                           kOddsHelp,
                           runOdds};
 

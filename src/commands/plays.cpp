@@ -79,7 +79,8 @@ std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& argument
   std::vector<PoolCount> counts;
   if (method.method != PickMethod::MonteCarlo) {
     try {
-      counts = countPools(game, storedDraws(game, io), lastOf(arguments));
+      // A play is for the next draw: of the current numbers.
+      counts = countPools(game, periodDraws(game, storedDraws(game, io), std::nullopt, io).draws, lastOf(arguments));
     } catch (const DataError& error) {
       throw DataError{error.text + ": " + method.name + " plays are drawn from the stored draws"};
     }

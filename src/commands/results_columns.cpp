@@ -72,5 +72,107 @@ std::optional<ColumnRange> namedRange(const std::vector<std::string>& header, st
   return std::nullopt;
 }
 
+namespace {
+
+// The name's letters and digits, lower case.
+std::string plainName(std::string_view name) {
+  std::string plain;
+  for (char c : name) {
+    if (isAsciiLetter(c)) plain += asciiLower(c);
+    if (isAsciiDigit(c)) plain += c;
+  }
+  return plain;
+}
+
+// A stem and, as `digits` says, a number after it: none, one or more, or
+// either.
+enum class Digits { None, Some, Any };
+bool stemmed(std::string_view plain, std::string_view stem, Digits digits) {
+  if (!plain.starts_with(stem)) return false;
+  const std::string_view rest = plain.substr(stem.size());
+  const bool allDigits = std::all_of(rest.begin(), rest.end(), [](char c) { return isAsciiDigit(c); });
+  switch (digits) {
+    case Digits::None: return rest.empty();
+    case Digits::Some: return !rest.empty() && allDigits;
+    case Digits::Any: return allDigits;
+  }
+  return false;
+}
+
+}  // namespace
+
+ColumnRole columnRole(std::string_view name) {
+  const std::string plain = plainName(name);
+  struct Name {
+    std::string_view stem;
+    Digits digits;
+    ColumnRole role;
+  };
+  static constexpr Name kNames[] = {
+      {"ball", Digits::Some, ColumnRole::Numbers},           {"num", Digits::Some, ColumnRole::Numbers},
+      {"n", Digits::Some, ColumnRole::Numbers},              {"number", Digits::Some, ColumnRole::Numbers},
+      {"whiteball", Digits::Some, ColumnRole::Numbers},      {"winningnumber", Digits::Any, ColumnRole::Numbers},
+      {"winningnumbers", Digits::None, ColumnRole::Numbers}, {"numbers", Digits::None, ColumnRole::Numbers},
+      {"luckystar", Digits::Any, ColumnRole::Bonus},         {"star", Digits::Any, ColumnRole::Bonus},
+      {"powerball", Digits::None, ColumnRole::Bonus},        {"powerballnumber", Digits::None, ColumnRole::Bonus},
+      {"megaball", Digits::None, ColumnRole::Bonus},         {"thunderball", Digits::None, ColumnRole::Bonus},
+      {"bonus", Digits::Any, ColumnRole::Bonus},             {"bonusball", Digits::Any, ColumnRole::Bonus},
+      {"bonusnumber", Digits::Any, ColumnRole::Bonus},       {"extra", Digits::None, ColumnRole::Bonus},
+      {"date", Digits::None, ColumnRole::Date},              {"drawdate", Digits::None, ColumnRole::Date},
+      {"drawingdate", Digits::None, ColumnRole::Date},       {"year", Digits::None, ColumnRole::Year},
+      {"month", Digits::None, ColumnRole::Month},            {"day", Digits::None, ColumnRole::Day},
+      {"draw", Digits::None, ColumnRole::DrawNumber},        {"drawnumber", Digits::None, ColumnRole::DrawNumber},
+      {"drawno", Digits::None, ColumnRole::DrawNumber},      {"drawnbr", Digits::None, ColumnRole::DrawNumber},
+      {"drawtime", Digits::None, ColumnRole::DrawTime},      {"time", Digits::None, ColumnRole::DrawTime},
+  };
+  for (const Name& known : kNames) {
+    if (stemmed(plain, known.stem, known.digits)) return known.role;
+  }
+  return ColumnRole::Other;
+}
+
+std::optional<HeaderColumns> headerColumns(const std::vector<std::string>& header) {
+  HeaderColumns columns;
+  std::vector<int> bonus;
+  std::optional<int> date, year, month, day;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const int at = static_cast<int>(i);
+    switch (columnRole(header[i])) {
+      case ColumnRole::Numbers: columns.numbers.push_back(at); break;
+      case ColumnRole::Bonus: bonus.push_back(at); break;
+      case ColumnRole::Date: if (!date) date = at; break;
+      case ColumnRole::Year: if (!year) year = at; break;
+      case ColumnRole::Month: if (!month) month = at; break;
+      case ColumnRole::Day: if (!day) day = at; break;
+      case ColumnRole::DrawNumber: if (!columns.drawNumber) columns.drawNumber = at; break;
+      case ColumnRole::DrawTime: if (!columns.drawTime) columns.drawTime = at; break;
+      case ColumnRole::Other: break;
+    }
+  }
+  if (columns.numbers.empty()) return std::nullopt;
+  columns.numbers.insert(columns.numbers.end(), bonus.begin(), bonus.end());
+  if (date) {
+    columns.date = {*date};
+  } else if (year && month && day) {
+    columns.date = {*year, *month, *day};
+  }
+  return columns;
+}
+
+std::string columnNames(const std::vector<std::string>& header, const std::vector<int>& columns) {
+  std::string text;
+  for (std::size_t i = 0; i < columns.size();) {
+    std::size_t last = i;
+    while (last + 1 < columns.size() && columns[last + 1] == columns[last] + 1) ++last;
+    if (!text.empty()) text += ", ";
+    text += trimmedName(header[static_cast<std::size_t>(columns[i])]);
+    if (last > i) {
+      text += last == i + 1 ? ", " : " to ";
+      text += trimmedName(header[static_cast<std::size_t>(columns[last])]);
+    }
+    i = last + 1;
+  }
+  return text;
+}
 
 }  // namespace orvello::commands

@@ -30,4 +30,28 @@ std::vector<ColumnItem> columnItems(const std::string& list);
 // names none of them.
 std::optional<ColumnRange> namedRange(const std::vector<std::string>& header, std::string_view item);
 
+// What a header line says a column holds, by its name as operators write
+// it, letter case, blanks and underscores aside: the draw's numbers ("Ball
+// 3", "Num3", "n3", "Number 3", "White Ball 3", "Winning Numbers"), a second
+// pool's or the bonus numbers ("Lucky Star 1", "Star 2", "Powerball", "Mega
+// Ball", "Thunderball", "Bonus Ball", "Extra"), the date, or its parts, the
+// draw number, the time of the draw; anything else (multipliers, raffle
+// codes, ball sets, machines) is none of them.
+enum class ColumnRole { Other, Numbers, Bonus, Date, Year, Month, Day, DrawNumber, DrawTime };
+ColumnRole columnRole(std::string_view name);
+
+// The columns a header line names, from 0; nothing when it names no column
+// of numbers.
+struct HeaderColumns {
+  std::vector<int> numbers;  // the draw's numbers, then the bonus or second pool's
+  std::vector<int> date;     // one column, or the year's, the month's and the day's
+  std::optional<int> drawNumber;
+  std::optional<int> drawTime;
+};
+std::optional<HeaderColumns> headerColumns(const std::vector<std::string>& header);
+
+// "Ball 1 to Ball 6, Bonus Ball": the header's names of the columns, a run
+// of neighbours as its first and last.
+std::string columnNames(const std::vector<std::string>& header, const std::vector<int>& columns);
+
 }  // namespace orvello::commands

@@ -1,10 +1,10 @@
 #include "commands/results_file.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
-#include <set>
+#include <cstdint>
+#include <span>
 
 #include "commands/fields.h"
 #include "commands/results_columns.h"
@@ -16,116 +16,117 @@ namespace orvello::commands {
 
 namespace {
 
-constexpr char kColumnsHint[] = " (--columns says which columns hold the numbers)";
 constexpr std::size_t kMostTitleLines = 20;
 
-// ---- The newest draws, held within a bound ----
-
-long long dateKey(const DateField& date) {
-  return (static_cast<long long>(date.year) * 10000 + date.month * 100 + date.day) * 1441 + date.minutes + 1;
-}
-
-struct Entry {
-  long long key = 0;
-  int line = 0;
-  std::vector<float> values;
-  std::optional<DateField> date;
-};
-
-// The newest `keep` draws by date, draws of one date (or of none) ordered
-// as the file lists them: the later line the newer, or the earlier.
-class Window {
- public:
-  Window(std::size_t keep, bool laterNewer) : keep_(keep), entries_(Newer{laterNewer}) {}
-
-  void offer(long long key, int line, const std::vector<float>& values, const std::optional<DateField>& date) {
-    const Entry probe{key, line, {}, {}};
-    if (entries_.size() >= keep_ && (keep_ == 0 || !entries_.key_comp()(probe, *entries_.rbegin()))) return;
-    // The same dated line twice is one draw; many draws of one date cost
-    // no more than as many dates.
-    if (date && dated_.contains({key, values})) {
-      ++repeats_;
-      return;
-    }
-    entries_.insert(Entry{key, line, values, date});
-    if (date) dated_.insert({key, values});
-    if (entries_.size() > keep_) {
-      const auto last = std::prev(entries_.end());
-      if (last->date) dated_.erase({last->key, last->values});
-      entries_.erase(last);
-    }
-  }
-
-  long long repeats() const { return repeats_; }
-
-  std::vector<ResultDraw> draws() const {
-    std::vector<ResultDraw> draws;
-    for (const Entry& entry : entries_) draws.push_back({entry.values, entry.line, entry.date});
-    return draws;
-  }
-
- private:
-  struct Newer {
-    bool laterNewer;
-    bool operator()(const Entry& a, const Entry& b) const {
-      if (a.key != b.key) return a.key > b.key;
-      return laterNewer ? a.line > b.line : a.line < b.line;
-    }
-  };
-  std::size_t keep_;
-  std::set<Entry, Newer> entries_;
-  std::set<std::pair<long long, std::vector<float>>> dated_;
-  long long repeats_ = 0;
-};
-
-// The first bad lines, and how many there are.
+// The first bad lines, and how many there are; of those, how many lack a
+// column named.
 struct BadLines {
-  void add(int line, std::string why) {
+  void add(int line, std::string why, bool lacking, bool wordy) {
     ++count;
+    if (lacking) ++lackingColumn;
+    if (wordy) ++besideWords;
     if (shown.size() < kShownBadLines) shown.push_back({line, std::move(why)});
   }
   std::vector<BadLine> shown;
   long long count = 0;
+  long long lackingColumn = 0;
+  long long besideWords = 0;  // of numbers beside words --columns would leave out
 };
 
-// One way of reading dates such as 01/06/2024: day first (0) or month
-// first (1). Where the file has none, both readings are the same.
-struct Reading {
-  explicit Reading(std::size_t keep) : windows{Window(keep, false), Window(keep, true)} {}
-  std::array<Window, 2> windows;  // the earlier line newer, the later
-  BadLines bad;
-  long long draws = 0;
-  std::optional<long long> firstKey;
-  long long lastKey = 0;
+// A good line's draw as held until the whole file is read: its date as the
+// file gives it (a date such as 01/06/2024 as its two leading numbers, read
+// day or month first at the end), its time and draw number where the file
+// has them; its numbers apart, in one array for all.
+struct HeldDraw {
+  int line = 0;
+  std::int16_t year = 0;  // 0: no date
+  std::uint8_t first = 0;  // the month, or the first of two leading numbers
+  std::uint8_t second = 0;
+  bool ambiguous = false;
+  std::int16_t minutes = -1;
+  long long drawNumber = -1;
+  bool checkLater = false;  // against the numbers of its date, once read
 };
+
+// A date as one number, later dates larger, its time within it.
+long long dateKey(int year, int month, int day, int minutes) {
+  return (static_cast<long long>(year) * 10000 + month * 100 + day) * 1441 + minutes + 1;
+}
+
+// Midday, evening and the like, as a draw time: its minutes, or -1.
+int drawTimeWord(std::string_view word) {
+  std::string lower;
+  for (char c : word) lower += asciiLower(c);
+  struct Named {
+    std::string_view word;
+    int minutes;
+  };
+  static constexpr Named kTimes[] = {{"morning", 9 * 60}, {"day", 12 * 60},     {"midday", 12 * 60},
+                                     {"noon", 12 * 60},   {"afternoon", 15 * 60}, {"evening", 19 * 60},
+                                     {"night", 22 * 60}};
+  for (const Named& time : kTimes) {
+    if (lower == time.word) return time.minutes;
+  }
+  return -1;
+}
 
 class ResultsReader {
  public:
   ResultsReader(const GameModel& game, const ResultsOptions& options, std::string label)
-      : game_(game), options_(options), label_(std::move(label)), readings_{Reading(options.keep), Reading(options.keep)} {
+      : game_(game), options_(options), label_(std::move(label)), size_(drawSize(game)) {
     if (options.columns) {
       items_ = columnItems(*options.columns);
-      named_ = std::any_of(items_.begin(), items_.end(), [](const ColumnItem& item) { return !item.positions; });
-      if (!named_) {
-        for (const ColumnItem& item : items_) ranges_.push_back(*item.positions);
+      for (const ColumnItem& item : items_) {
+        if (item.positions) {
+          ranges_.push_back(*item.positions);
+        } else {
+          named_ = true;
+        }
       }
     }
+    if (options.dateColumns) {
+      dateItems_ = columnItems(*options.dateColumns);
+      if (dateItems_.size() != 1 && dateItems_.size() != 3) {
+        throw UsageError{"--date-columns " + shown(*options.dateColumns) +
+                         ": give one column, or three: the year's, the month's and the day's"};
+      }
+      for (const ColumnItem& item : dateItems_) {
+        if (!item.positions) {
+          named_ = true;
+        } else if (item.positions->first != item.positions->last) {
+          throw UsageError{"--date-columns " + shown(*options.dateColumns) + ": " + shown(item.text) +
+                           " is more than one column"};
+        } else {
+          dateColumns_.push_back(item.positions->first);
+        }
+      }
+    }
+    // The date's columns alone named: the numbers are all the others.
+    allOthers_ = options.dateColumns && !options.columns;
+    if (allOthers_) ranges_ = {{0, INT_MAX}};
+    if (named_) {
+      if (!allOthers_) ranges_.clear();
+      dateColumns_.clear();
+    }
+    chosen_ = options.columns || options.dateColumns;
   }
 
   void cutLine(int number) {
-    bad(number, "longer than " + std::to_string(LineReader::kLongestLine) + " characters");
+    bad(number, "longer than " + std::to_string(LineReader::kLongestLine) + " characters", false, false);
   }
 
   void read(std::string_view line, int number) {
     numberFields_.clear();
     if (!recordFields(line, fields_)) {
-      bad(number, "a quote opened and not closed");
+      ++contentLines_;
+      bad(number, "a quote opened and not closed", false, false);
       return;
     }
     if (std::all_of(fields_.begin(), fields_.end(), [](const std::string& field) { return field.empty(); }) ||
         fields_.front().starts_with("#")) {
       return;
     }
+    ++contentLines_;
     if (named_ && !headerFound_) {
       if (resolveNames()) {
         headerFound_ = true;
@@ -135,63 +136,77 @@ class ResultsReader {
     }
     if (!holdsNumber()) {
       // A title or header line above the first draw; the same again below
-      // it where files were joined.
+      // it where files were joined. A header that names the columns of the
+      // numbers settles which they are.
       if (!anyDraw_) {
+        if (!chosen_ && !headerFound_) takeHeader();
         pending_.clear();
         skipped(line);
         return;
       }
       if (std::find(skippedLines_.begin(), skippedLines_.end(), line) != skippedLines_.end()) return;
     }
-    ResultDraw draw;
+    HeldDraw draw;
     draw.line = number;
-    std::optional<std::string> why = options_.columns ? columnsDraw(draw) : plainDraw(draw);
-    if (!why) why = drawRefusal(draw.values);
+    numbers_.clear();
+    bool lacking = false;
+    wordy_ = false;
+    std::optional<std::string> why = chosen_ ? columnsDraw(draw, lacking) : plainDraw(draw);
+    if (!why) why = drawRefusal(draw);
     if (why) {
       // A line above the first draw may be a title, known as one when a
       // header follows.
       if (!anyDraw_ && pending_.size() < kMostTitleLines) {
-        pending_.push_back({number, *why});
+        pending_.push_back({number, *why, lacking, wordy_});
         pendingLines_.emplace_back(line);
       } else {
-        bad(number, *why);
+        bad(number, *why, lacking, wordy_);
       }
       return;
     }
     if (!anyDraw_) {
       anyDraw_ = true;
-      for (BadLine& pending : pending_) bad(pending.line, std::move(pending.why));
+      for (Pending& pending : pending_) bad(pending.line, std::move(pending.why), pending.lacking, pending.wordy);
       pending_.clear();
       pendingLines_.clear();
     }
     take(draw);
   }
 
-  ReadResults finish(bool oldestFirst) {
+  ReadResults finish(long long lines) {
     if (named_ && !headerFound_) {
-      throw DataError{label_ + ": no header line names the columns of --columns " + shown(*options_.columns)};
+      throw DataError{label_ + ": no header line names the columns of " +
+                      (options_.columns ? "--columns " + shown(*options_.columns)
+                                        : "--date-columns " + shown(*options_.dateColumns))};
     }
-    for (BadLine& pending : pending_) bad(pending.line, std::move(pending.why));
-    const int reading = settledReading();
-    Reading& chosen = readings_[static_cast<std::size_t>(reading)];
-    bool laterNewer = oldestFirst;
-    if (dated_.value_or(false) && chosen.firstKey && *chosen.firstKey != chosen.lastKey) {
-      laterNewer = chosen.lastKey > *chosen.firstKey;
-    }
-    const Window& window = chosen.windows[laterNewer ? 1 : 0];
+    for (Pending& pending : pending_) bad(pending.line, std::move(pending.why), pending.lacking, pending.wordy);
     ReadResults results;
-    results.draws = window.draws();
-    results.drawCount = chosen.draws - window.repeats();
-    results.bad = common_.shown;
-    results.bad.insert(results.bad.end(), chosen.bad.shown.begin(), chosen.bad.shown.end());
+    results.lines = lines;
+    results.empty = contentLines_ == 0;
+    results.columnsFound = columnsFound_;
+    results.columnsWouldHelp = bad_.besideWords > 0;
+    results.secondPool = secondPoolMeant();
+    if (held_.empty() && bad_.count > 0 && bad_.count == bad_.lackingColumn) {
+      throw DataError{(options_.columns ? "--columns " + shown(*options_.columns) : label_) + ": the file has " +
+                      counted(widest_, "column", "columns")};
+    }
+    if (!held_.empty()) order(results);
+    results.bad = std::move(bad_.shown);
     std::sort(results.bad.begin(), results.bad.end(), [](const BadLine& a, const BadLine& b) { return a.line < b.line; });
     if (results.bad.size() > kShownBadLines) results.bad.resize(kShownBadLines);
-    results.badCount = common_.count + chosen.bad.count;
+    results.badCount = bad_.count;
     return results;
   }
 
  private:
-  void bad(int line, std::string why) { common_.add(line, std::move(why)); }
+  struct Pending {
+    int line;
+    std::string why;
+    bool lacking;
+    bool wordy;
+  };
+
+  void bad(int line, std::string why, bool lacking, bool wordy) { bad_.add(line, std::move(why), lacking, wordy); }
 
   void skipped(std::string_view line) {
     for (const std::string& title : pendingLines_) {
@@ -203,13 +218,37 @@ class ResultsReader {
 
   bool resolveNames() {
     std::vector<ColumnRange> ranges;
+    if (allOthers_) ranges.push_back({0, INT_MAX});
     for (const ColumnItem& item : items_) {
       auto range = item.positions ? item.positions : namedRange(fields_, item.text);
       if (!range) return false;
       ranges.push_back(*range);
     }
+    std::vector<int> dates;
+    for (const ColumnItem& item : dateItems_) {
+      auto range = item.positions ? item.positions : namedRange(fields_, item.text);
+      if (!range || range->first != range->last) return false;
+      dates.push_back(range->first);
+    }
     ranges_ = std::move(ranges);
+    dateColumns_ = std::move(dates);
     return true;
+  }
+
+  // The columns a header names, taken as --columns would name them.
+  void takeHeader() {
+    const auto header = headerColumns(fields_);
+    if (!header) return;
+    headerFound_ = true;
+    chosen_ = true;
+    for (int column : header->numbers) ranges_.push_back({column, column});
+    if (dateColumns_.empty()) dateColumns_ = header->date;
+    drawNumberColumn_ = header->drawNumber;
+    drawTimeColumn_ = header->drawTime;
+    columnsFound_ = columnNames(fields_, header->numbers) + " (the numbers)";
+    if (!dateColumns_.empty()) columnsFound_ += "; " + columnNames(fields_, dateColumns_) + " (the date)";
+    if (drawNumberColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawNumberColumn_}) + " (the draw number)";
+    if (drawTimeColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawTimeColumn_}) + " (the draw's time)";
   }
 
   bool selected(int column) const {
@@ -217,33 +256,71 @@ class ResultsReader {
                        [&](const ColumnRange& range) { return column >= range.first && column <= range.last; });
   }
 
+  // A line with a number in the columns chosen; where some of them are
+  // beyond its end, a number anywhere (the line then lacks the column).
   bool holdsNumber() {
+    const bool lacking = chosen_ && std::any_of(ranges_.begin(), ranges_.end(), [&](const ColumnRange& range) {
+      return range.first >= static_cast<int>(fields_.size()) ||
+             (range.last != INT_MAX && range.last >= static_cast<int>(fields_.size()));
+    });
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (options_.columns && !selected(static_cast<int>(i))) continue;
+      if (chosen_ && !lacking && !selected(static_cast<int>(i))) continue;
       scratch_.clear();
       if (appendNumbers(fields_[i], scratch_)) return true;
     }
     return false;
   }
 
-  std::optional<std::string> setDate(ResultDraw& draw, const DateField& date, std::string_view text) {
-    if (draw.date) return std::string("two dates");
+  // A date field as the history and export write it, "2026-12-24 draw
+  // 3012": the draw number taken off.
+  static std::string_view withoutDrawNumber(std::string_view field, HeldDraw& draw) {
+    const std::size_t at = field.rfind("draw ");
+    if (at == std::string_view::npos || (at > 0 && field[at - 1] != ' ')) return field;
+    const auto number = wholeNumberIn(field.substr(at + 5), 0, 999'999'999'999);
+    if (!number) return field;
+    draw.drawNumber = *number;
+    field = field.substr(0, at);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    return field;
+  }
+
+  // A field that is a date: any form dateField reads, or 20261224.
+  static std::optional<DateField> dateOf(std::string_view field) {
+    if (looksLikePackedDate(field)) {
+      const auto digits = [&](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (char c : field.substr(at, count)) value = value * 10 + (c - '0');
+        return value;
+      };
+      return DateField{digits(0, 4), digits(4, 2), digits(6, 2)};
+    }
+    return dateField(field);
+  }
+
+  std::optional<std::string> setDate(HeldDraw& draw, const DateField& date, std::string_view text) {
+    if (draw.year != 0) return std::string("two dates");
     if (date.twoDigitYear) {
       return quotedField(text) + " has a two-digit year, which may be of any century: give the year in full";
     }
+    if (date.year < 1 || date.year > 9999) return quotedField(text) + " is not a date of the calendar";
     if (!date.ambiguous && !isCalendarDate(date.year, date.month, date.day)) {
       return quotedField(text) + " is not a date of the calendar";
     }
-    draw.date = date;
+    draw.year = static_cast<std::int16_t>(date.year);
+    draw.ambiguous = date.ambiguous;
+    draw.first = static_cast<std::uint8_t>(date.ambiguous ? date.first : date.month);
+    draw.second = static_cast<std::uint8_t>(date.ambiguous ? date.second : date.day);
+    if (date.minutes >= 0) draw.minutes = static_cast<std::int16_t>(date.minutes);
     return std::nullopt;
   }
 
   // Every field a number or the date; a date may stand in several fields
   // (24 Dec 2026, December 24, 2026, 2026-12-24 20:00 parted at blanks).
-  std::optional<std::string> plainDraw(ResultDraw& draw) {
+  std::optional<std::string> plainDraw(HeldDraw& draw) {
     words_.clear();
     for (const std::string& field : fields_) {
-      if (!field.empty()) words_.push_back(field);
+      const std::string_view word = withoutDrawNumber(field, draw);
+      if (!word.empty()) words_.push_back(word);
     }
     const std::size_t count = words_.size();
     const auto worded = [this](std::size_t j) {
@@ -267,143 +344,367 @@ class ResultsReader {
       }
       if (joined) continue;
       const std::string_view field = words_[j++];
-      if (appendNumbers(field, draw.values)) {
+      if (looksLikePackedDate(field)) {
+        if (auto why = setDate(draw, *dateOf(field), field)) return why;
+      } else if (appendNumbers(field, values_)) {
         numberFields_.push_back(field);
       } else if (auto date = dateField(field)) {
         if (auto why = setDate(draw, *date, field)) return why;
       } else {
-        return quotedField(field) + " is neither a number nor a date" + kColumnsHint;
+        wordy_ = true;
+        return quotedField(field) + " is neither a number nor a date";
       }
     }
     return std::nullopt;
   }
 
-  // The numbers in the columns named, in their order; the date in the
-  // first other column that holds one.
-  std::optional<std::string> columnsDraw(ResultDraw& draw) {
+  std::optional<std::string> lackingColumn(int column, bool& lacking) {
+    lacking = true;
+    widest_ = std::max<long long>(widest_, static_cast<long long>(fields_.size()));
+    return "no column " + std::to_string(column + 1) + ": the line has " +
+           counted(static_cast<long long>(fields_.size()), "column", "columns");
+  }
+
+  // The numbers in the columns chosen, in their order, but for a date
+  // there; the date in the date's columns, or in the first other column
+  // that holds one; the draw number and time where the header names them.
+  std::optional<std::string> columnsDraw(HeldDraw& draw, bool& lacking) {
+    const int columns = static_cast<int>(fields_.size());
     for (const ColumnRange& range : ranges_) {
-      const int last = std::min<int>(range.last, static_cast<int>(fields_.size()) - 1);
-      const int lacking = range.first >= static_cast<int>(fields_.size()) ? range.first
-                          : range.last != INT_MAX && range.last > last ? range.last
-                                                                       : -1;
-      if (lacking >= 0) {
-        return "no column " + std::to_string(lacking + 1) + ": the line has " +
-               counted(static_cast<long long>(fields_.size()), "column", "columns");
-      }
+      const int last = std::min<int>(range.last, columns - 1);
+      if (range.first >= columns) return lackingColumn(range.first, lacking);
+      if (range.last != INT_MAX && range.last > last) return lackingColumn(range.last, lacking);
       for (int column = range.first; column <= last; ++column) {
         const std::string& field = fields_[static_cast<std::size_t>(column)];
+        if (allOthers_ && (field.empty() || std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
+          continue;
+        }
         if (field.empty()) return "column " + std::to_string(column + 1) + " is empty";
-        if (!appendNumbers(field, draw.values)) {
+        if (looksLikePackedDate(field) || !appendNumbers(field, values_)) {
+          if (const auto date = dateOf(field); date && dateColumns_.empty()) {
+            if (auto why = setDate(draw, *date, field)) return why;
+            continue;
+          }
           return quotedField(field) + " in column " + std::to_string(column + 1) + " is not a number";
         }
         numberFields_.push_back(field);
       }
     }
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-      if (selected(static_cast<int>(i)) || fields_[i].empty()) continue;
-      if (auto date = dateField(fields_[i])) return setDate(draw, *date, fields_[i]);
+    if (!dateColumns_.empty()) {
+      if (auto why = splitDate(draw, lacking)) return why;
+    } else if (draw.year == 0) {
+      for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (selected(static_cast<int>(i)) || fields_[i].empty()) continue;
+        if (auto date = dateOf(fields_[i])) {
+          if (auto why = setDate(draw, *date, fields_[i])) return why;
+          break;
+        }
+      }
+    }
+    if (drawNumberColumn_ && *drawNumberColumn_ < columns) {
+      const std::string& field = fields_[static_cast<std::size_t>(*drawNumberColumn_)];
+      if (auto number = wholeNumberIn(field, 0, 999'999'999)) {
+        draw.drawNumber = *number;
+      } else if (const int minutes = drawTimeWord(field); minutes >= 0 && draw.minutes < 0) {
+        draw.minutes = static_cast<std::int16_t>(minutes);  // a "Draw" column of Midday and Evening
+      }
+    }
+    if (drawTimeColumn_ && *drawTimeColumn_ < columns && draw.minutes < 0) {
+      const std::string& field = fields_[static_cast<std::size_t>(*drawTimeColumn_)];
+      int minutes = drawTimeWord(field);
+      if (minutes < 0) {
+        // A time alone, read as the time of a date.
+        if (auto time = dateField("2000-01-01 " + field)) minutes = time->minutes;
+      }
+      if (minutes >= 0) draw.minutes = static_cast<std::int16_t>(minutes);
     }
     return std::nullopt;
   }
 
-  // Why the game cannot have drawn it, or nothing when it can; for a count
-  // that is not the draw's, what may have made it.
-  std::optional<std::string> drawRefusal(const std::vector<float>& values) {
+  // The date in its column, or in the year's, the month's and the day's.
+  std::optional<std::string> splitDate(HeldDraw& draw, bool& lacking) {
+    const int columns = static_cast<int>(fields_.size());
+    for (int column : dateColumns_) {
+      if (column >= columns) return lackingColumn(column, lacking);
+    }
+    const auto field = [&](std::size_t i) -> const std::string& {
+      return fields_[static_cast<std::size_t>(dateColumns_[i])];
+    };
+    // Empty, the draw's date is not known.
+    if (std::all_of(dateColumns_.begin(), dateColumns_.end(),
+                    [&](int column) { return fields_[static_cast<std::size_t>(column)].empty(); })) {
+      return std::nullopt;
+    }
+    if (dateColumns_.size() == 1) {
+      const std::string_view text = withoutDrawNumber(field(0), draw);
+      if (text.empty()) return std::nullopt;
+      const auto date = dateOf(text);
+      if (!date) return quotedField(field(0)) + " in column " + std::to_string(dateColumns_[0] + 1) + " is not a date";
+      return setDate(draw, *date, text);
+    }
+    const std::string text = field(2) + " " + field(1) + " " + field(0);
+    const auto year = wholeNumberIn(field(0), 1000, 9999);
+    const auto month = wholeNumberIn(field(1), 1, 12);
+    const auto day = wholeNumberIn(field(2), 1, 31);
+    std::optional<DateField> date;
+    if (year && month && day) {
+      date = DateField{static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day)};
+    } else if (year && day) {
+      date = dateField(text);  // the month by its name
+    }
+    if (!date) return quotedField(text) + " is not a date (day, month and year)";
+    return setDate(draw, *date, text);
+  }
+
+  // Why the game cannot have drawn the line's numbers, or nothing when it
+  // can. A same-range bonus game's draws with a whole count of numbers
+  // are looked at first, for the signs of a second pool.
+  std::optional<std::string> drawRefusal(HeldDraw& held) {
     const std::vector<std::string_view>& fields = numberFields_;
-    const int size = drawSize(game_);
-    const int count = static_cast<int>(values.size());
+    const int count = static_cast<int>(values_.size());
     const bool digits = game_.style == GameStyle::Digits;
-    if (count != size) {
-      for (std::string_view field : fields) {
-        if (looksLikePackedDate(field)) {
-          return quotedField(field) + " looks like a date, but a date needs its separators, as " +
-                 std::string(field.substr(0, 4)) + "-" + std::string(field.substr(4, 2)) + "-" +
-                 std::string(field.substr(6));
-        }
-      }
-      if (digits && fields.size() == 1 && static_cast<int>(fields[0].size()) < size &&
+    if (count != size_) {
+      if (digits && fields.size() == 1 && static_cast<int>(fields[0].size()) < size_ &&
           fields[0].find_first_not_of("0123456789") == std::string_view::npos) {
+        values_.clear();
         return quotedField(fields[0]) + " has " + counted(static_cast<long long>(fields[0].size()), "digit", "digits") +
-               " where a draw of " + shown(game_.name) + " has " + std::to_string(size) +
+               " where a draw of " + shown(game_.name) + " has " + std::to_string(size_) +
                ": a spreadsheet may have dropped its leading zeros (" +
-               std::string(static_cast<std::size_t>(size) - fields[0].size(), '0') + std::string(fields[0]) + ")";
+               std::string(static_cast<std::size_t>(size_) - fields[0].size(), '0') + std::string(fields[0]) + ")";
       }
+      values_.clear();
       std::string why = counted(count, "number", "numbers") + " where a draw of " + shown(game_.name) +
-                        " has " + std::to_string(size);
+                        " has " + std::to_string(size_);
       if (game_.bonusDrawn > 0) {
         why += " (" + std::to_string(game_.pools.front().drawn) + " and " +
                counted(game_.bonusDrawn, "bonus number", "bonus numbers") + ")";
       }
-      if (count > size && !options_.columns) why += kColumnsHint;
+      if (count > size_ && !chosen_) wordy_ = true;
       return why;
     }
-    std::vector<int> numbers;
-    for (float value : values) {
-      if (value != std::floor(value) || std::fabs(value) > 1e6f) return valueText(value) + " is not a whole number";
-      numbers.push_back(static_cast<int>(value));
+    for (float value : values_) {
+      if (value != std::floor(value) || std::fabs(value) > 1e6f) {
+        values_.clear();
+        return valueText(value) + " is not a whole number";
+      }
+      numbers_.push_back(static_cast<int>(value));
     }
-    const auto draw = drawOfNumbers(game_, std::nullopt, numbers);
-    const auto refusal = orvello::drawRefusal(game_, *draw);
-    if (!refusal) return std::nullopt;
-    std::string why = shown(refusal->text);
-    // A same-range bonus that is no number of the pool: a second pool, meant.
-    if (drawGroups(game_)[refusal->group].bonus) {
-      int largest = 0;
-      for (int n : draw->groups[refusal->group]) largest = std::max(largest, n);
-      if (const auto hint = secondPoolHint(game_, largest)) why += " (" + shown(*hint) + ")";
+    values_.clear();
+    lookForSecondPool();
+    // A game whose numbers changed: each draw under the numbers of its
+    // date, which for 01/06/2024 is known once the file is read.
+    if (!game_.earlier.empty() && held.ambiguous) {
+      held.checkLater = true;
+      return std::nullopt;
     }
-    return why;
+    std::optional<DrawDate> date;
+    if (held.year != 0) date = DrawDate{held.year, held.first, held.second};
+    return refusalOf(date);
+  }
+
+  std::optional<std::string> refusalOf(std::optional<DrawDate> date) const {
+    const auto draw = drawOfNumbers(game_, date, numbers_);
+    if (const auto refusal = orvello::drawRefusal(game_, *draw)) return shown(refusal->text);
+    return std::nullopt;
+  }
+
+  // A same-range bonus never drawn from the upper part of the pool, or
+  // equal to one of the numbers of its own draw, is a second pool's.
+  void lookForSecondPool() {
+    if (game_.bonusDrawn <= 0 || game_.style != GameStyle::Lotto) return;
+    const int drawn = game_.pools.front().drawn;
+    ++bonusDraws_;
+    for (std::size_t i = static_cast<std::size_t>(drawn); i < numbers_.size(); ++i) {
+      const int bonus = numbers_[i];
+      largestBonus_ = std::max(largestBonus_, bonus);
+      if (std::find(numbers_.begin(), numbers_.begin() + drawn, bonus) != numbers_.begin() + drawn) ++bonusRepeats_;
+    }
+  }
+
+  std::optional<SecondPoolMeant> secondPoolMeant() const {
+    // Ten draws leave a true bonus number in the lower half by chance less
+    // than once in a thousand; a bonus number the draw holds already is no
+    // bonus number of its pool at all, but one draw alone may be a typing
+    // slip.
+    constexpr long long kDrawsToTell = 10;
+    constexpr long long kDrawsToTellByRepeats = 5;
+    if (game_.bonusDrawn <= 0 || game_.style != GameStyle::Lotto || largestBonus_ < 1) return std::nullopt;
+    const NumberPool& main = game_.pools.front();
+    if (2 * largestBonus_ > main.highest) return std::nullopt;
+    std::string why;
+    if (bonusDraws_ >= kDrawsToTell) {
+      why = "the bonus numbers of all " + std::to_string(bonusDraws_) + " draws are " + std::to_string(largestBonus_) +
+            " or less";
+      if (bonusRepeats_ > 0) why += ", and " + counted(bonusRepeats_, "draw repeats", "draws repeat") + " one of its numbers";
+    } else if (bonusRepeats_ > 0 && bonusDraws_ >= kDrawsToTellByRepeats) {
+      why = counted(bonusRepeats_, "bonus number", "bonus numbers") + " of " + std::to_string(bonusDraws_) +
+            " draws " + (bonusRepeats_ == 1 ? "repeats" : "repeat") + " a number of its draw, and none is above " +
+            std::to_string(largestBonus_);
+    } else {
+      return std::nullopt;
+    }
+    GameModel twoPools = game_;
+    twoPools.bonusDrawn = 0;
+    twoPools.since = 0;
+    twoPools.earlier.clear();
+    twoPools.pools.push_back({game_.bonusDrawn, 1, largestBonus_});
+    return SecondPoolMeant{twoPools, why + ", as a second pool's would be"};
   }
 
   // Either every draw has a date or none has: the first draw decides.
-  void take(const ResultDraw& draw) {
+  void take(const HeldDraw& draw) {
+    const bool dated = draw.year != 0;
     if (!dated_) {
-      dated_ = draw.date.has_value();
+      dated_ = dated;
       firstDrawLine_ = draw.line;
     }
-    if (draw.date.has_value() != *dated_) {
-      bad(draw.line, *dated_ ? "no date, where line " + std::to_string(firstDrawLine_) + " has one"
-                             : "a date, where line " + std::to_string(firstDrawLine_) + " has none");
+    if (dated != *dated_) {
+      bad(draw.line,
+          *dated_ ? "no date, where line " + std::to_string(firstDrawLine_) + " has one"
+                  : "a date, where line " + std::to_string(firstDrawLine_) + " has none",
+          false, false);
       return;
     }
-    if (draw.date && draw.date->ambiguous) {
-      ambiguous_ = true;
-      if (draw.date->first > 12 && !dayShown_) dayShown_ = draw.line;
-      if (draw.date->second > 12 && !monthShown_) monthShown_ = draw.line;
-    }
-    for (int r = 0; r < 2; ++r) {
-      Reading& reading = readings_[static_cast<std::size_t>(r)];
-      std::optional<DateField> date = draw.date;
-      if (date && date->ambiguous) {
-        const bool dayFirst = r == 0;
-        date->day = dayFirst ? date->first : date->second;
-        date->month = dayFirst ? date->second : date->first;
-        if (!isCalendarDate(date->year, date->month, date->day)) {
-          reading.bad.add(draw.line, "not a date of the calendar, read " + std::string(dayFirst ? "day" : "month") + " first");
-          continue;
-        }
-      }
-      const long long key = date ? dateKey(*date) : 0;
-      ++reading.draws;
-      if (!reading.firstKey) reading.firstKey = key;
-      reading.lastKey = key;
-      for (Window& window : reading.windows) window.offer(key, draw.line, draw.values, date);
-    }
+    held_.push_back(draw);
+    for (int number : numbers_) heldNumbers_.push_back(static_cast<std::int16_t>(number));
   }
 
-  // Dates such as 01/06/2024: day or month first, as the options say or as
-  // the file shows (a first number above 12 is a day).
-  int settledReading() const {
-    if (options_.dayFirst) return *options_.dayFirst ? 0 : 1;
-    if (!ambiguous_) return 0;
-    if (dayShown_ && monthShown_) {
-      throw DataError{label_ + ": dates read day first on line " + std::to_string(dayShown_) +
-                      " and month first on line " + std::to_string(monthShown_)};
+  // Dates such as 01/06/2024: day or month first, as the options say, or
+  // as the file's dates show (a first number above 12 is a day, a second a
+  // month), or as the one reading that keeps the file's dates in order.
+  bool dayFirst() const {
+    if (options_.dayFirst) return *options_.dayFirst;
+    int dayShown = 0, monthShown = 0;
+    bool ambiguous = false;
+    for (const HeldDraw& draw : held_) {
+      if (!draw.ambiguous) continue;
+      ambiguous = true;
+      if (draw.first > 12 && !dayShown) dayShown = draw.line;
+      if (draw.second > 12 && !monthShown) monthShown = draw.line;
     }
-    if (!dayShown_ && !monthShown_) {
-      throw DataError{label_ + ": dates such as 01/06/2024 may be day or month first: give --day-first or --month-first"};
+    if (!ambiguous) return true;
+    if (dayShown && monthShown) {
+      throw DataError{label_ + ": dates read day first on line " + std::to_string(dayShown) +
+                      " and month first on line " + std::to_string(monthShown)};
     }
-    return dayShown_ ? 0 : 1;
+    if (dayShown || monthShown) return dayShown != 0;
+    const bool dayOrdered = inOrder(true), monthOrdered = inOrder(false);
+    if (dayOrdered != monthOrdered) return dayOrdered;
+    throw DataError{label_ + ": dates such as 01/06/2024 may be day or month first: give --day-first or --month-first"};
+  }
+
+  // Whether the dates, read so, rise or fall through the file.
+  bool inOrder(bool dayFirst) const {
+    int rising = 0, falling = 0;
+    long long previous = -1;
+    for (const HeldDraw& draw : held_) {
+      const long long key = keyOf(draw, dayFirst);
+      if (previous >= 0 && key > previous) ++rising;
+      if (previous >= 0 && key < previous) ++falling;
+      previous = key;
+    }
+    return rising == 0 || falling == 0;
+  }
+
+  static long long keyOf(const HeldDraw& draw, bool dayFirst) {
+    if (draw.year == 0) return 0;
+    const int month = draw.ambiguous && dayFirst ? draw.second : draw.first;
+    const int day = draw.ambiguous && dayFirst ? draw.first : draw.second;
+    return dateKey(draw.year, month, day, draw.minutes);
+  }
+
+  std::span<const std::int16_t> numbersOf(std::size_t i) const {
+    return std::span<const std::int16_t>(heldNumbers_).subspan(i * static_cast<std::size_t>(size_),
+                                                               static_cast<std::size_t>(size_));
+  }
+
+  // The draws in the order of their dates, times and draw numbers, newest
+  // first, those of one of them (or of none) as the file lists them; a
+  // dated line that repeats another left out; the newest `keep` given.
+  void order(ReadResults& results) {
+    const bool readDayFirst = dayFirst();
+    std::vector<long long> keys(held_.size());
+    std::vector<std::uint32_t> kept;
+    kept.reserve(held_.size());
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      const HeldDraw& draw = held_[i];
+      keys[i] = keyOf(draw, readDayFirst);
+      if (draw.ambiguous) {
+        const int month = readDayFirst ? draw.second : draw.first;
+        const int day = readDayFirst ? draw.first : draw.second;
+        if (!isCalendarDate(draw.year, month, day)) {
+          bad(draw.line, "not a date of the calendar, read " + std::string(readDayFirst ? "day" : "month") + " first",
+              false, false);
+          continue;
+        }
+        if (draw.checkLater) {
+          const auto numbers = numbersOf(i);
+          numbers_.assign(numbers.begin(), numbers.end());
+          if (auto why = refusalOf(DrawDate{draw.year, month, day})) {
+            bad(draw.line, std::move(*why), false, false);
+            continue;
+          }
+        }
+      }
+      kept.push_back(static_cast<std::uint32_t>(i));
+    }
+    // The same dated line twice is one draw: the first kept.
+    if (*dated_) {
+      std::vector<std::uint32_t> byNumbers = kept;
+      std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (keys[a] != keys[b]) return keys[a] < keys[b];
+        if (held_[a].drawNumber != held_[b].drawNumber) return held_[a].drawNumber < held_[b].drawNumber;
+        const auto x = numbersOf(a), y = numbersOf(b);
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+      });
+      std::vector<bool> repeat(held_.size(), false);
+      for (std::size_t i = 1; i < byNumbers.size(); ++i) {
+        const std::uint32_t a = byNumbers[i - 1], b = byNumbers[i];
+        const auto x = numbersOf(a), y = numbersOf(b);
+        if (keys[a] == keys[b] && held_[a].drawNumber == held_[b].drawNumber && std::equal(x.begin(), x.end(), y.begin())) {
+          repeat[b] = true;
+        }
+      }
+      std::erase_if(kept, [&](std::uint32_t i) { return repeat[i]; });
+    }
+    // The file's own order: the later line newer where its dates, or else
+    // its draw numbers, rise through it.
+    bool laterNewer = options_.oldestFirst;
+    if (!kept.empty()) {
+      const std::uint32_t first = kept.front(), last = kept.back();
+      if (keys[first] != keys[last]) {
+        laterNewer = keys[last] > keys[first];
+      } else if (held_[first].drawNumber != held_[last].drawNumber) {
+        laterNewer = held_[last].drawNumber > held_[first].drawNumber;
+      }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (keys[a] != keys[b]) return keys[a] > keys[b];
+      if (held_[a].drawNumber != held_[b].drawNumber) return held_[a].drawNumber > held_[b].drawNumber;
+      return laterNewer ? a > b : a < b;
+    });
+    results.drawCount = static_cast<long long>(kept.size());
+    if (kept.size() > options_.keep) kept.resize(options_.keep);
+    results.draws.reserve(kept.size());
+    for (std::uint32_t i : kept) {
+      const HeldDraw& draw = held_[i];
+      const auto numbers = numbersOf(i);
+      numbers_.assign(numbers.begin(), numbers.end());
+      std::optional<DrawDate> date;
+      if (draw.year != 0) {
+        const bool swap = draw.ambiguous && readDayFirst;
+        date = DrawDate{draw.year, swap ? draw.second : draw.first, swap ? draw.first : draw.second};
+      }
+      Draw result = *drawOfNumbers(game_, date, numbers_);
+      // Midnight is the time of a timestamp that gives a date alone.
+      if (draw.minutes > 0) result.minutes = draw.minutes;
+      if (draw.drawNumber >= 0) result.number = draw.drawNumber;
+      results.draws.push_back(std::move(result));
+    }
+    held_.clear();
+    held_.shrink_to_fit();
+    heldNumbers_.clear();
+    heldNumbers_.shrink_to_fit();
   }
 
   // A field's numbers after `numbers`; a quoted field may part them with
@@ -418,27 +719,42 @@ class ResultsReader {
   const GameModel& game_;
   const ResultsOptions& options_;
   std::string label_;
+  int size_;
   std::vector<ColumnItem> items_;
-  bool named_ = false;
-  bool headerFound_ = false;
+  std::vector<ColumnItem> dateItems_;
+  bool named_ = false;        // --columns or --date-columns names a header's columns
+  bool headerFound_ = false;  // the header that names them, or names the numbers' columns
+  bool chosen_ = false;       // the numbers in the columns chosen, not every field of a line
+  bool allOthers_ = false;    // chosen: every column but the date's
   std::vector<ColumnRange> ranges_;
+  std::vector<int> dateColumns_;
+  std::optional<int> drawNumberColumn_;
+  std::optional<int> drawTimeColumn_;
+  std::string columnsFound_;
 
   std::vector<std::string> fields_;
   std::vector<std::string_view> words_;
   std::vector<std::string_view> numberFields_;
   std::vector<float> scratch_;
+  std::vector<float> values_;
+  std::vector<int> numbers_;
   bool anyDraw_ = false;
-  std::vector<BadLine> pending_;
+  long long contentLines_ = 0;
+  std::vector<Pending> pending_;
   std::vector<std::string> pendingLines_;
   std::vector<std::string> skippedLines_;
+  bool wordy_ = false;  // the line's numbers are beside words
+  long long widest_ = 0;
 
-  BadLines common_;
+  long long bonusDraws_ = 0;
+  long long bonusRepeats_ = 0;
+  int largestBonus_ = 0;
+
+  BadLines bad_;
   std::optional<bool> dated_;
   int firstDrawLine_ = 0;
-  bool ambiguous_ = false;
-  int dayShown_ = 0;
-  int monthShown_ = 0;
-  std::array<Reading, 2> readings_;
+  std::vector<HeldDraw> held_;
+  std::vector<std::int16_t> heldNumbers_;
 };
 
 }  // namespace
@@ -458,7 +774,7 @@ ReadResults readResults(std::istream& in, const GameModel& game, const ResultsOp
     reader.read(line, lines.number());
   }
   if (in.bad() || text.bad()) throw DataError{label + ": cannot be read"};
-  return reader.finish(options.oldestFirst);
+  return reader.finish(lines.number());
 }
 
 }  // namespace orvello::commands

@@ -16,7 +16,7 @@ namespace orvello::commands {
 namespace {
 
 const std::string kStatsHelp = std::string(
-    "usage: orvello stats [--game GAME] [--last N] [--csv]\n"
+    "usage: orvello stats [--game GAME] [--last N] [--numbers-of DAY] [--csv]\n"
     "                     [--by-place] [--pairs] [--triples] [--gaps] [--sums]\n"
     "Counts each number of the game's stored draws, each pool apart (bonus\n"
     "numbers in the pool they are drawn from), with the average count, the hot\n"
@@ -25,7 +25,7 @@ const std::string kStatsHelp = std::string(
     "draws.\n") + kGameOptionHelp +
     "  --last N        the newest N draws (default: every stored draw)\n"
     "  --csv           one line a number: pool,number,count,draws_since,hot,cool\n"
-    "                  (no section goes with it)\n" + kCompanyHelp;
+    "                  (no section goes with it)\n" + std::string(kNumbersOfHelp) + kCompanyHelp;
 
 // The numbers a method's plays are drawn from.
 std::vector<int> poolNumbers(const PickPool& pool) {
@@ -74,16 +74,18 @@ PoolStats poolStats(const PoolCount& count, const NumberPool& pool, int picks, b
 
 int runStats(const Arguments& arguments, Io& io) {
   if (!arguments.rest().empty()) throw UsageError{"takes no file: it counts the game's stored draws"};
-  const GameModel game = gameOf(arguments);
+  const GameModel asked = gameOf(arguments);
   bool sections = false;
   for (const std::string& option : kCompanyOptions) {
     if (!arguments.has(option)) continue;
     sections = true;
-    checkSection(game, option);
+    checkSection(asked, option);
   }
   if (sections && arguments.has("--csv")) throw UsageError{"--csv writes the counts only, without the sections"};
   const std::optional<int> last = lastOf(arguments);
-  const std::vector<Draw> draws = storedDraws(game, io);
+  const PeriodDraws period = periodDraws(asked, storedDraws(asked, io), arguments.value("--numbers-of"), io);
+  const GameModel& game = period.game;
+  const std::vector<Draw>& draws = period.draws;
   const std::vector<PoolCount> counts = countPools(game, draws, last);
   const std::vector<int> picks = picksPerPool(game, game.mostSpots);
   const bool repeats = game.style == GameStyle::Digits;
@@ -145,7 +147,9 @@ int runStats(const Arguments& arguments, Io& io) {
 
 }  // namespace
 
-const Command statsCommand{"stats", "the counts behind the hot and cool-but-due picks", {"--csv", "--by-place", "--pairs", "--triples", "--gaps", "--sums"}, {"--game", "--last"},
+const Command statsCommand{"stats", "the counts behind the hot and cool-but-due picks",
+                           {"--csv", "--by-place", "--pairs", "--triples", "--gaps", "--sums"},
+                           {"--game", "--last", "--numbers-of"},
                            kStatsHelp.c_str(), runStats};
 
 }  // namespace orvello::commands

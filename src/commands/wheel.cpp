@@ -114,7 +114,7 @@ std::string fixed(double value, int decimals) {
 // The N numbers of the first pool the stored draws hold most (hot) or
 // least (cool) often, the lower number first among equal counts.
 std::vector<int> numbersByCount(const GameModel& game, Io& io, bool hot, int count) {
-  const PoolCount counts = countPools(game, storedDraws(game, io)).front();
+  const PoolCount counts = countPools(game, periodDraws(game, storedDraws(game, io), std::nullopt, io).draws).front();
   std::vector<int> numbers;
   for (int n = counts.lowest; n <= counts.highest; ++n) numbers.push_back(n);
   std::stable_sort(numbers.begin(), numbers.end(), [&](int a, int b) {

@@ -146,7 +146,11 @@ std::vector<Draw> withWindowChange(const GameModel& game, const std::vector<Draw
   // dates of the draws it held are kept where the draw stands as it was.
   std::vector<Draw> changed = window;
   for (std::size_t i = 0; i < changed.size() && i < held; ++i) {
-    if (sameNumbers(game, changed[i], list[i])) changed[i].date = list[i].date;
+    if (sameNumbers(game, changed[i], list[i])) {
+      changed[i].date = list[i].date;
+      changed[i].minutes = list[i].minutes;
+      changed[i].number = list[i].number;
+    }
   }
   changed.insert(changed.end(), list.begin() + static_cast<std::ptrdiff_t>(held), list.end());
   return changed;
@@ -278,21 +282,28 @@ GameDrawsChange::GameDrawsChange(FileChannels& files, const GameModel& game)
   inStep_ = current.inStep;
 }
 
-void GameDrawsChange::save(const std::vector<Draw>& draws) {
-  FileFaults none;
-  save(draws, none);
+void GameDrawsChange::heldByHistory() {
+  saved_ = true;
+  list_.draws.clear();
+  list_.draws.shrink_to_fit();
 }
 
-void GameDrawsChange::save(const std::vector<Draw>& draws, FileFaults& faults) {
+void GameDrawsChange::save(std::vector<Draw> draws) {
+  FileFaults none;
+  save(std::move(draws), none);
+}
+
+void GameDrawsChange::save(std::vector<Draw> draws, FileFaults& faults) {
   const auto console = toConsoleGame(game_);
   if (!console) {
-    history_.save(draws, std::nullopt, faults);
-    list_.draws = draws;
+    history_.save(std::move(draws), std::nullopt, faults);
+    heldByHistory();
     return;
   }
   const std::vector<float> values = windowValues(draws);
   const WindowMark mark = markOf(values, game_, windowDigest_);
-  history_.save(draws, mark, faults);
+  history_.save(std::move(draws), mark, faults);
+  heldByHistory();
   DatafileStore window(files_, *console);
   try {
     window.save(values);
@@ -300,7 +311,6 @@ void GameDrawsChange::save(const std::vector<Draw>& draws, FileFaults& faults) {
     throw DatafileFailure(window.name(), failure.what());
   }
   windowDigest_ = mark.digest;
-  list_.draws = draws;
   inStep_ = true;
 }
 

@@ -83,7 +83,7 @@ class GameDrawsChange {
   GameDrawsChange(const GameDrawsChange&) = delete;
   GameDrawsChange& operator=(const GameDrawsChange&) = delete;
 
-  const std::vector<Draw>& draws() const { return list_.draws; }
+  const std::vector<Draw>& draws() const { return saved_ ? history_.draws() : list_.draws; }
   const std::vector<std::string>& leftOut() const { return list_.leftOut; }
   // The name the messages give the list: its history file.
   const std::string& fileName() const { return history_.fileName(); }
@@ -92,16 +92,20 @@ class GameDrawsChange {
 
   // The draws as the whole list: the history, then the datafile's window
   // on it. Failure, with what was saved before it kept: DatafileFailure
-  // when the history is saved and the datafile is not.
-  void save(const std::vector<Draw>& draws);
-  void save(const std::vector<Draw>& draws, FileFaults& faults);
+  // when the history is saved and the datafile is not. The draws are
+  // taken, not copied: a million-draw list is held once more at most.
+  void save(std::vector<Draw> draws);
+  void save(std::vector<Draw> draws, FileFaults& faults);
 
  private:
+  void heldByHistory();
+
   FileChannels& files_;
   GameModel game_;
   ChangeLock windowLock_;
   HistoryChange history_;
   GameDraws list_;
+  bool saved_ = false;  // the list is the history's as saved, held there alone
   std::optional<std::uint64_t> windowDigest_;
   bool inStep_ = true;
 };

@@ -138,7 +138,38 @@ std::optional<Draw> drawOfNumbers(const GameModel& game, std::optional<DrawDate>
   return draw;
 }
 
+namespace {
+
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw);
+
+// "POWERBALL's numbers since 2012-01-15 and before 2015-10-07, 5/59+1/35".
+std::string periodText(const GameModel& game, const NumbersOnDay& numbers) {
+  std::string text = game.name + "'s numbers";
+  if (numbers.since != 0) text += " since " + dayText(numbers.since);
+  if (numbers.until != 0) text += std::string(numbers.since != 0 ? " and" : "") + " before " + dayText(numbers.until);
+  return text + ", " + formatDefinition(numbers.game);
+}
+
+}  // namespace
+
 std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) {
+  if (game.earlier.empty() || !draw.date) return refusalUnder(game, draw);
+  const int day = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
+  const auto numbers = numbersOnDay(game, day);
+  if (!numbers) {
+    const NumbersPeriod& first = game.earlier.back();
+    return DrawRefusal{drawDateText(*draw.date) + " is before " + game.name + "'s first numbers, since " +
+                           dayText(first.since),
+                       0};
+  }
+  auto refusal = refusalUnder(numbers->game, draw);
+  if (refusal) refusal->text += " (" + periodText(game, *numbers) + ")";
+  return refusal;
+}
+
+namespace {
+
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw) {
   const std::vector<NumberGroup> groups = drawGroups(game);
   if (draw.groups.size() != groups.size()) {
     return DrawRefusal{"a draw of " + game.name + " has " + std::to_string(groups.size()) + " groups of numbers, not " +
@@ -175,6 +206,8 @@ std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) 
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 bool sameNumbers(const GameModel& game, const Draw& a, const Draw& b) {
   if (game.style == GameStyle::Digits) return a.groups == b.groups;
@@ -229,6 +262,90 @@ std::optional<WindowMark> windowMarkOf(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// "2026-12-24", "19:00", "draw 3012", each perhaps left out, in that order.
+bool readWhen(std::string_view text, Draw& draw) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  std::size_t w = 0;
+  if (w < words.size() && words[w].size() == 10) {
+    draw.date = parseDrawDate(words[w]);
+    if (!draw.date) return false;
+    ++w;
+  }
+  if (w < words.size() && words[w].size() == 5 && words[w][2] == ':') {
+    const int hours = digitsAt(words[w], 0, 2), minutes = digitsAt(words[w], 3, 2);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return false;
+    draw.minutes = hours * 60 + minutes;
+    ++w;
+  }
+  if (w + 1 < words.size() && words[w] == "draw") {
+    long long number = 0;
+    const std::string_view digits = words[w + 1];
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || number < 0) return false;
+    draw.number = number;
+    w += 2;
+  }
+  return w == words.size() && w > 0;
+}
+
+// A history edited by hand: its dated draws put back in date order, each
+// date's as the file lists them, where no undated draw stands among them.
+void putInDateOrder(std::vector<Draw>& draws, const std::vector<int>& lines, std::string_view label) {
+  std::optional<std::size_t> previous;
+  std::optional<std::size_t> outOfPlace;
+  bool undated = false;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    if (!draws[i].date) {
+      undated = true;
+      continue;
+    }
+    if (previous && *draws[i].date > *draws[*previous].date && !outOfPlace) outOfPlace = i;
+    previous = i;
+  }
+  if (!outOfPlace) return;
+  if (undated) {
+    throw GameTextError(std::string(label) + ":" + std::to_string(lines[*outOfPlace]) + ": " +
+                        drawWhenText(draws[*outOfPlace]) +
+                        " is later than a draw above it, and undated draws stand among them, so their places "
+                        "cannot be told: put it in its place (the newest draw first)");
+  }
+  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
+}
+
+}  // namespace
+
+std::string drawWhenText(const Draw& draw) {
+  std::string text;
+  if (draw.date) text += drawDateText(*draw.date);
+  if (draw.minutes) {
+    if (!text.empty()) text += ' ';
+    appendPadded(text, *draw.minutes / 60, 2);
+    text += ':';
+    appendPadded(text, *draw.minutes % 60, 2);
+  }
+  if (draw.number) {
+    if (!text.empty()) text += ' ';
+    text += "draw ";
+    text += std::to_string(*draw.number);
+  }
+  return text;
+}
+
+std::optional<bool> drawnAfter(const Draw& a, const Draw& b) {
+  if (!a.date || !b.date) return std::nullopt;
+  if (*a.date != *b.date) return *a.date > *b.date;
+  if (a.minutes && b.minutes && *a.minutes != *b.minutes) return *a.minutes > *b.minutes;
+  if (a.number && b.number && *a.number != *b.number) return *a.number > *b.number;
+  return std::nullopt;
+}
+
 std::string historyText(const GameModel& game, const std::vector<Draw>& draws, const std::optional<WindowMark>& window) {
   std::string fields;
   for (const NumberGroup& group : drawGroups(game)) fields.append(",").append(withoutThe(group.label));
@@ -247,7 +364,7 @@ std::string historyText(const GameModel& game, const std::vector<Draw>& draws, c
   text.reserve(text.size() + draws.size() * static_cast<std::size_t>(12 + 4 * drawSize(game)));
   char number[16];
   for (const Draw& draw : draws) {
-    if (draw.date) text += drawDateText(*draw.date);
+    if (draw.date || draw.minutes || draw.number) text += drawWhenText(draw);
     for (const std::vector<int>& group : draw.groups) {
       text += ',';
       for (std::size_t i = 0; i < group.size(); ++i) {
@@ -267,6 +384,7 @@ HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::
   std::vector<Draw>& draws = file.draws;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
+  std::vector<int> lines;  // each draw's
   std::vector<std::string_view> fields;
   auto refuse = [&](const std::string& reason) {
     throw GameTextError(std::string(label) + ":" + std::to_string(lineNumber) + ": " + reason);
@@ -300,17 +418,18 @@ HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::
              fieldsWanted(groups));
     }
     Draw draw;
-    if (const std::string_view date = trimmed(fields[0]); !date.empty()) {
-      draw.date = parseDrawDate(date);
-      if (!draw.date) refuse(std::string(date) + " is not a date (YYYY-MM-DD, or none)");
+    if (const std::string_view when = trimmed(fields[0]); !when.empty() && !readWhen(when, draw)) {
+      refuse(std::string(when) + " is not a date (YYYY-MM-DD, or none)");
     }
     draw.groups.resize(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (auto refusal = readGroup(fields[g + 1], groups[g], draw.groups[g])) refuse(*refusal);
     }
     if (auto refusal = drawRefusal(game, draw)) refuse(refusal->text);
+    lines.push_back(lineNumber);
     draws.push_back(std::move(draw));
   }
+  putInDateOrder(draws, lines, label);
   return file;
 }
 
@@ -366,14 +485,14 @@ void HistoryChange::read() {
   }
 }
 
-void HistoryChange::save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window) {
+void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window) {
   FileFaults none;
-  save(draws, window, none);
+  save(std::move(draws), window, none);
 }
 
-void HistoryChange::save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window, FileFaults& faults) {
+void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window, FileFaults& faults) {
   saveWholeFile(name_, historyText(game_, draws, window), lock_, faults);
-  file_.draws = draws;
+  file_.draws = std::move(draws);
   file_.window = window;
   existed_ = true;
 }
@@ -522,19 +641,36 @@ std::optional<std::vector<Draw>> withDatesByOverlap(const GameModel& game, const
 
 }  // namespace
 
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven,
-                         const std::vector<Draw>& incoming) {
+namespace {
+
+// Whether two draws of one date are of the same time or draw number;
+// nothing when neither tells.
+std::optional<bool> sameSlot(const Draw& a, const Draw& b) {
+  if (a.number && b.number) return *a.number == *b.number;
+  if (a.minutes && b.minutes) return *a.minutes == *b.minutes;
+  return std::nullopt;
+}
+
+}  // namespace
+
+MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven, std::vector<Draw> incoming) {
   const std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
   const std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
   MergedHistory merged;
   // Each date's stored draws by their numbers, and the file's draws of it.
   std::map<DrawDate, std::map<std::vector<std::vector<int>>, int>> storedOn;
+  std::map<DrawDate, std::vector<const Draw*>> storedDrawsOn;
   for (const Draw& draw : stored) {
-    if (draw.date) ++storedOn[*draw.date][numbersKey(game, draw)];
+    if (draw.date) {
+      ++storedOn[*draw.date][numbersKey(game, draw)];
+      storedDrawsOn[*draw.date].push_back(&draw);
+    }
   }
-  std::map<DrawDate, std::vector<const Draw*>> incomingOn;
+  // The file's draws are moved, not copied, into the list: a file of a
+  // million draws is held once.
+  std::map<DrawDate, std::vector<Draw*>> incomingOn;
   std::vector<const Draw*> undated;
-  for (const Draw& draw : incoming) {
+  for (Draw& draw : incoming) {
     if (draw.date) {
       incomingOn[*draw.date].push_back(&draw);
     } else {
@@ -542,15 +678,18 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
     }
   }
   std::vector<Draw> dated;
-  for (auto& [date, draws] : incomingOn) {
+  // Newest date first, so that the file's draws, newest first, need no sort.
+  for (auto each = incomingOn.rbegin(); each != incomingOn.rend(); ++each) {
+    const DrawDate& date = each->first;
+    std::vector<Draw*>& draws = each->second;
     const auto found = storedOn.find(date);
-    std::vector<const Draw*> fresh;
+    std::vector<Draw*> fresh;
     int unrepeated = 0;
     if (found == storedOn.end()) {
       fresh = draws;
     } else {
       std::map<std::vector<std::vector<int>>, int>& left = found->second;
-      for (const Draw* draw : draws) {
+      for (Draw* draw : draws) {
         auto same = left.find(numbersKey(game, *draw));
         if (same != left.end() && same->second > 0) {
           --same->second;
@@ -561,26 +700,42 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
       }
       for (const auto& [key, count] : left) unrepeated += count;
     }
-    if (!fresh.empty() && unrepeated > 0) {
+    // A fresh draw whose time or number tells it from every stored draw of
+    // the date is a draw of its own; one that shares a stored draw's, or
+    // cannot be told from one, corrects it.
+    const auto correcting = [&](const Draw* draw) {
+      if (found == storedOn.end()) return false;
+      bool toldApart = true;
+      for (const Draw* other : storedDrawsOn[date]) {
+        const std::optional<bool> same = sameSlot(*draw, *other);
+        if (same.value_or(false)) return true;
+        if (!same) toldApart = false;
+      }
+      return !toldApart && unrepeated > 0;
+    };
+    if (std::any_of(fresh.begin(), fresh.end(), correcting)) {
       merged.conflicts.push_back(date);
       merged.conflicting += static_cast<int>(fresh.size());
       continue;
     }
-    for (const Draw* draw : fresh) dated.push_back(*draw);
+    for (Draw* draw : fresh) dated.push_back(std::move(*draw));
   }
-  // Newest date first; the file's order kept within a date.
-  std::stable_sort(dated.begin(), dated.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
-  std::reverse(merged.conflicts.begin(), merged.conflicts.end());
+  // `dated` stands newest date first, the file's order kept within a date.
+  // What the file's dated draws were held in goes before the list is made.
+  incomingOn.clear();
+  if (undated.empty()) std::vector<Draw>().swap(incoming);
 
   std::vector<Draw> history;
   history.reserve(stored.size() + dated.size());
   std::size_t s = 0, d = 0;
   while (s < stored.size() || d < dated.size()) {
     const bool takeNew = d < dated.size() &&
-                         (s == stored.size() || (stored[s].date && *dated[d].date >= *stored[s].date));
+                         (s == stored.size() || (stored[s].date && *dated[d].date >= *stored[s].date &&
+                                                 drawnAfter(dated[d], stored[s]).value_or(true)));
     history.push_back(takeNew ? std::move(dated[d++]) : stored[s++]);
   }
   merged.added = static_cast<int>(dated.size());
+  std::vector<Draw>().swap(dated);
 
   std::vector<std::uint64_t> undatedHashes, historyHashes;
   for (const Draw* draw : undated) undatedHashes.push_back(numbersHash(game, *draw));
@@ -624,6 +779,10 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
   }
   merged.known += static_cast<int>(undated.size() - front - back);
   merged.added += static_cast<int>(front + back);
+  if (front == 0 && back == 0) {
+    merged.draws = std::move(history);
+    return merged;
+  }
   merged.draws.reserve(front + history.size() + back);
   for (std::size_t i = 0; i < front; ++i) merged.draws.push_back(*undated[i]);
   merged.draws.insert(merged.draws.end(), std::make_move_iterator(history.begin()),

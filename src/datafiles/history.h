@@ -7,7 +7,13 @@
 //
 //   # EUROMILLIONS 5/50+2/12, newest draw first: date,first pool,second pool
 //   2026-12-24,3 7 12 25 31,4 9
+//   2026-12-24 19:00 draw 3012,1 2 3   its time of day and draw number too
 //   ,3 7 12 25 31,4 9            a draw whose date is not known
+//
+// The dated draws stand in date order; a history edited by hand with a
+// dated line out of its place is read in date order, a line's draws of one
+// date as it lists them, unless undated draws stand among them: that is
+// refused, naming the line.
 //
 // Lines starting with # and blank lines are no draws; lines end with LF
 // (CR LF read too). No cap on the number of draws. For a game the screens
@@ -41,8 +47,21 @@ std::string drawDateText(const DrawDate& date);
 struct Draw {
   std::optional<DrawDate> date;
   std::vector<std::vector<int>> groups;  // as drawGroups(game) lists them
+  // Where the results gave them: the time of day, in minutes, and the
+  // operator's draw number; they order the draws of one date.
+  std::optional<int> minutes = std::nullopt;
+  std::optional<long long> number = std::nullopt;
   bool operator==(const Draw&) const = default;
 };
+
+// "2026-12-24 19:00 draw 3012", "2026-12-24", "draw 3012" or nothing: the
+// draw's date, time and number as the history and export write them.
+std::string drawWhenText(const Draw& draw);
+
+// Whether `a` was drawn after `b`, as far as their dates, times and draw
+// numbers tell; nothing when they do not (no date, or one date and
+// nothing else to tell them apart).
+std::optional<bool> drawnAfter(const Draw& a, const Draw& b);
 
 // The numbers of a draw as a results file gives them, in a row, split into
 // the game's groups; nothing when they are not as many as a draw has.
@@ -50,9 +69,9 @@ std::optional<Draw> drawOfNumbers(const GameModel& game, std::optional<DrawDate>
 
 // Why the game cannot have drawn it (a group's count, a number out of its
 // range, a number twice in a pool, a bonus number among the numbers),
-// as one line, and the group it is about, as drawGroups(game) lists them:
-// where that is a same-range game's bonus numbers, secondPoolHint tells
-// what the user may have meant. Nothing when the game can have drawn it.
+// as one line, and the group it is about, as drawGroups(game) lists them.
+// A dated draw of a game whose numbers changed is checked under the numbers
+// of its date. Nothing when the game can have drawn it.
 struct DrawRefusal {
   std::string text;
   std::size_t group = 0;
@@ -119,8 +138,8 @@ class HistoryChange {
   const std::string& fileName() const { return name_; }
   // Writes the draws as the whole history, atomically; Failure, the old
   // file kept.
-  void save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window = std::nullopt);
-  void save(const std::vector<Draw>& draws, const std::optional<WindowMark>& window, FileFaults& faults);
+  void save(std::vector<Draw> draws, const std::optional<WindowMark>& window = std::nullopt);
+  void save(std::vector<Draw> draws, const std::optional<WindowMark>& window, FileFaults& faults);
 
  private:
   void read();
@@ -145,7 +164,10 @@ class HistoryChange {
 //   download). Where the file's draws of a date
 //   leave stored draws of that date unrepeated and bring others, the file
 //   corrects or contradicts them: that date is named in `conflicts` and
-//   none of its other draws is stored;
+//   none of its other draws is stored. Draws of one date with times or draw
+//   numbers are told apart by them: a draw of a time or number the date
+//   holds with other numbers is a correction, one of another time or
+//   number a draw of its own, and it goes in its place among them;
 // - undated draws that the history holds already, one after the other, are
 //   known (an older file imported again, wherever its draws stand); else
 //   where the whole history stands among them, one after the other, it is
@@ -164,6 +186,6 @@ struct MergedHistory {
   std::vector<DrawDate> conflicts;
   int conflicting = 0;  // incoming draws of those dates, not stored
 };
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, const std::vector<Draw>& incoming);
+MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, std::vector<Draw> incoming);
 
 }  // namespace orvello

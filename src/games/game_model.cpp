@@ -117,8 +117,7 @@ void readSpots(std::string_view text, GameModel& game, const std::vector<std::st
   game.mostSpots = *most;
 }
 
-GameModel parsed(std::string_view text, std::string_view name, std::string_view definition) {
-  if (auto refusal = nameRefusal(name)) refuse(text, *refusal);
+GameModel parsedNumbers(std::string_view text, std::string_view name, std::string_view definition) {
   GameModel game;
   game.name = std::string(name);
   const std::vector<std::string_view> found = words(definition);
@@ -161,6 +160,71 @@ GameModel parsed(std::string_view text, std::string_view name, std::string_view 
     refuse(text, std::to_string(main.drawn) + " numbers and " + std::to_string(game.bonusDrawn) +
                      " bonus numbers drawn are more than the " + std::to_string(main.size()) + " numbers of " +
                      rangeText(main.lowest, main.highest));
+  }
+  return game;
+}
+
+// 2015-10-07 as 20151007; nothing for no day of the calendar.
+std::optional<int> dayOf(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto year = wholeNumber(text.substr(0, 4));
+  const auto month = wholeNumber(text.substr(5, 2));
+  const auto day = wholeNumber(text.substr(8, 2));
+  if (!year || !month || !day || *year < 1000 || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  if (*day > kDays[*month - 1] || (*month == 2 && *day == 29 && !leap)) return std::nullopt;
+  return *year * 10000 + *month * 100 + *day;
+}
+
+// "5/69+1/26 since 2015-10-07": the numbers, the first day taken off.
+std::string_view withoutSince(std::string_view text, std::string_view part, int& since) {
+  part = trimmed(part);
+  const std::size_t at = part.find(" since ");
+  since = 0;
+  if (at == std::string_view::npos) return part;
+  const std::string_view date = trimmed(part.substr(at + 7));
+  const auto day = dayOf(date);
+  if (!day) refuse(text, "since takes the first day of the numbers, as since 2015-10-07, not \"" + std::string(date) + "\"");
+  since = *day;
+  return trimmed(part.substr(0, at));
+}
+
+// The current numbers, then the earlier ones, each part after a comma.
+GameModel parsed(std::string_view text, std::string_view name, std::string_view definition) {
+  if (auto refusal = nameRefusal(name)) refuse(text, *refusal);
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t comma = definition.find(',', at);
+    parts.push_back(definition.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  int since = 0;
+  GameModel game = parsedNumbers(text, name, withoutSince(text, parts.front(), since));
+  game.since = since;
+  if (parts.size() > 1 && since == 0) {
+    refuse(text, "numbers that changed say since when, as 5/69+1/26 since 2015-10-07, 5/59+1/35");
+  }
+  if (parts.size() == 1 && since != 0) {
+    refuse(text, "since goes with the earlier numbers after a comma, as 5/69+1/26 since 2015-10-07, 5/59+1/35");
+  }
+  int later = since;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const GameModel earlier = parsedNumbers(text, name, withoutSince(text, parts[i], since));
+    const bool sameShape = earlier.style == game.style && earlier.pools.size() == game.pools.size() &&
+                           earlier.bonusDrawn == game.bonusDrawn && earlier.fewestSpots == game.fewestSpots &&
+                           earlier.mostSpots == game.mostSpots &&
+                           std::equal(earlier.pools.begin(), earlier.pools.end(), game.pools.begin(),
+                                      [](const NumberPool& a, const NumberPool& b) { return a.drawn == b.drawn; });
+    if (!sameShape) {
+      refuse(text, "earlier numbers draw as many of each pool as the current ones, not " +
+                       std::string(trimmed(parts[i])));
+    }
+    if (since == 0 && i + 1 < parts.size()) refuse(text, "only the earliest numbers may be without their first day");
+    if (since != 0 && since >= later) refuse(text, "the numbers are given the latest first, each since an earlier day");
+    game.earlier.push_back({since, earlier.pools});
+    later = since;
   }
   return game;
 }
@@ -243,8 +307,46 @@ GameModel parseGameOption(std::string_view option) {
   return parsed(option, option.substr(0, colon), option.substr(colon + 1));
 }
 
+std::string dayText(int day) {
+  std::string text = std::to_string(day / 10000);
+  text.append(day / 100 % 100 < 10 ? "-0" : "-").append(std::to_string(day / 100 % 100));
+  text.append(day % 100 < 10 ? "-0" : "-").append(std::to_string(day % 100));
+  return text;
+}
+
+std::optional<NumbersOnDay> numbersOnDay(const GameModel& game, int day) {
+  NumbersOnDay numbers{game, game.since, 0};
+  numbers.game.since = 0;
+  numbers.game.earlier.clear();
+  if (day == 0 || game.earlier.empty() || day >= game.since) return numbers;
+  int until = game.since;
+  for (const NumbersPeriod& period : game.earlier) {
+    if (day >= period.since) {
+      numbers.game.pools = period.pools;
+      numbers.since = period.since;
+      numbers.until = until;
+      return numbers;
+    }
+    until = period.since;
+  }
+  return std::nullopt;
+}
+
 std::string formatDefinition(const GameModel& game) {
   if (game.pools.empty()) return {};
+  if (!game.earlier.empty()) {
+    GameModel numbers = game;
+    numbers.earlier.clear();
+    numbers.since = 0;
+    std::string text = formatDefinition(numbers);
+    text.append(" since ").append(dayText(game.since));
+    for (const NumbersPeriod& period : game.earlier) {
+      numbers.pools = period.pools;
+      text.append(", ").append(formatDefinition(numbers));
+      if (period.since != 0) text.append(" since ").append(dayText(period.since));
+    }
+    return text;
+  }
   // Appended piece by piece: GCC 12 sees overlapping copies in a
   // concatenation that starts from a literal, at -O3.
   std::string text = poolText(game.pools.front());
@@ -283,6 +385,7 @@ std::optional<GameModel> consoleDigitGame(std::string_view name) {
 
 std::optional<std::string> screenRefusal(const GameModel& game) {
   if (game.pools.empty()) return "no numbers to draw";
+  if (!game.earlier.empty()) return "its numbers changed, and the screens know a game's numbers of today alone";
   const NumberPool& main = game.pools.front();
   switch (game.style) {
     case GameStyle::Keno:
@@ -331,6 +434,8 @@ std::optional<std::string> secondPoolHint(const GameModel& game, int largestBonu
   if (game.bonusDrawn == 0 || game.pools.size() != 1 || game.style != GameStyle::Lotto) return std::nullopt;
   GameModel twoPools = game;
   twoPools.bonusDrawn = 0;
+  twoPools.since = 0;
+  twoPools.earlier.clear();
   twoPools.pools.push_back({game.bonusDrawn, 1, std::max(largestBonusSeen, game.bonusDrawn)});
   const std::string count = std::to_string(game.bonusDrawn);
   return "if the last " + (game.bonusDrawn == 1 ? std::string("number comes from a pool of its own")

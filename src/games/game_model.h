@@ -6,7 +6,10 @@
 // special cases they have always been; the rest live on the command line
 // only, in files of their own.
 //
-// A definition as text (the games file, `game add`, `--game NAME:...`):
+// A definition as text (the games file, `game add`, `--game NAME:...`),
+// the current numbers first, then, where they changed, the date they took
+// effect and the earlier numbers, each with its first day but perhaps the
+// first (`5/69+1/26 since 2015-10-07, 5/59+1/39 since 2012-01-15, 5/55+1/42`):
 //   6/49        6 numbers drawn of 1 to 49
 //   6/49+1      and 1 bonus number drawn from the same 1 to 49
 //   5/50+2/12   5 of 1 to 50 and 2 of a second pool, 1 to 12
@@ -49,6 +52,15 @@ enum class GameStyle {
   Keno,    // one pool; a ticket has fewestSpots..mostSpots numbers
 };
 
+// The numbers a game drew before they changed: its pools' ranges from the
+// first day of the period (a date as YYYYMMDD; 0 for the game's first
+// draws). The pools draw as many numbers as the current ones.
+struct NumbersPeriod {
+  int since = 0;
+  std::vector<NumberPool> pools;
+  bool operator==(const NumbersPeriod&) const = default;
+};
+
 struct GameModel {
   std::string name;
   GameStyle style = GameStyle::Lotto;
@@ -57,6 +69,10 @@ struct GameModel {
   int fewestSpots = 0;            // keno only
   int mostSpots = 0;
   std::optional<PrizeTable> prizes = std::nullopt;  // where the games file gives them
+  // Where the numbers changed: the first day of the current ones
+  // (YYYYMMDD), and the earlier ones, the latest first.
+  int since = 0;
+  std::vector<NumbersPeriod> earlier = {};
   bool operator==(const GameModel&) const = default;
 };
 
@@ -72,6 +88,19 @@ struct NumberGroup {
 };
 std::vector<NumberGroup> drawGroups(const GameModel& game);
 int drawSize(const GameModel& game);  // every number of one draw
+
+// The game with the numbers it drew on a day (YYYYMMDD), no earlier ones
+// kept; nothing for a day before its first numbers. `since` and `until`
+// say the period: its first day (0: the game's first draws) and the first
+// day of the next (0: none, the current numbers).
+struct NumbersOnDay {
+  GameModel game;
+  int since = 0;
+  int until = 0;
+};
+std::optional<NumbersOnDay> numbersOnDay(const GameModel& game, int day);
+// "2015-10-07" for 20151007.
+std::string dayText(int day);
 
 // Limits of a definition.
 inline constexpr int kHighestNumberLimit = 999;

@@ -66,7 +66,10 @@ TEST_F(ImportTest, ReadsTheFormsResultsFilesComeIn) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CommandResult result = runOrvello(arguments);
     EXPECT_EQ(result.status, 0) << c.what << ": " << result.err;
-    EXPECT_EQ(result.err, "") << c.what;
+    // Nothing is said but, where a header names them, the columns taken.
+    EXPECT_TRUE(result.err.empty() || (result.err.starts_with("results.txt: columns named by the header: ") &&
+                                       std::count(result.err.begin(), result.err.end(), '\n') == 1))
+        << c.what << ": " << result.err;
     EXPECT_EQ(result.out, "LOTTO.history: 3 draws stored, 3 draws in all; LOTTO.DAT holds the newest 3 for the screens\n")
         << c.what;
     EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws) << c.what;
@@ -143,9 +146,7 @@ TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
       {kLottoSetup, "0,7,12,25,31,44,9", "0 is not a number of the numbers (1 to 49)"},
       {kLottoSetup, "3,7,12,25,31,25,9", "25 comes twice in the numbers"},
       {kLottoSetup, "3,7,12,25,31,44,12",
-       "12 is a bonus number and one of the numbers too: LOTTO draws its bonus numbers from the numbers left (if the "
-       "last number comes from a pool of its own, define the game with two pools, as LOTTO 6/49+1/12 (12 the highest "
-       "number of that pool))"},
+       "12 is a bonus number and one of the numbers too: LOTTO draws its bonus numbers from the numbers left"},
       {kLottoSetup, "3,7,1x,25,31,44,9", "\"1x\" is neither a number nor a date" + kColumnsHint},
       {kLottoSetup, "3 7 12 25 31 44 9 12:30", "\"12:30\" is neither a number nor a date" + kColumnsHint},
       {kLottoSetup, "3,7,\x1b[2J,25,31,44,9", "\"\\x1B[2J\" is neither a number nor a date" + kColumnsHint},
@@ -161,11 +162,13 @@ TEST_F(ImportTest, EachKindOfBadLineIsNamedAndNothingIsStored) {
     write("results.csv", first + "\n" + c.line + "\n");
     const CommandResult result = runOrvello({"import", "results.csv"});
     EXPECT_EQ(result.status, 1) << c.line;
-    EXPECT_EQ(linesOf(result.err),
-              (std::vector<std::string>{"results.csv:2: " + c.why,
-                                        "orvello import: 1 bad line in results.csv, nothing stored (--skip-bad "
-                                        "stores the good ones)"}))
-        << c.line;
+    // The hint that --columns says where the numbers are comes once, after
+    // the lines it is about.
+    const bool hinted = c.why.ends_with(kColumnsHint);
+    std::vector<std::string> said{"results.csv:2: " + c.why.substr(0, c.why.size() - (hinted ? kColumnsHint.size() : 0))};
+    if (hinted) said.push_back("results.csv: --columns says which columns hold the numbers");
+    said.push_back("orvello import: 1 bad line in results.csv, nothing stored (--skip-bad stores the good ones)");
+    EXPECT_EQ(linesOf(result.err), said) << c.line;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(read("LOTTO.DAT"), kThreeDraws);
     EXPECT_EQ(entries(), (std::vector<std::string>{"LOTTO.DAT", "SETUP", "results.csv"})) << c.line;

@@ -260,7 +260,9 @@ TEST_F(ImportRepeatsTest, SkipBadThatStoresNothingIsAFailure) {
   write("bad.csv", "1,2,3\n4,5,6\n");
   const CommandResult result = runOrvello({"import", "--skip-bad", "bad.csv"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "LOTTO.history: no draws to store, 2 bad lines skipped; the history is unchanged\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.ends_with("orvello import: bad.csv: 2 lines, none a draw of LOTTO; nothing stored\n"))
+      << result.err;
   EXPECT_EQ(entries(), (std::vector<std::string>{"SETUP", "bad.csv"}));
 }
 

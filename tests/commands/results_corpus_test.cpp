@@ -78,7 +78,10 @@ TEST_F(ResultsCorpusTest, EachPublishedShapeIsStoredAsItsDraws) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CommandResult result = runOrvello(arguments);
     EXPECT_EQ(result.status, 0) << c.file << ": " << result.err;
-    EXPECT_EQ(result.err, "") << c.file;
+    // Nothing is said but, where a header names them, the columns taken.
+    EXPECT_TRUE(result.err.empty() || (result.err.starts_with(c.file + ": columns named by the header: ") &&
+                                       std::count(result.err.begin(), result.err.end(), '\n') == 1))
+        << c.file << ": " << result.err;
     const std::string count = std::to_string(c.stored.size());
     const std::string history = c.datafile == "3-DIGI.DAT" ? "3-DIGIT.history"
                                 : c.datafile == "MEGA.DAT"   ? "MEGA.history"
@@ -96,17 +99,15 @@ TEST_F(ResultsCorpusTest, EachShapeThatCannotBeReadHasItsOwnMessage) {
     std::string line;  // after a good line
     std::vector<std::string> options;
     std::string why;
+    bool hinted = false;  // the way out said once, after the lines
   };
-  const std::string hint = " (--columns says which columns hold the numbers)";
   const std::vector<Case> cases = {
-      {kLottoSetup, "24-Dec-2026,3,7,12,25,31,44,9,Arthur", {}, "\"Arthur\" is neither a number nor a date" + hint},
-      {kLottoSetup, "3012,3,7,12,25,31,44,9", {}, "8 numbers where a draw of LOTTO has 7 (6 and 1 bonus number)" + hint},
+      {kLottoSetup, "24-Dec-2026,3,7,12,25,31,44,9,Arthur", {}, "\"Arthur\" is neither a number nor a date", true},
+      {kLottoSetup, "3012,3,7,12,25,31,44,9", {}, "8 numbers where a draw of LOTTO has 7 (6 and 1 bonus number)", true},
       {kLottoSetup, "24/12/26,3,7,12,25,31,44,9", {},
        "\"24/12/26\" has a two-digit year, which may be of any century: give the year in full"},
       {kLottoSetup, "Dec 24 26,3,7,12,25,31,44,9", {},
        "\"Dec 24 26\" has a two-digit year, which may be of any century: give the year in full"},
-      {kLottoSetup, "20261224,3,7,12,25,31,44,9", {},
-       "\"20261224\" looks like a date, but a date needs its separators, as 2026-12-24"},
       {kLottoSetup, "\"3,7,12,25,31,44,9", {}, "a quote opened and not closed"},
       {kLottoSetup, "3,7,12,25,31,44", {"--columns", "1-7"}, "no column 7: the line has 6 columns"},
       {kLottoSetup, "3,7,,25,31,44,9", {"--columns", "1-7"}, "column 3 is empty"},
@@ -123,10 +124,10 @@ TEST_F(ResultsCorpusTest, EachShapeThatCannotBeReadHasItsOwnMessage) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CommandResult result = runOrvello(arguments);
     EXPECT_EQ(result.status, 1) << c.line;
-    EXPECT_EQ(linesOf(result.err),
-              (std::vector<std::string>{"results.csv:2: " + c.why, "orvello import: 1 bad line in results.csv, "
-                                                                   "nothing stored (--skip-bad stores the good ones)"}))
-        << c.line;
+    std::vector<std::string> said{"results.csv:2: " + c.why};
+    if (c.hinted) said.push_back("results.csv: --columns says which columns hold the numbers");
+    said.push_back("orvello import: 1 bad line in results.csv, nothing stored (--skip-bad stores the good ones)");
+    EXPECT_EQ(linesOf(result.err), said) << c.line;
     EXPECT_EQ(entries(), (std::vector<std::string>{"SETUP", "results.csv"})) << c.line;
   }
 }
