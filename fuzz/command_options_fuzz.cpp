@@ -26,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const Arguments arguments(words, {"--listing"}, valued);
     try {
-      const orvello::PlayFilters filters = filtersFrom(arguments);
+      // The lists of two pools, as a two-pool game's options give them.
+      const std::vector<orvello::PlayFilters> pools = filtersFrom(arguments, 2);
+      if (pools.size() != 2) __builtin_trap();
+      const orvello::PlayFilters& filters = pools.front();
       // A small game, so the exact count stays quick.
       const orvello::PlayShape shape{1, 12, 3};
       if (orvello::filterProblem(shape, filters).empty()) {
