@@ -45,12 +45,19 @@ struct HeldDraw {
   bool ambiguous = false;
   std::int16_t minutes = -1;
   long long drawNumber = -1;
+  std::int16_t multiplier = 0;  // 0: none given
   bool checkLater = false;  // against the numbers of its date, once read
 };
 
 // A date as one number, later dates larger, its time within it.
 long long dateKey(int year, int month, int day, int minutes) {
   return (static_cast<long long>(year) * 10000 + month * 100 + day) * 1441 + minutes + 1;
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
 }
 
 // Midday, evening and the like, as a draw time: its minutes, or -1.
@@ -185,6 +192,8 @@ class ResultsReader {
     results.empty = contentLines_ == 0;
     results.columnsFound = columnsFound_;
     results.columnsWouldHelp = bad_.besideWords > 0;
+    results.multipliersLeftOut = multipliersLeftOut_;
+    results.firstMultiplierLeftOut = std::move(firstMultiplierLeftOut_);
     results.secondPool = secondPoolMeant();
     if (held_.empty() && bad_.count > 0 && bad_.count == bad_.lackingColumn) {
       throw DataError{(options_.columns ? "--columns " + shown(*options_.columns) : label_) + ": the file has " +
@@ -245,10 +254,12 @@ class ResultsReader {
     if (dateColumns_.empty()) dateColumns_ = header->date;
     drawNumberColumn_ = header->drawNumber;
     drawTimeColumn_ = header->drawTime;
+    multiplierColumn_ = header->multiplier;
     columnsFound_ = columnNames(fields_, header->numbers) + " (the numbers)";
     if (!dateColumns_.empty()) columnsFound_ += "; " + columnNames(fields_, dateColumns_) + " (the date)";
     if (drawNumberColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawNumberColumn_}) + " (the draw number)";
     if (drawTimeColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawTimeColumn_}) + " (the draw's time)";
+    if (multiplierColumn_) columnsFound_ += "; " + columnNames(fields_, {*multiplierColumn_}) + " (the multiplier)";
   }
 
   bool selected(int column) const {
@@ -272,8 +283,17 @@ class ResultsReader {
   }
 
   // A date field as the history and export write it, "2026-12-24 draw
-  // 3012": the draw number taken off.
+  // 3012 x3": the draw number and the multiplier taken off.
   static std::string_view withoutDrawNumber(std::string_view field, HeldDraw& draw) {
+    const std::size_t blank = field.rfind(' ');
+    const std::string_view last = blank == std::string_view::npos ? field : field.substr(blank + 1);
+    if (last.starts_with('x')) {
+      if (const auto multiplier = parseMultiplier(last)) {
+        draw.multiplier = static_cast<std::int16_t>(*multiplier);
+        field = field.substr(0, blank == std::string_view::npos ? 0 : blank);
+        while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+      }
+    }
     const std::size_t at = field.rfind("draw ");
     if (at == std::string_view::npos || (at > 0 && field[at - 1] != ' ')) return field;
     const auto number = wholeNumberIn(field.substr(at + 5), 0, 999'999'999'999);
@@ -417,6 +437,19 @@ class ResultsReader {
         if (auto time = dateField("2000-01-01 " + field)) minutes = time->minutes;
       }
       if (minutes >= 0) draw.minutes = static_cast<std::int16_t>(minutes);
+    }
+    if (multiplierColumn_ && *multiplierColumn_ < columns) {
+      const std::string& field = fields_[static_cast<std::size_t>(*multiplierColumn_)];
+      if (!withoutBlanks(field).empty()) {
+        // A side column: a value that is no multiplier leaves the draw
+        // without one, said, rather than the draw out.
+        if (const auto multiplier = parseMultiplier(withoutBlanks(field))) {
+          draw.multiplier = static_cast<std::int16_t>(*multiplier);
+        } else if (multipliersLeftOut_++ == 0) {
+          firstMultiplierLeftOut_ = {draw.line, quotedField(field) + " in column " + std::to_string(*multiplierColumn_ + 1) +
+                                                    " is not a multiplier (3, 3x or x3)"};
+        }
+      }
     }
     return std::nullopt;
   }
@@ -699,6 +732,7 @@ class ResultsReader {
       // Midnight is the time of a timestamp that gives a date alone.
       if (draw.minutes > 0) result.minutes = draw.minutes;
       if (draw.drawNumber >= 0) result.number = draw.drawNumber;
+      if (draw.multiplier > 0) result.multiplier = draw.multiplier;
       results.draws.push_back(std::move(result));
     }
     held_.clear();
@@ -730,6 +764,9 @@ class ResultsReader {
   std::vector<int> dateColumns_;
   std::optional<int> drawNumberColumn_;
   std::optional<int> drawTimeColumn_;
+  std::optional<int> multiplierColumn_;
+  long long multipliersLeftOut_ = 0;
+  BadLine firstMultiplierLeftOut_{0, {}};
   std::string columnsFound_;
 
   std::vector<std::string> fields_;

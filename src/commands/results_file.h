@@ -37,6 +37,10 @@ struct ReadResults {
   std::string columnsFound;       // which columns the header named, when it did
   bool columnsWouldHelp = false;  // a line held words that --columns could leave out
   std::optional<SecondPoolMeant> secondPool;
+  // Lines whose multiplier column holds no multiplier, their draws kept
+  // without one, and the first of them.
+  long long multipliersLeftOut = 0;
+  BadLine firstMultiplierLeftOut{0, {}};
 };
 
 inline constexpr std::size_t kShownBadLines = 100;

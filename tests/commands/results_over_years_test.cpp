@@ -32,12 +32,19 @@ TEST_F(ResultsOverYearsTest, EachHeaderedShapeImportsWithTheGameAloneAndAgainSto
        "Ball 1 to Bonus Ball (the numbers); DrawDate (the date); DrawNumber (the draw number)",
        "2026-12-24 draw 3012,3 7 12 25 31 44,9\n2026-12-20 draw 3011,7 9 12 20 33 48,1\n"
        "2026-12-17 draw 3010,2 12 18 27 40 41,30\n"},
-      {"powerball_by_column.csv", "POWERBALL:5/69+1/26", "White Ball 1 to Powerball (the numbers); Draw Date (the date)",
-       "2026-12-23,5 17 28 44 63,11\n2026-12-20,1 8 23 41 69,25\n2026-12-16,9 10 22 30 51,9\n"},
-      {"powerball_quoted.csv", "LOTTO", "Winning Numbers (the numbers); Draw Date (the date)",
-       "2026-12-24,3 7 12 25 31 44,9\n2026-12-20,7 9 12 20 33 48,1\n2026-12-17,2 12 18 27 40 41,30\n"},
-      {"mega_open_data.csv", "MEGA:5/70+1/25", "Winning Numbers, Mega Ball (the numbers); Draw Date (the date)",
-       "2026-12-23,5 17 28 44 63,11\n2026-12-19,1 8 23 41 70,25\n"},
+      // The multiplier drawn with each draw kept, value by value.
+      {"powerball_by_column.csv", "POWERBALL:5/69+1/26",
+       "White Ball 1 to Powerball (the numbers); Draw Date (the date); Power Play (the multiplier)",
+       "2026-12-23 x3,5 17 28 44 63,11\n2026-12-20 x2,1 8 23 41 69,25\n2026-12-16 x10,9 10 22 30 51,9\n"},
+      // A multiplier column's value that is none: the draw kept without one, said.
+      {"powerball_quoted.csv", "LOTTO",
+       "Winning Numbers (the numbers); Draw Date (the date); Multiplier (the multiplier)\n"
+       "powerball_quoted.csv:4: \"\"5x\" promo\" in column 3 is not a multiplier (3, 3x or x3); the draw is kept "
+       "without one",
+       "2026-12-24 x2,3 7 12 25 31 44,9\n2026-12-20 x3,7 9 12 20 33 48,1\n2026-12-17,2 12 18 27 40 41,30\n"},
+      {"mega_open_data.csv", "MEGA:5/70+1/25",
+       "Winning Numbers, Mega Ball (the numbers); Draw Date (the date); Multiplier (the multiplier)",
+       "2026-12-23 x3,5 17 28 44 63,11\n2026-12-19 x2,1 8 23 41 70,25\n"},
       {"euromillions.csv", "EUROMILLIONS:5/50+2/12",
        "Ball 1 to Lucky Star 2 (the numbers); DrawDate (the date); DrawNumber (the draw number)",
        "2026-12-25 draw 1990,3 11 25 37 48,2 12\n2026-12-22 draw 1989,7 14 19 33 50,5 9\n"},
