@@ -94,6 +94,57 @@ TEST_F(ResultsOverYearsTest, EachHeaderedShapeImportsWithTheGameAloneAndAgainSto
   }
 }
 
+TEST_F(ResultsOverYearsTest, TheMultiplierIsReadBackFromExportAndCompletesTheStoredDraws) {
+  const std::string game = "POWERBALL:5/69+1/26";
+  const std::string stored =
+      "2026-12-23 x3,5 17 28 44 63,11\n2026-12-20 x2,1 8 23 41 69,25\n2026-12-16 x10,9 10 22 30 51,9\n";
+  std::string plain, csv;
+  {
+    TemporaryDirectory first;
+    copyFixture("powerball_by_column.csv");
+    ASSERT_EQ(runOrvello({"import", "--game", game, "powerball_by_column.csv"}).status, 0);
+    plain = runOrvello({"export", "--game", game}).out;
+    csv = runOrvello({"export", "--game", game, "--csv"}).out;
+  }
+  EXPECT_EQ(plain, stored);
+  EXPECT_EQ(csv, "date,first1,first2,first3,first4,first5,second1\n2026-12-23 x3,5,17,28,44,63,11\n"
+                 "2026-12-20 x2,1,8,23,41,69,25\n2026-12-16 x10,9,10,22,30,51,9\n");
+  // Each export imported into an empty directory with the game alone gives
+  // the same draws, multipliers and all.
+  for (const std::string* exported : {&plain, &csv}) {
+    TemporaryDirectory each;
+    write("exported.txt", *exported);
+    const CommandResult imported = runOrvello({"import", "--game", game, "exported.txt"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored) << *exported;
+  }
+
+  // Stored without multipliers, then the file with them: no new draw, and
+  // each stored draw takes its multiplier.
+  TemporaryDirectory merging;
+  write("bare.txt", "2026-12-23,5 17 28 44 63,11\n2026-12-20,1 8 23 41 69,25\n2026-12-16,9 10 22 30 51,9\n");
+  ASSERT_EQ(runOrvello({"import", "--game", game, "bare.txt"}).status, 0);
+  copyFixture("powerball_by_column.csv");
+  const CommandResult completed = runOrvello({"import", "--game", game, "powerball_by_column.csv"});
+  EXPECT_EQ(completed.status, 0) << completed.err;
+  EXPECT_EQ(completed.out, "POWERBALL.history: no new draws, 3 already stored, 3 given the file's date or multiplier, 3 "
+                           "draws in all\n");
+  EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored);
+  // A file without them again changes nothing.
+  const CommandResult bareAgain = runOrvello({"import", "--game", game, "bare.txt"});
+  EXPECT_NE(bareAgain.out.find("no new draws, 3 already stored; the history is unchanged"), std::string::npos)
+      << bareAgain.out;
+  EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored);
+  // Another multiplier for a stored draw of the date contradicts it: named,
+  // and the stored draw kept.
+  write("other.txt", "2026-12-23 x4,5 17 28 44 63,11\n");
+  const CommandResult other = runOrvello({"import", "--game", game, "other.txt"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("2026-12-23: the file's draws of that date differ from the stored ones"), std::string::npos)
+      << other.err;
+  EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored);
+}
+
 TEST_F(ResultsOverYearsTest, ADateIsReadInAnyLayout) {
   struct Case {
     std::string text;
