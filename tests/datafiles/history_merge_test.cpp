@@ -141,6 +141,10 @@ TEST(HistoryMerge, AMultiplierTellsDrawsApartOnlyWhereBothHaveOne) {
       // Undated draws that take the file's dates take its multipliers too.
       {"a dated download of undated draws", {"- #1", "- #2"}, {"12-24 #4 x2", "12-20 #1 x3", "12-17 #2 x4"},
        {"12-24 #4 x2", "12-20 #1 x3", "12-17 #2 x4"}, 1, 2, 2, false},
+      // Nothing new but the dates: the draws completed are counted, so that
+      // the history is saved.
+      {"a dated download of the undated draws alone", {"- #1", "- #2"}, {"12-20 #1", "12-17 #2"},
+       {"12-20 #1", "12-17 #2"}, 0, 2, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
