@@ -17,7 +17,7 @@ constexpr std::size_t kMostDrawsRead = 1'000'000;
 
 const std::string kImportHelp = std::string(
     "usage: orvello import [--game GAME] [--columns LIST] [--date-columns LIST]\n"
-    "                      [--oldest-first|--newest-first]\n"
+    "                      [--multiplier-column COLUMN] [--oldest-first|--newest-first]\n"
     "                      [--day-first|--month-first] [--replace] [--skip-bad] FILE|-\n"
     "Stores the draws of a results file (- for standard input) in the game's\n"
     "history, which keeps every draw the game is given, newest first, each once:\n"
@@ -42,6 +42,10 @@ const std::string kImportHelp = std::string(
     "                  the date's column, or three: the year's, the month's\n"
     "                  and the day's (positions or the header's names);\n"
     "                  without --columns, the numbers are all the others\n"
+    "  --multiplier-column COLUMN\n"
+    "                  the column of the multiplier drawn with each draw (a\n"
+    "                  position or the header's name); without --columns, the\n"
+    "                  numbers are all the others\n"
     "  --oldest-first  the file lists the oldest draw first\n"
     "  --newest-first  the file lists the newest draw first (the default);\n"
     "                  with dates, the dates give the order\n"
@@ -58,6 +62,7 @@ ReadResults readFile(const Arguments& arguments, const GameModel& game, InputTex
   if (arguments.has("--month-first")) options.dayFirst = false;
   options.columns = arguments.value("--columns");
   options.dateColumns = arguments.value("--date-columns");
+  options.multiplierColumn = arguments.value("--multiplier-column");
   options.keep = kMostDrawsRead;
   return readResults(input.stream(), game, options, input.label());
 }
@@ -189,6 +194,6 @@ int runImport(const Arguments& arguments, Io& io) {
 const Command importCommand{"import", "store the draws of a results file",
                             {"--oldest-first", "--newest-first", "--skip-bad", "--day-first", "--month-first",
                              "--replace"},
-                            {"--game", "--columns", "--date-columns"}, kImportHelp.c_str(), runImport};
+                            {"--game", "--columns", "--date-columns", "--multiplier-column"}, kImportHelp.c_str(), runImport};
 
 }  // namespace orvello::commands

@@ -108,14 +108,27 @@ class ResultsReader {
         }
       }
     }
-    // The date's columns alone named: the numbers are all the others.
-    allOthers_ = options.dateColumns && !options.columns;
+    if (options.multiplierColumn) {
+      const std::vector<ColumnItem> items = columnItems(*options.multiplierColumn);
+      if (items.size() != 1 || (items[0].positions && items[0].positions->first != items[0].positions->last)) {
+        throw UsageError{"--multiplier-column " + shown(*options.multiplierColumn) + ": give one column"};
+      }
+      multiplierItem_ = items[0];
+      if (items[0].positions) {
+        multiplierColumn_ = items[0].positions->first;
+      } else {
+        named_ = true;
+      }
+    }
+    // The date's or the multiplier's columns alone named: the numbers are
+    // all the others.
+    allOthers_ = (options.dateColumns || options.multiplierColumn) && !options.columns;
     if (allOthers_) ranges_ = {{0, INT_MAX}};
     if (named_) {
       if (!allOthers_) ranges_.clear();
       dateColumns_.clear();
     }
-    chosen_ = options.columns || options.dateColumns;
+    chosen_ = options.columns || options.dateColumns || options.multiplierColumn;
   }
 
   void cutLine(int number) {
@@ -183,8 +196,9 @@ class ResultsReader {
   ReadResults finish(long long lines) {
     if (named_ && !headerFound_) {
       throw DataError{label_ + ": no header line names the columns of " +
-                      (options_.columns ? "--columns " + shown(*options_.columns)
-                                        : "--date-columns " + shown(*options_.dateColumns))};
+                      (options_.columns       ? "--columns " + shown(*options_.columns)
+                       : options_.dateColumns ? "--date-columns " + shown(*options_.dateColumns)
+                                              : "--multiplier-column " + shown(*options_.multiplierColumn))};
     }
     for (Pending& pending : pending_) bad(pending.line, std::move(pending.why), pending.lacking, pending.wordy);
     ReadResults results;
@@ -239,6 +253,13 @@ class ResultsReader {
       if (!range || range->first != range->last) return false;
       dates.push_back(range->first);
     }
+    std::optional<int> multiplier = multiplierColumn_;
+    if (multiplierItem_ && !multiplierItem_->positions) {
+      auto range = namedRange(fields_, multiplierItem_->text);
+      if (!range || range->first != range->last) return false;
+      multiplier = range->first;
+    }
+    multiplierColumn_ = multiplier;
     ranges_ = std::move(ranges);
     dateColumns_ = std::move(dates);
     return true;
@@ -396,7 +417,8 @@ class ResultsReader {
       if (range.last != INT_MAX && range.last > last) return lackingColumn(range.last, lacking);
       for (int column = range.first; column <= last; ++column) {
         const std::string& field = fields_[static_cast<std::size_t>(column)];
-        if (allOthers_ && (field.empty() || std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
+        if (allOthers_ && (field.empty() || column == multiplierColumn_ ||
+                           std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
           continue;
         }
         if (field.empty()) return "column " + std::to_string(column + 1) + " is empty";
@@ -756,10 +778,11 @@ class ResultsReader {
   int size_;
   std::vector<ColumnItem> items_;
   std::vector<ColumnItem> dateItems_;
-  bool named_ = false;        // --columns or --date-columns names a header's columns
+  bool named_ = false;        // --columns, --date-columns or --multiplier-column names a header's columns
   bool headerFound_ = false;  // the header that names them, or names the numbers' columns
   bool chosen_ = false;       // the numbers in the columns chosen, not every field of a line
-  bool allOthers_ = false;    // chosen: every column but the date's
+  bool allOthers_ = false;    // chosen: every column but the date's and the multiplier's
+  std::optional<ColumnItem> multiplierItem_;
   std::vector<ColumnRange> ranges_;
   std::vector<int> dateColumns_;
   std::optional<int> drawNumberColumn_;

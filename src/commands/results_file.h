@@ -48,13 +48,15 @@ inline constexpr std::size_t kShownBadLines = 100;
 // How the file lists its draws where its dates do not tell (the file's own
 // order, read from its dates, settles draws of one date), how to read dates
 // such as 01/06/2024 (nothing: as the file's dates show), which columns
-// hold the numbers (--columns) and the date (--date-columns), and how many
+// hold the numbers (--columns), the date (--date-columns) and the draw's
+// multiplier (--multiplier-column), and how many
 // of the newest draws to keep: however long the file, no more is held.
 struct ResultsOptions {
   bool oldestFirst = false;
   std::optional<bool> dayFirst;
   std::optional<std::string> columns;
   std::optional<std::string> dateColumns;
+  std::optional<std::string> multiplierColumn;
   std::size_t keep = 0;
 };
 

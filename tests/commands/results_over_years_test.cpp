@@ -145,6 +145,42 @@ TEST_F(ResultsOverYearsTest, TheMultiplierIsReadBackFromExportAndCompletesTheSto
   EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored);
 }
 
+TEST_F(ResultsOverYearsTest, TheMultiplierColumnNamedByAnOption) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> options;
+  };
+  const std::string stored = "2026-12-24 x3,3 7 12 25 31 44,9\n2026-12-20,7 9 12 20 33 48,1\n2026-12-17 x2,2 12 18 27 40 41,30\n";
+  const std::vector<Case> cases = {
+      // By position: the numbers are all the other columns, the date among them.
+      {"2026-12-24,3,7,12,25,31,44,9,3x\n2026-12-20,7,9,12,20,33,48,1,\n2026-12-17,2,12,18,27,40,41,30,2\n",
+       {"--multiplier-column", "9"}},
+      // By the header's name, with the numbers' columns named too.
+      {"Date,a,b,c,d,e,f,g,Multi,Jackpot\n2026-12-24,3,7,12,25,31,44,9,3,1000\n2026-12-20,7,9,12,20,33,48,1,,1000\n"
+       "2026-12-17,2,12,18,27,40,41,30,x2,1000\n",
+       {"--columns", "a-g", "--multiplier-column", "multi"}},
+      {"Multi;Date;n\n3;2026-12-24;3 7 12 25 31 44 9\n;2026-12-20;7 9 12 20 33 48 1\n2;2026-12-17;2 12 18 27 40 41 30\n",
+       {"--multiplier-column", "Multi"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory each;
+    write("SETUP", kLottoSetup);
+    write("results.txt", c.text);
+    std::vector<std::string> arguments{"import", "results.txt"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CommandResult result = runOrvello(arguments);
+    EXPECT_EQ(result.status, 0) << c.text << result.err;
+    EXPECT_EQ(runOrvello({"export"}).out, stored) << c.text;
+  }
+  TemporaryDirectory refused;
+  write("SETUP", kLottoSetup);
+  write("results.txt", "Date,a,b,c,d,e,f,g\n2026-12-24,3,7,12,25,31,44,9\n");
+  EXPECT_EQ(runOrvello({"import", "results.txt", "--multiplier-column", "2-3"}).status, 2);
+  const CommandResult unnamed = runOrvello({"import", "results.txt", "--multiplier-column", "PP"});
+  EXPECT_EQ(unnamed.status, 1);
+  EXPECT_EQ(unnamed.err, "orvello import: results.txt: no header line names the columns of --multiplier-column PP\n");
+}
+
 TEST_F(ResultsOverYearsTest, ADateIsReadInAnyLayout) {
   struct Case {
     std::string text;
