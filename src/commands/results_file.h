@@ -56,8 +56,8 @@ struct ResultsOptions {
   std::optional<bool> dayFirst;
   std::optional<std::string> columns;
   std::optional<std::string> dateColumns;
-  std::optional<std::string> multiplierColumn;
   std::size_t keep = 0;
+  std::optional<std::string> multiplierColumn = std::nullopt;
 };
 
 // Each draw checked as every draw of the game is (drawRefusal); DataError
