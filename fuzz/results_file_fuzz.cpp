@@ -28,12 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const DataError&) {
   }
   // Columns by position, by the header's names, found by the header or
-  // not at all; a date in three columns; a game whose numbers changed.
+  // not at all; a date in three columns; a multiplier's column; a game
+  // whose numbers changed.
   const std::vector<ResultsOptions> options = {{false, std::nullopt, std::nullopt, std::nullopt, 40},
                                                {true, true, std::nullopt, std::nullopt, 3},
                                                {false, false, "2-8", std::nullopt, 40},
                                                {false, std::nullopt, "Ball 1-Ball 6,Bonus", std::nullopt, 40},
-                                               {false, std::nullopt, "4-", "3,1,2", 40}};
+                                               {false, std::nullopt, "4-", "3,1,2", 40},
+                                               {false, std::nullopt, std::nullopt, std::nullopt, 40, "9"},
+                                               {false, std::nullopt, "2-8", std::nullopt, 40, "Power Play"}};
   const std::vector<orvello::GameModel> games = {orvello::parseGameOption("LOTTO:6/49+1"),
                                                  orvello::parseGameOption("POWERBALL:5/69+1/26 since 2015-10-07, 5/59+1/35")};
   for (const orvello::GameModel& game : games) {

@@ -28,7 +28,8 @@ const std::string kCheckHelp = std::string(
     "game's digit by digit in place and the bets it wins (straight, its box as\n"
     "3-way or 6-way, 4-, 6-, 12- or 24-way, front pair, back pair); then a\n"
     "summary line. With the game's prizes in GAMES.TXT, what each winning line\n"
-    "wins is named (\"; wins 100\"), with what a multiplier makes of it.\n"
+    "wins is named (\"; wins 100\"), with what the multiplier's values make of\n"
+    "it, or against a stored draw that has its multiplier, with that one.\n"
     "Against the stored draws instead, oldest first: a line for each draw and\n"
     "play that met a line (DATE  PLAY: WHAT IT MATCHED), then a summary of the\n"
     "draws checked and the lines met by kind. A line is met when it wins a prize\n"
@@ -255,11 +256,18 @@ void appendNumber(std::string& text, int number) {
 }
 
 // What a line of the prize table wins: its amount, and a fixed amount's
-// values with the game's multiplier.
-std::string prizeWon(const GameModel& game, const PrizeTableLine& line) {
+// value with the draw's multiplier where the draw has one ("100, 300 with
+// the draw's 3x multiplier"), else its values with the game's.
+std::string prizeWon(const GameModel& game, const PrizeTableLine& line, std::optional<int> drawn) {
   std::string text = amountText(line.amount);
   const std::vector<int>& multipliers = game.prizes->multipliers;
-  if (multipliers.empty() || line.amount.kind != PrizeAmount::Kind::Fixed) return text;
+  if (line.amount.kind != PrizeAmount::Kind::Fixed) return text;
+  if (drawn) {
+    text.append(", ").append(*multipliedText(line.amount, *drawn)).append(" with the draw's ");
+    appendNumber(text, *drawn);
+    return text.append("x multiplier");
+  }
+  if (multipliers.empty()) return text;
   const auto [least, most] = std::minmax_element(multipliers.begin(), multipliers.end());
   text.append(" (").append(*multipliedText(line.amount, *least)).append(" to ");
   text.append(*multipliedText(line.amount, *most)).append(" with the multiplier)");
@@ -324,7 +332,7 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     match.bets = digitBetsText(bets, play.groups.front());
     for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
       if (!match.prize.empty()) match.prize += ", ";
-      match.prize.append(prizeWon(game, *prize)).append(" (").append(prize->bet).append(")");
+      match.prize.append(prizeWon(game, *prize, draw.multiplier)).append(" (").append(prize->bet).append(")");
     }
     match.key.push_back(bets.straight);
     match.key.push_back(bets.box);
@@ -347,10 +355,12 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     const std::vector<int> line = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
     const int spots = static_cast<int>(play.groups.front().size());
     if (const PrizeTableLine* prize = prizeOf(game, line, !bonusHits.empty(), spots)) {
-      match.prize = prizeWon(game, *prize);
+      match.prize = prizeWon(game, *prize, draw.multiplier);
       match.key.push_back(1);
     }
   }
+  // The same line wins another amount at another multiplier.
+  if (!match.prize.empty() && draw.multiplier) match.key.push_back(*draw.multiplier);
   // " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched.
   std::string& shown = match.shown;
   shown.assign(" (");

@@ -9,9 +9,10 @@ namespace {
 const std::string kExportHelp = std::string(
     "usage: orvello export [--game GAME] [--csv]\n"
     "Writes every stored draw of the game on standard output, newest first, one\n"
-    "draw a line as its history keeps it: the date (empty where none is known),\n"
-    "then each group of numbers (2026-12-23,3 7 12 25 31,4 9), as import reads\n"
-    "them back.\n") + kGameOptionHelp +
+    "draw a line as its history keeps it: the date (empty where none is known;\n"
+    "with the draw's time, draw number and multiplier where known: 2026-12-23\n"
+    "19:00 draw 3012 x3), then each group of numbers (2026-12-23,3 7 12 25 31,4\n"
+    "9), as import reads them back.\n") + kGameOptionHelp +
     "  --csv           a header line, then the date and one number a column\n";
 
 // date,number1,...,bonus1 / first1,...,second1 / digit1,...

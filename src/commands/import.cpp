@@ -17,7 +17,7 @@ constexpr std::size_t kMostDrawsRead = 1'000'000;
 
 const std::string kImportHelp = std::string(
     "usage: orvello import [--game GAME] [--columns LIST] [--date-columns LIST]\n"
-    "                      [--oldest-first|--newest-first]\n"
+    "                      [--multiplier-column COLUMN] [--oldest-first|--newest-first]\n"
     "                      [--day-first|--month-first] [--replace] [--skip-bad] FILE|-\n"
     "Stores the draws of a results file (- for standard input) in the game's\n"
     "history, which keeps every draw the game is given, newest first, each once:\n"
@@ -30,8 +30,9 @@ const std::string kImportHelp = std::string(
     "lines and one date a line may stand in it. Lines starting with # are left out.\n"
     "Where a header line names the columns (Ball 1, Num1, n1, Winning Numbers,\n"
     "Lucky Star 1, Powerball, Mega Ball, Bonus Ball, Extra; Date or Month, Day\n"
-    "and Year; Draw Number; Draw Time), those are taken, and said on standard\n"
-    "error; other columns are left out. A file that holds no draw fails.\n") +
+    "and Year; Draw Number; Draw Time; Multiplier, Power Play, Megaplier), those\n"
+    "are taken, and said on standard error; other columns are left out. A file\n"
+    "that holds no draw fails.\n") +
     kGameOptionHelp +
     "  --columns LIST  the columns holding the numbers, in order: positions as\n"
     "                  cut -f takes them (2-8, 1,3,5-) or the header's names\n"
@@ -41,6 +42,10 @@ const std::string kImportHelp = std::string(
     "                  the date's column, or three: the year's, the month's\n"
     "                  and the day's (positions or the header's names);\n"
     "                  without --columns, the numbers are all the others\n"
+    "  --multiplier-column COLUMN\n"
+    "                  the column of the multiplier drawn with each draw (a\n"
+    "                  position or the header's name); without --columns, the\n"
+    "                  numbers are all the others\n"
     "  --oldest-first  the file lists the oldest draw first\n"
     "  --newest-first  the file lists the newest draw first (the default);\n"
     "                  with dates, the dates give the order\n"
@@ -57,6 +62,7 @@ ReadResults readFile(const Arguments& arguments, const GameModel& game, InputTex
   if (arguments.has("--month-first")) options.dayFirst = false;
   options.columns = arguments.value("--columns");
   options.dateColumns = arguments.value("--date-columns");
+  options.multiplierColumn = arguments.value("--multiplier-column");
   options.keep = kMostDrawsRead;
   return readResults(input.stream(), game, options, input.label());
 }
@@ -75,12 +81,15 @@ void refuseSecondPoolAsBonus(const GameModel& game, const std::string& label, co
 // the newest 39 for the screens".
 std::string storedLine(const GameModel& game, const std::string& name, const MergedHistory& merged, bool replace,
                        std::size_t replaced, const std::string& skipped) {
-  std::string text = name + ": " + counted(merged.added, "draw", "draws") + " stored";
+  // Nothing new but the dates or multipliers of stored draws.
+  const bool completedOnly = merged.added == 0 && !replace;
+  std::string text = name + ": " + (completedOnly ? "no new draws" : counted(merged.added, "draw", "draws") + " stored");
   if (replace) {
     text += ", " + counted(static_cast<long long>(replaced), "old draw", "old draws") + " replaced";
   } else if (merged.known > 0) {
     text += ", " + std::to_string(merged.known) + " already stored";
   }
+  if (completedOnly) text += ", " + std::to_string(merged.completed) + " given the file's date or multiplier";
   text += skipped + ", " + counted(static_cast<long long>(merged.draws.size()), "draw", "draws") + " in all";
   if (const auto window = windowFileName(game)) {
     const std::size_t held = windowValues(merged.draws).size() / static_cast<std::size_t>(drawSize(game) + 1);
@@ -106,6 +115,12 @@ int runImport(const Arguments& arguments, Io& io) {
   for (const BadLine& bad : results.bad) io.err << label << ":" << bad.line << ": " << bad.why << "\n";
   if (results.badCount > static_cast<long long>(results.bad.size())) {
     io.err << label << ": the first " << results.bad.size() << " bad lines are shown\n";
+  }
+  if (results.multipliersLeftOut > 0) {
+    io.err << label << ":" << results.firstMultiplierLeftOut.line << ": " << results.firstMultiplierLeftOut.why
+           << "; the draw is kept without one";
+    if (results.multipliersLeftOut > 1) io.err << " (" << results.multipliersLeftOut - 1 << " more lines the same)";
+    io.err << "\n";
   }
   if (results.columnsWouldHelp) io.err << label << ": --columns says which columns hold the numbers\n";
   if (results.draws.empty() && !results.empty) {
@@ -138,13 +153,13 @@ int runImport(const Arguments& arguments, Io& io) {
     for (const std::string& line : change.leftOut()) io.err << "orvello import: " << shown(line) << "\n";
     const bool replace = arguments.has("--replace");
     const int given = static_cast<int>(incoming.size());
-    MergedHistory merged = replace ? MergedHistory{std::move(incoming), given, 0, {}, 0}
+    MergedHistory merged = replace ? MergedHistory{std::move(incoming), given, 0, 0, {}, 0}
                                    : mergeDraws(game, change.draws(), std::move(incoming));
     for (const DrawDate& date : merged.conflicts) {
       io.err << "orvello import: " << drawDateText(date) << ": the file's draws of that date differ from the stored "
              << "ones, which are kept (--replace stores the file's draws instead)\n";
     }
-    if (merged.added == 0 && !replace) {
+    if (merged.added == 0 && merged.completed == 0 && !replace) {
       // What a reading would do all the same: the files put in step.
       const bool inStep = change.inStep();
       saving = true;
@@ -179,6 +194,6 @@ int runImport(const Arguments& arguments, Io& io) {
 const Command importCommand{"import", "store the draws of a results file",
                             {"--oldest-first", "--newest-first", "--skip-bad", "--day-first", "--month-first",
                              "--replace"},
-                            {"--game", "--columns", "--date-columns"}, kImportHelp.c_str(), runImport};
+                            {"--game", "--columns", "--date-columns", "--multiplier-column"}, kImportHelp.c_str(), runImport};
 
 }  // namespace orvello::commands

@@ -124,6 +124,8 @@ ColumnRole columnRole(std::string_view name) {
       {"draw", Digits::None, ColumnRole::DrawNumber},        {"drawnumber", Digits::None, ColumnRole::DrawNumber},
       {"drawno", Digits::None, ColumnRole::DrawNumber},      {"drawnbr", Digits::None, ColumnRole::DrawNumber},
       {"drawtime", Digits::None, ColumnRole::DrawTime},      {"time", Digits::None, ColumnRole::DrawTime},
+      {"multiplier", Digits::None, ColumnRole::Multiplier},  {"powerplay", Digits::None, ColumnRole::Multiplier},
+      {"megaplier", Digits::None, ColumnRole::Multiplier},
   };
   for (const Name& known : kNames) {
     if (stemmed(plain, known.stem, known.digits)) return known.role;
@@ -146,6 +148,7 @@ std::optional<HeaderColumns> headerColumns(const std::vector<std::string>& heade
       case ColumnRole::Day: if (!day) day = at; break;
       case ColumnRole::DrawNumber: if (!columns.drawNumber) columns.drawNumber = at; break;
       case ColumnRole::DrawTime: if (!columns.drawTime) columns.drawTime = at; break;
+      case ColumnRole::Multiplier: if (!columns.multiplier) columns.multiplier = at; break;
       case ColumnRole::Other: break;
     }
   }

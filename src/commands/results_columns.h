@@ -35,9 +35,10 @@ std::optional<ColumnRange> namedRange(const std::vector<std::string>& header, st
 // 3", "Num3", "n3", "Number 3", "White Ball 3", "Winning Numbers"), a second
 // pool's or the bonus numbers ("Lucky Star 1", "Star 2", "Powerball", "Mega
 // Ball", "Thunderball", "Bonus Ball", "Extra"), the date, or its parts, the
-// draw number, the time of the draw; anything else (multipliers, raffle
-// codes, ball sets, machines) is none of them.
-enum class ColumnRole { Other, Numbers, Bonus, Date, Year, Month, Day, DrawNumber, DrawTime };
+// draw number, the time of the draw, the multiplier drawn with it
+// ("Multiplier", "Power Play", "Megaplier"); anything else (raffle codes,
+// ball sets, machines) is none of them.
+enum class ColumnRole { Other, Numbers, Bonus, Date, Year, Month, Day, DrawNumber, DrawTime, Multiplier };
 ColumnRole columnRole(std::string_view name);
 
 // The columns a header line names, from 0; nothing when it names no column
@@ -47,6 +48,7 @@ struct HeaderColumns {
   std::vector<int> date;     // one column, or the year's, the month's and the day's
   std::optional<int> drawNumber;
   std::optional<int> drawTime;
+  std::optional<int> multiplier;
 };
 std::optional<HeaderColumns> headerColumns(const std::vector<std::string>& header);
 

@@ -45,12 +45,19 @@ struct HeldDraw {
   bool ambiguous = false;
   std::int16_t minutes = -1;
   long long drawNumber = -1;
+  std::int16_t multiplier = 0;  // 0: none given
   bool checkLater = false;  // against the numbers of its date, once read
 };
 
 // A date as one number, later dates larger, its time within it.
 long long dateKey(int year, int month, int day, int minutes) {
   return (static_cast<long long>(year) * 10000 + month * 100 + day) * 1441 + minutes + 1;
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
 }
 
 // Midday, evening and the like, as a draw time: its minutes, or -1.
@@ -101,14 +108,27 @@ class ResultsReader {
         }
       }
     }
-    // The date's columns alone named: the numbers are all the others.
-    allOthers_ = options.dateColumns && !options.columns;
+    if (options.multiplierColumn) {
+      const std::vector<ColumnItem> items = columnItems(*options.multiplierColumn);
+      if (items.size() != 1 || (items[0].positions && items[0].positions->first != items[0].positions->last)) {
+        throw UsageError{"--multiplier-column " + shown(*options.multiplierColumn) + ": give one column"};
+      }
+      multiplierItem_ = items[0];
+      if (items[0].positions) {
+        multiplierColumn_ = items[0].positions->first;
+      } else {
+        named_ = true;
+      }
+    }
+    // The date's or the multiplier's columns alone named: the numbers are
+    // all the others.
+    allOthers_ = (options.dateColumns || options.multiplierColumn) && !options.columns;
     if (allOthers_) ranges_ = {{0, INT_MAX}};
     if (named_) {
       if (!allOthers_) ranges_.clear();
       dateColumns_.clear();
     }
-    chosen_ = options.columns || options.dateColumns;
+    chosen_ = options.columns || options.dateColumns || options.multiplierColumn;
   }
 
   void cutLine(int number) {
@@ -176,8 +196,9 @@ class ResultsReader {
   ReadResults finish(long long lines) {
     if (named_ && !headerFound_) {
       throw DataError{label_ + ": no header line names the columns of " +
-                      (options_.columns ? "--columns " + shown(*options_.columns)
-                                        : "--date-columns " + shown(*options_.dateColumns))};
+                      (options_.columns       ? "--columns " + shown(*options_.columns)
+                       : options_.dateColumns ? "--date-columns " + shown(*options_.dateColumns)
+                                              : "--multiplier-column " + shown(*options_.multiplierColumn))};
     }
     for (Pending& pending : pending_) bad(pending.line, std::move(pending.why), pending.lacking, pending.wordy);
     ReadResults results;
@@ -185,6 +206,8 @@ class ResultsReader {
     results.empty = contentLines_ == 0;
     results.columnsFound = columnsFound_;
     results.columnsWouldHelp = bad_.besideWords > 0;
+    results.multipliersLeftOut = multipliersLeftOut_;
+    results.firstMultiplierLeftOut = std::move(firstMultiplierLeftOut_);
     results.secondPool = secondPoolMeant();
     if (held_.empty() && bad_.count > 0 && bad_.count == bad_.lackingColumn) {
       throw DataError{(options_.columns ? "--columns " + shown(*options_.columns) : label_) + ": the file has " +
@@ -230,6 +253,13 @@ class ResultsReader {
       if (!range || range->first != range->last) return false;
       dates.push_back(range->first);
     }
+    std::optional<int> multiplier = multiplierColumn_;
+    if (multiplierItem_ && !multiplierItem_->positions) {
+      auto range = namedRange(fields_, multiplierItem_->text);
+      if (!range || range->first != range->last) return false;
+      multiplier = range->first;
+    }
+    multiplierColumn_ = multiplier;
     ranges_ = std::move(ranges);
     dateColumns_ = std::move(dates);
     return true;
@@ -245,10 +275,12 @@ class ResultsReader {
     if (dateColumns_.empty()) dateColumns_ = header->date;
     drawNumberColumn_ = header->drawNumber;
     drawTimeColumn_ = header->drawTime;
+    multiplierColumn_ = header->multiplier;
     columnsFound_ = columnNames(fields_, header->numbers) + " (the numbers)";
     if (!dateColumns_.empty()) columnsFound_ += "; " + columnNames(fields_, dateColumns_) + " (the date)";
     if (drawNumberColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawNumberColumn_}) + " (the draw number)";
     if (drawTimeColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawTimeColumn_}) + " (the draw's time)";
+    if (multiplierColumn_) columnsFound_ += "; " + columnNames(fields_, {*multiplierColumn_}) + " (the multiplier)";
   }
 
   bool selected(int column) const {
@@ -272,8 +304,17 @@ class ResultsReader {
   }
 
   // A date field as the history and export write it, "2026-12-24 draw
-  // 3012": the draw number taken off.
+  // 3012 x3": the draw number and the multiplier taken off.
   static std::string_view withoutDrawNumber(std::string_view field, HeldDraw& draw) {
+    const std::size_t blank = field.rfind(' ');
+    const std::string_view last = blank == std::string_view::npos ? field : field.substr(blank + 1);
+    if (last.starts_with('x')) {
+      if (const auto multiplier = parseMultiplier(last)) {
+        draw.multiplier = static_cast<std::int16_t>(*multiplier);
+        field = field.substr(0, blank == std::string_view::npos ? 0 : blank);
+        while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+      }
+    }
     const std::size_t at = field.rfind("draw ");
     if (at == std::string_view::npos || (at > 0 && field[at - 1] != ' ')) return field;
     const auto number = wholeNumberIn(field.substr(at + 5), 0, 999'999'999'999);
@@ -376,7 +417,8 @@ class ResultsReader {
       if (range.last != INT_MAX && range.last > last) return lackingColumn(range.last, lacking);
       for (int column = range.first; column <= last; ++column) {
         const std::string& field = fields_[static_cast<std::size_t>(column)];
-        if (allOthers_ && (field.empty() || std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
+        if (allOthers_ && (field.empty() || column == multiplierColumn_ ||
+                           std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
           continue;
         }
         if (field.empty()) return "column " + std::to_string(column + 1) + " is empty";
@@ -417,6 +459,19 @@ class ResultsReader {
         if (auto time = dateField("2000-01-01 " + field)) minutes = time->minutes;
       }
       if (minutes >= 0) draw.minutes = static_cast<std::int16_t>(minutes);
+    }
+    if (multiplierColumn_ && *multiplierColumn_ < columns) {
+      const std::string& field = fields_[static_cast<std::size_t>(*multiplierColumn_)];
+      if (!withoutBlanks(field).empty()) {
+        // A side column: a value that is no multiplier leaves the draw
+        // without one, said, rather than the draw out.
+        if (const auto multiplier = parseMultiplier(withoutBlanks(field))) {
+          draw.multiplier = static_cast<std::int16_t>(*multiplier);
+        } else if (multipliersLeftOut_++ == 0) {
+          firstMultiplierLeftOut_ = {draw.line, quotedField(field) + " in column " + std::to_string(*multiplierColumn_ + 1) +
+                                                    " is not a multiplier (3, 3x or x3)"};
+        }
+      }
     }
     return std::nullopt;
   }
@@ -699,6 +754,7 @@ class ResultsReader {
       // Midnight is the time of a timestamp that gives a date alone.
       if (draw.minutes > 0) result.minutes = draw.minutes;
       if (draw.drawNumber >= 0) result.number = draw.drawNumber;
+      if (draw.multiplier > 0) result.multiplier = draw.multiplier;
       results.draws.push_back(std::move(result));
     }
     held_.clear();
@@ -722,14 +778,18 @@ class ResultsReader {
   int size_;
   std::vector<ColumnItem> items_;
   std::vector<ColumnItem> dateItems_;
-  bool named_ = false;        // --columns or --date-columns names a header's columns
+  bool named_ = false;        // --columns, --date-columns or --multiplier-column names a header's columns
   bool headerFound_ = false;  // the header that names them, or names the numbers' columns
   bool chosen_ = false;       // the numbers in the columns chosen, not every field of a line
-  bool allOthers_ = false;    // chosen: every column but the date's
+  bool allOthers_ = false;    // chosen: every column but the date's and the multiplier's
+  std::optional<ColumnItem> multiplierItem_;
   std::vector<ColumnRange> ranges_;
   std::vector<int> dateColumns_;
   std::optional<int> drawNumberColumn_;
   std::optional<int> drawTimeColumn_;
+  std::optional<int> multiplierColumn_;
+  long long multipliersLeftOut_ = 0;
+  BadLine firstMultiplierLeftOut_{0, {}};
   std::string columnsFound_;
 
   std::vector<std::string> fields_;

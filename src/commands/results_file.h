@@ -37,6 +37,10 @@ struct ReadResults {
   std::string columnsFound;       // which columns the header named, when it did
   bool columnsWouldHelp = false;  // a line held words that --columns could leave out
   std::optional<SecondPoolMeant> secondPool;
+  // Lines whose multiplier column holds no multiplier, their draws kept
+  // without one, and the first of them.
+  long long multipliersLeftOut = 0;
+  BadLine firstMultiplierLeftOut{0, {}};
 };
 
 inline constexpr std::size_t kShownBadLines = 100;
@@ -44,7 +48,8 @@ inline constexpr std::size_t kShownBadLines = 100;
 // How the file lists its draws where its dates do not tell (the file's own
 // order, read from its dates, settles draws of one date), how to read dates
 // such as 01/06/2024 (nothing: as the file's dates show), which columns
-// hold the numbers (--columns) and the date (--date-columns), and how many
+// hold the numbers (--columns), the date (--date-columns) and the draw's
+// multiplier (--multiplier-column), and how many
 // of the newest draws to keep: however long the file, no more is held.
 struct ResultsOptions {
   bool oldestFirst = false;
@@ -52,6 +57,7 @@ struct ResultsOptions {
   std::optional<std::string> columns;
   std::optional<std::string> dateColumns;
   std::size_t keep = 0;
+  std::optional<std::string> multiplierColumn = std::nullopt;
 };
 
 // Each draw checked as every draw of the game is (drawRefusal); DataError

@@ -150,6 +150,7 @@ std::vector<Draw> withWindowChange(const GameModel& game, const std::vector<Draw
       changed[i].date = list[i].date;
       changed[i].minutes = list[i].minutes;
       changed[i].number = list[i].number;
+      changed[i].multiplier = list[i].multiplier;
     }
   }
   changed.insert(changed.end(), list.begin() + static_cast<std::ptrdiff_t>(held), list.end());

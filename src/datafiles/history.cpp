@@ -264,7 +264,8 @@ std::optional<WindowMark> windowMarkOf(std::string_view line) {
 
 namespace {
 
-// "2026-12-24", "19:00", "draw 3012", each perhaps left out, in that order.
+// "2026-12-24", "19:00", "draw 3012", "x3", each perhaps left out, in that
+// order.
 bool readWhen(std::string_view text, Draw& draw) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at < text.size();) {
@@ -291,6 +292,11 @@ bool readWhen(std::string_view text, Draw& draw) {
     if (error != std::errc() || end != digits.data() + digits.size() || number < 0) return false;
     draw.number = number;
     w += 2;
+  }
+  if (w < words.size() && words[w].starts_with('x')) {
+    draw.multiplier = parseMultiplier(words[w]);
+    if (!draw.multiplier) return false;
+    ++w;
   }
   return w == words.size() && w > 0;
 }
@@ -335,7 +341,26 @@ std::string drawWhenText(const Draw& draw) {
     text += "draw ";
     text += std::to_string(*draw.number);
   }
+  if (draw.multiplier) {
+    if (!text.empty()) text += ' ';
+    text += 'x';
+    text += std::to_string(*draw.multiplier);
+  }
   return text;
+}
+
+std::optional<int> parseMultiplier(std::string_view text) {
+  if (text.starts_with('x')) {
+    text.remove_prefix(1);
+  } else if (text.ends_with('x') || text.ends_with('X')) {
+    text.remove_suffix(1);
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMostMultiplier) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<bool> drawnAfter(const Draw& a, const Draw& b) {
@@ -364,7 +389,7 @@ std::string historyText(const GameModel& game, const std::vector<Draw>& draws, c
   text.reserve(text.size() + draws.size() * static_cast<std::size_t>(12 + 4 * drawSize(game)));
   char number[16];
   for (const Draw& draw : draws) {
-    if (draw.date || draw.minutes || draw.number) text += drawWhenText(draw);
+    text += drawWhenText(draw);
     for (const std::vector<int>& group : draw.groups) {
       text += ',';
       for (std::size_t i = 0; i < group.size(); ++i) {
@@ -631,7 +656,11 @@ std::optional<std::vector<Draw>> withDatesByOverlap(const GameModel& game, const
         }
       }
     }
-    for (std::size_t k = 0; k < bestLength; ++k) draws[from + bestRun + k].date = candidates[bestCandidate + k]->date;
+    for (std::size_t k = 0; k < bestLength; ++k) {
+      Draw& draw = draws[from + bestRun + k];
+      draw.date = candidates[bestCandidate + k]->date;
+      if (!draw.multiplier) draw.multiplier = candidates[bestCandidate + k]->multiplier;
+    }
     changed = changed || bestLength > 0;
     from = to;
   }
@@ -651,21 +680,36 @@ std::optional<bool> sameSlot(const Draw& a, const Draw& b) {
   return std::nullopt;
 }
 
+// Whether a file's draw can be a stored draw of the same date and numbers:
+// the multiplier tells them apart only where both have one.
+bool sameMultiplier(const Draw& a, const Draw& b) {
+  return !a.multiplier || !b.multiplier || *a.multiplier == *b.multiplier;
+}
+
 }  // namespace
 
 MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven, std::vector<Draw> incoming) {
   const std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
   const std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
   MergedHistory merged;
+  // The stored draws the file completes: a date, a multiplier taken.
+  std::set<const Draw*> completed;
+  if (redated) {
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      if (stored[i].date != storedAsGiven[i].date) completed.insert(&stored[i]);
+    }
+  }
   // Each date's stored draws by their numbers, and the file's draws of it.
-  std::map<DrawDate, std::map<std::vector<std::vector<int>>, int>> storedOn;
+  std::map<DrawDate, std::map<std::vector<std::vector<int>>, std::vector<const Draw*>>> storedOn;
   std::map<DrawDate, std::vector<const Draw*>> storedDrawsOn;
   for (const Draw& draw : stored) {
     if (draw.date) {
-      ++storedOn[*draw.date][numbersKey(game, draw)];
+      storedOn[*draw.date][numbersKey(game, draw)].push_back(&draw);
       storedDrawsOn[*draw.date].push_back(&draw);
     }
   }
+  // Stored draws without a multiplier that the file repeats with one.
+  std::map<const Draw*, int> multiplierTaken;
   // The file's draws are moved, not copied, into the list: a file of a
   // million draws is held once.
   std::map<DrawDate, std::vector<Draw*>> incomingOn;
@@ -688,17 +732,27 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
     if (found == storedOn.end()) {
       fresh = draws;
     } else {
-      std::map<std::vector<std::vector<int>>, int>& left = found->second;
+      auto& left = found->second;
       for (Draw* draw : draws) {
         auto same = left.find(numbersKey(game, *draw));
-        if (same != left.end() && same->second > 0) {
-          --same->second;
+        std::vector<const Draw*>* candidates = same == left.end() ? nullptr : &same->second;
+        // The stored draw of the same multiplier, or else one without.
+        auto repeated = candidates ? std::find_if(candidates->begin(), candidates->end(),
+                                                  [&](const Draw* was) { return was->multiplier == draw->multiplier; })
+                                   : std::vector<const Draw*>::iterator();
+        if (candidates && repeated == candidates->end()) {
+          repeated = std::find_if(candidates->begin(), candidates->end(),
+                                  [&](const Draw* was) { return sameMultiplier(*was, *draw); });
+        }
+        if (candidates && repeated != candidates->end()) {
+          if (!(*repeated)->multiplier && draw->multiplier) multiplierTaken[*repeated] = *draw->multiplier;
+          candidates->erase(repeated);
           ++merged.known;
         } else {
           fresh.push_back(draw);
         }
       }
-      for (const auto& [key, count] : left) unrepeated += count;
+      for (const auto& [key, left] : left) unrepeated += static_cast<int>(left.size());
     }
     // A fresh draw whose time or number tells it from every stored draw of
     // the date is a draw of its own; one that shares a stored draw's, or
@@ -732,9 +786,19 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
     const bool takeNew = d < dated.size() &&
                          (s == stored.size() || (stored[s].date && *dated[d].date >= *stored[s].date &&
                                                  drawnAfter(dated[d], stored[s]).value_or(true)));
-    history.push_back(takeNew ? std::move(dated[d++]) : stored[s++]);
+    if (takeNew) {
+      history.push_back(std::move(dated[d++]));
+      continue;
+    }
+    history.push_back(stored[s]);
+    if (const auto taken = multiplierTaken.find(&stored[s]); taken != multiplierTaken.end()) {
+      history.back().multiplier = taken->second;
+      completed.insert(&stored[s]);
+    }
+    ++s;
   }
   merged.added = static_cast<int>(dated.size());
+  merged.completed = static_cast<int>(completed.size());
   std::vector<Draw>().swap(dated);
 
   std::vector<std::uint64_t> undatedHashes, historyHashes;

@@ -8,6 +8,7 @@
 //   # EUROMILLIONS 5/50+2/12, newest draw first: date,first pool,second pool
 //   2026-12-24,3 7 12 25 31,4 9
 //   2026-12-24 19:00 draw 3012,1 2 3   its time of day and draw number too
+//   2026-12-24 x3,3 7 12 25 31,4 9     the draw's multiplier (Power Play)
 //   ,3 7 12 25 31,4 9            a draw whose date is not known
 //
 // The dated draws stand in date order; a history edited by hand with a
@@ -51,12 +52,22 @@ struct Draw {
   // operator's draw number; they order the draws of one date.
   std::optional<int> minutes = std::nullopt;
   std::optional<long long> number = std::nullopt;
+  // The multiplier drawn with it (Power Play, Megaplier), where the results
+  // gave one.
+  std::optional<int> multiplier = std::nullopt;
   bool operator==(const Draw&) const = default;
 };
 
-// "2026-12-24 19:00 draw 3012", "2026-12-24", "draw 3012" or nothing: the
-// draw's date, time and number as the history and export write them.
+// "2026-12-24 19:00 draw 3012 x3", "2026-12-24", "draw 3012" or nothing:
+// the draw's date, time, number and multiplier as the history and export
+// write them.
 std::string drawWhenText(const Draw& draw);
+
+// The largest multiplier a draw is taken to have.
+inline constexpr int kMostMultiplier = 1000;
+// "x3" as the history writes a multiplier, or "3", "3x", "3X": its value
+// (1 to kMostMultiplier); nothing otherwise.
+std::optional<int> parseMultiplier(std::string_view text);
 
 // Whether `a` was drawn after `b`, as far as their dates, times and draw
 // numbers tell; nothing when they do not (no date, or one date and
@@ -161,7 +172,9 @@ class HistoryChange {
 //   of the dated draws that follow it, unless the file's dated draws repeat
 //   it where the two overlap: then it takes the file's date (a datafile made
 //   before its history, or draws typed on the screens, then a dated
-//   download). Where the file's draws of a date
+//   download), and one without a multiplier that the file repeats with one
+//   takes it: a multiplier tells draws apart only where both have one. Where
+//   the file's draws of a date
 //   leave stored draws of that date unrepeated and bring others, the file
 //   corrects or contradicts them: that date is named in `conflicts` and
 //   none of its other draws is stored. Draws of one date with times or draw
@@ -183,6 +196,7 @@ struct MergedHistory {
   std::vector<Draw> draws;
   int added = 0;
   int known = 0;  // incoming draws found stored already
+  int completed = 0;  // stored draws given the file's date or multiplier
   std::vector<DrawDate> conflicts;
   int conflicting = 0;  // incoming draws of those dates, not stored
 };

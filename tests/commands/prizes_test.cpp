@@ -1,4 +1,6 @@
 // A game's prize table through odds and check.
+#include <filesystem>
+
 #include "commands/commands_support.h"
 
 namespace orvello::testing {
@@ -112,6 +114,57 @@ TEST_F(PrizesTest, CheckNamesThePrizeOfEachWinningLine) {
             "2 draws checked (2026-01-01 to 2026-01-02) against 3 plays: 1 with 5 matches and the bonus number, winning "
             "1,000,000, 2 with 5 matches, winning 1,750, 1 with 4 matches and the bonus number, winning 140, 2 with 2 "
             "matches, winning 2\n");
+}
+
+// An amount as check writes it: thousands parted by commas.
+std::string amountText(long long amount) {
+  std::string digits = std::to_string(amount);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+TEST_F(PrizesTest, CheckAgainstAStoredDrawNamesThePrizeWithTheDrawsOwnMultiplier) {
+  write("GAMES.TXT", kGames);
+  // Power Play of 3 on 2026-12-23 and of 10 on 2026-12-16, as the file gives them.
+  std::filesystem::copy_file(std::filesystem::path(ORVELLO_RESULTS_FILES) / "powerball_by_column.csv", "powerball.csv");
+  ASSERT_EQ(runOrvello({"import", "--game", "POWERBALL", "powerball.csv"}).status, 0);
+  // One draw stored without a multiplier.
+  write("older.csv", "2026-12-10,5 17 28 40 41,12\n");
+  ASSERT_EQ(runOrvello({"import", "--game", "POWERBALL", "older.csv"}).status, 0);
+  const long long threePlusOne = 100, threePlusZero = 7, zeroPlusOne = 4, fivePlusZero = 1000000;
+
+  const CommandResult date =
+      runOrvello({"check", "--game", "POWERBALL", "--date", "2026-12-23"}, "5 17 28 1 2 + 11\n5 17 28 44 1 + 3\n60 61 62 64 65 + 1\n");
+  ASSERT_EQ(date.status, 0) << date.err;
+  const std::string withThree = ", " + amountText(threePlusOne * 3) + " with the draw's 3x multiplier";
+  EXPECT_EQ(date.out, "2026-12-23  5 17 28 1 2 + 11: 3+1 (5 17 28 + 11); wins 100" + withThree +
+                          "\n"
+                          "2026-12-23  5 17 28 44 1 + 3: 4+0 (5 17 28 44); wins 100" + withThree +
+                          "\n"
+                          "1 draw checked against 3 plays: 1 with 4+0, winning 100" + withThree + ", 1 with 3+1, winning 100" +
+                          withThree + "\n");
+
+  // Over every draw: each draw's own multiplier, the range where a draw has
+  // none, and a line won at two multipliers counted apart.
+  const CommandResult all = runOrvello({"check", "--game", "POWERBALL", "--all"}, "5 17 28 2 3 + 25\n9 10 22 30 51 + 1\n");
+  ASSERT_EQ(all.status, 0) << all.err;
+  const std::string withTen = ", " + amountText(fivePlusZero * 10) + " with the draw's 10x multiplier";
+  const std::string range =
+      "7 (" + amountText(threePlusZero * 2) + " to " + amountText(threePlusZero * 10) + " with the multiplier)";
+  const std::string threeWithThree = "7, " + amountText(threePlusZero * 3) + " with the draw's 3x multiplier";
+  const std::string oneWithTwo = "4, " + amountText(zeroPlusOne * 2) + " with the draw's 2x multiplier";
+  EXPECT_EQ(all.out, "2026-12-10  5 17 28 2 3 + 25: 3+0 (5 17 28); wins " + range +
+                         "\n"
+                         "2026-12-16  9 10 22 30 51 + 1: 5+0 (9 10 22 30 51); wins " +
+                         amountText(fivePlusZero) + withTen +
+                         "\n"
+                         "2026-12-20  5 17 28 2 3 + 25: 0+1 (+ 25); wins " + oneWithTwo +
+                         "\n"
+                         "2026-12-23  5 17 28 2 3 + 25: 3+0 (5 17 28); wins " + threeWithThree +
+                         "\n"
+                         "4 draws checked (2026-12-10 to 2026-12-23) against 2 plays: 1 with 5+0, winning " +
+                         amountText(fivePlusZero) + withTen + ", 1 with 3+0, winning " + threeWithThree +
+                         ", 1 with 3+0, winning " + range + ", 1 with 0+1, winning " + oneWithTwo + "\n");
 }
 
 }  // namespace

@@ -32,12 +32,19 @@ TEST_F(ResultsOverYearsTest, EachHeaderedShapeImportsWithTheGameAloneAndAgainSto
        "Ball 1 to Bonus Ball (the numbers); DrawDate (the date); DrawNumber (the draw number)",
        "2026-12-24 draw 3012,3 7 12 25 31 44,9\n2026-12-20 draw 3011,7 9 12 20 33 48,1\n"
        "2026-12-17 draw 3010,2 12 18 27 40 41,30\n"},
-      {"powerball_by_column.csv", "POWERBALL:5/69+1/26", "White Ball 1 to Powerball (the numbers); Draw Date (the date)",
-       "2026-12-23,5 17 28 44 63,11\n2026-12-20,1 8 23 41 69,25\n2026-12-16,9 10 22 30 51,9\n"},
-      {"powerball_quoted.csv", "LOTTO", "Winning Numbers (the numbers); Draw Date (the date)",
-       "2026-12-24,3 7 12 25 31 44,9\n2026-12-20,7 9 12 20 33 48,1\n2026-12-17,2 12 18 27 40 41,30\n"},
-      {"mega_open_data.csv", "MEGA:5/70+1/25", "Winning Numbers, Mega Ball (the numbers); Draw Date (the date)",
-       "2026-12-23,5 17 28 44 63,11\n2026-12-19,1 8 23 41 70,25\n"},
+      // The multiplier drawn with each draw kept, value by value.
+      {"powerball_by_column.csv", "POWERBALL:5/69+1/26",
+       "White Ball 1 to Powerball (the numbers); Draw Date (the date); Power Play (the multiplier)",
+       "2026-12-23 x3,5 17 28 44 63,11\n2026-12-20 x2,1 8 23 41 69,25\n2026-12-16 x10,9 10 22 30 51,9\n"},
+      // A multiplier column's value that is none: the draw kept without one, said.
+      {"powerball_quoted.csv", "LOTTO",
+       "Winning Numbers (the numbers); Draw Date (the date); Multiplier (the multiplier)\n"
+       "powerball_quoted.csv:4: \"\"5x\" promo\" in column 3 is not a multiplier (3, 3x or x3); the draw is kept "
+       "without one",
+       "2026-12-24 x2,3 7 12 25 31 44,9\n2026-12-20 x3,7 9 12 20 33 48,1\n2026-12-17,2 12 18 27 40 41,30\n"},
+      {"mega_open_data.csv", "MEGA:5/70+1/25",
+       "Winning Numbers, Mega Ball (the numbers); Draw Date (the date); Multiplier (the multiplier)",
+       "2026-12-23 x3,5 17 28 44 63,11\n2026-12-19 x2,1 8 23 41 70,25\n"},
       {"euromillions.csv", "EUROMILLIONS:5/50+2/12",
        "Ball 1 to Lucky Star 2 (the numbers); DrawDate (the date); DrawNumber (the draw number)",
        "2026-12-25 draw 1990,3 11 25 37 48,2 12\n2026-12-22 draw 1989,7 14 19 33 50,5 9\n"},
@@ -85,6 +92,93 @@ TEST_F(ResultsOverYearsTest, EachHeaderedShapeImportsWithTheGameAloneAndAgainSto
     EXPECT_NE(again.out.find("no new draws"), std::string::npos) << c.file << ": " << again.out;
     EXPECT_EQ(runOrvello({"export", "--game", c.game}).out, c.stored) << c.file;
   }
+}
+
+TEST_F(ResultsOverYearsTest, TheMultiplierIsReadBackFromExportAndCompletesTheStoredDraws) {
+  const std::string game = "POWERBALL:5/69+1/26";
+  const std::string stored =
+      "2026-12-23 x3,5 17 28 44 63,11\n2026-12-20 x2,1 8 23 41 69,25\n2026-12-16 x10,9 10 22 30 51,9\n";
+  std::string plain, csv;
+  {
+    TemporaryDirectory first;
+    copyFixture("powerball_by_column.csv");
+    ASSERT_EQ(runOrvello({"import", "--game", game, "powerball_by_column.csv"}).status, 0);
+    plain = runOrvello({"export", "--game", game}).out;
+    csv = runOrvello({"export", "--game", game, "--csv"}).out;
+  }
+  EXPECT_EQ(plain, stored);
+  EXPECT_EQ(csv, "date,first1,first2,first3,first4,first5,second1\n2026-12-23 x3,5,17,28,44,63,11\n"
+                 "2026-12-20 x2,1,8,23,41,69,25\n2026-12-16 x10,9,10,22,30,51,9\n");
+  // Each export imported into an empty directory with the game alone gives
+  // the same draws, multipliers and all.
+  for (const std::string* exported : {&plain, &csv}) {
+    TemporaryDirectory each;
+    write("exported.txt", *exported);
+    const CommandResult imported = runOrvello({"import", "--game", game, "exported.txt"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored) << *exported;
+  }
+
+  // Stored without multipliers, then the file with them: no new draw, and
+  // each stored draw takes its multiplier.
+  TemporaryDirectory merging;
+  write("bare.txt", "2026-12-23,5 17 28 44 63,11\n2026-12-20,1 8 23 41 69,25\n2026-12-16,9 10 22 30 51,9\n");
+  ASSERT_EQ(runOrvello({"import", "--game", game, "bare.txt"}).status, 0);
+  copyFixture("powerball_by_column.csv");
+  const CommandResult completed = runOrvello({"import", "--game", game, "powerball_by_column.csv"});
+  EXPECT_EQ(completed.status, 0) << completed.err;
+  EXPECT_EQ(completed.out, "POWERBALL.history: no new draws, 3 already stored, 3 given the file's date or multiplier, 3 "
+                           "draws in all\n");
+  EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored);
+  // A file without them again changes nothing.
+  const CommandResult bareAgain = runOrvello({"import", "--game", game, "bare.txt"});
+  EXPECT_NE(bareAgain.out.find("no new draws, 3 already stored; the history is unchanged"), std::string::npos)
+      << bareAgain.out;
+  EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored);
+  // Another multiplier for a stored draw of the date contradicts it: named,
+  // and the stored draw kept.
+  write("other.txt", "2026-12-23 x4,5 17 28 44 63,11\n");
+  const CommandResult other = runOrvello({"import", "--game", game, "other.txt"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("2026-12-23: the file's draws of that date differ from the stored ones"), std::string::npos)
+      << other.err;
+  EXPECT_EQ(runOrvello({"export", "--game", game}).out, stored);
+}
+
+TEST_F(ResultsOverYearsTest, TheMultiplierColumnNamedByAnOption) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> options;
+  };
+  const std::string stored = "2026-12-24 x3,3 7 12 25 31 44,9\n2026-12-20,7 9 12 20 33 48,1\n2026-12-17 x2,2 12 18 27 40 41,30\n";
+  const std::vector<Case> cases = {
+      // By position: the numbers are all the other columns, the date among them.
+      {"2026-12-24,3,7,12,25,31,44,9,3x\n2026-12-20,7,9,12,20,33,48,1,\n2026-12-17,2,12,18,27,40,41,30,2\n",
+       {"--multiplier-column", "9"}},
+      // By the header's name, with the numbers' columns named too.
+      {"Date,a,b,c,d,e,f,g,Multi,Jackpot\n2026-12-24,3,7,12,25,31,44,9,3,1000\n2026-12-20,7,9,12,20,33,48,1,,1000\n"
+       "2026-12-17,2,12,18,27,40,41,30,x2,1000\n",
+       {"--columns", "a-g", "--multiplier-column", "multi"}},
+      {"Multi;Date;n\n3;2026-12-24;3 7 12 25 31 44 9\n;2026-12-20;7 9 12 20 33 48 1\n2;2026-12-17;2 12 18 27 40 41 30\n",
+       {"--multiplier-column", "Multi"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryDirectory each;
+    write("SETUP", kLottoSetup);
+    write("results.txt", c.text);
+    std::vector<std::string> arguments{"import", "results.txt"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CommandResult result = runOrvello(arguments);
+    EXPECT_EQ(result.status, 0) << c.text << result.err;
+    EXPECT_EQ(runOrvello({"export"}).out, stored) << c.text;
+  }
+  TemporaryDirectory refused;
+  write("SETUP", kLottoSetup);
+  write("results.txt", "Date,a,b,c,d,e,f,g\n2026-12-24,3,7,12,25,31,44,9\n");
+  EXPECT_EQ(runOrvello({"import", "results.txt", "--multiplier-column", "2-3"}).status, 2);
+  const CommandResult unnamed = runOrvello({"import", "results.txt", "--multiplier-column", "PP"});
+  EXPECT_EQ(unnamed.status, 1);
+  EXPECT_EQ(unnamed.err, "orvello import: results.txt: no header line names the columns of --multiplier-column PP\n");
 }
 
 TEST_F(ResultsOverYearsTest, ADateIsReadInAnyLayout) {

@@ -133,7 +133,8 @@ TEST_F(DrawStoreTest, DrawsTypedOnTheScreensGoInFrontAndNothingPushedOutIsLost) 
 }
 
 TEST_F(DrawStoreTest, DrawsEditedOrDeletedInTheDatafileAreSoInTheList) {
-  const std::vector<Draw> draws = madeDraws(100);
+  std::vector<Draw> draws = madeDraws(100);
+  draws.front().multiplier = 3;
   store(draws);
   // As the record browser saves it: record 2 edited, record 5 deleted.
   std::vector<Draw> window = newest(draws, 39);
@@ -144,6 +145,7 @@ TEST_F(DrawStoreTest, DrawsEditedOrDeletedInTheDatafileAreSoInTheList) {
   ASSERT_EQ(after.size(), 99U);
   expectSameNumbers(std::vector<Draw>(after.begin(), after.begin() + 38), window);
   EXPECT_EQ(after.front().date, draws.front().date) << "a draw left as it was keeps its date";
+  EXPECT_EQ(after.front().multiplier, 3) << "and its multiplier";
   EXPECT_EQ(std::vector<Draw>(after.begin() + 38, after.end()), std::vector<Draw>(draws.begin() + 39, draws.end()));
 }
 

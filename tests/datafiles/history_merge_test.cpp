@@ -99,6 +99,64 @@ TEST(HistoryMerge, EachDrawOfOverlappingDownloadsIsStoredOnce) {
   }
 }
 
+// "12-20 #1 x3": the draw with its multiplier.
+Draw multiplied(const std::string& text) {
+  const auto x = text.find(" x");
+  if (x == std::string::npos) return shortDraw(text);
+  Draw draw = shortDraw(text.substr(0, x));
+  draw.multiplier = std::stoi(text.substr(x + 2));
+  return draw;
+}
+
+std::vector<Draw> multipliedDraws(const std::vector<std::string>& texts) {
+  std::vector<Draw> draws;
+  for (const std::string& text : texts) draws.push_back(multiplied(text));
+  return draws;
+}
+
+TEST(HistoryMerge, AMultiplierTellsDrawsApartOnlyWhereBothHaveOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> stored;
+    std::vector<std::string> incoming;
+    std::vector<std::string> merged;
+    int added;
+    int known;
+    int completed;
+    bool conflict;
+  };
+  const std::vector<Case> cases = {
+      {"a stored draw without one takes the file's", {"12-20 #1", "12-17 #2"}, {"12-20 #1 x3", "12-17 #2 x10"},
+       {"12-20 #1 x3", "12-17 #2 x10"}, 0, 2, 2, false},
+      {"the same multiplier is the same draw", {"12-20 #1 x3"}, {"12-20 #1 x3"}, {"12-20 #1 x3"}, 0, 1, 0, false},
+      {"a file without them keeps the stored ones", {"12-20 #1 x3"}, {"12-20 #1"}, {"12-20 #1 x3"}, 0, 1, 0, false},
+      {"another multiplier contradicts the stored draw", {"12-20 #1 x3", "12-17 #2"}, {"12-20 #1 x2", "12-17 #2"},
+       {"12-20 #1 x3", "12-17 #2"}, 0, 1, 0, true},
+      {"new draws with theirs, a stored one completed", {"12-17 #2"}, {"12-24 #4 x5", "12-20 #1 x2", "12-17 #2 x4"},
+       {"12-24 #4 x5", "12-20 #1 x2", "12-17 #2 x4"}, 2, 1, 1, false},
+      // Two draws of a date with the same numbers: the one of the same
+      // multiplier is repeated, the other takes the file's.
+      {"the same numbers twice a day", {"12-20 #1 x3", "12-20 #1"}, {"12-20 #1 x2", "12-20 #1 x3"},
+       {"12-20 #1 x3", "12-20 #1 x2"}, 0, 2, 1, false},
+      // Undated draws that take the file's dates take its multipliers too.
+      {"a dated download of undated draws", {"- #1", "- #2"}, {"12-24 #4 x2", "12-20 #1 x3", "12-17 #2 x4"},
+       {"12-24 #4 x2", "12-20 #1 x3", "12-17 #2 x4"}, 1, 2, 2, false},
+      // Nothing new but the dates: the draws completed are counted, so that
+      // the history is saved.
+      {"a dated download of the undated draws alone", {"- #1", "- #2"}, {"12-20 #1", "12-17 #2"},
+       {"12-20 #1", "12-17 #2"}, 0, 2, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MergedHistory merged = mergeDraws(kEuro, multipliedDraws(c.stored), multipliedDraws(c.incoming));
+    EXPECT_EQ(merged.draws, multipliedDraws(c.merged));
+    EXPECT_EQ(merged.added, c.added);
+    EXPECT_EQ(merged.known, c.known);
+    EXPECT_EQ(merged.completed, c.completed);
+    EXPECT_EQ(merged.conflicts.empty(), !c.conflict);
+  }
+}
+
 TEST(HistoryMerge, TheBriefestDownloadsInARowStoreEachDrawOnce) {
   std::vector<Draw> history;
   for (const std::vector<std::string>& download : std::vector<std::vector<std::string>>{

@@ -146,6 +146,43 @@ TEST(HistoryFile, WhatAUserEditedReadsAndIsWrittenBackPlain) {
             "2026-12-22,4 4 4\n");
 }
 
+TEST(HistoryFile, TheDrawsMultiplierFollowsItsDateAndAHistoryWithoutOneReadsAsBefore) {
+  const GameModel game = parseGameLine("POWERBALL 5/69+1/26");
+  const std::string header = "# POWERBALL 5/69+1/26, newest draw first: date (YYYY-MM-DD, or none),first pool,second pool\n";
+  const std::string withMultipliers = header +
+                                      "2026-12-24 22:59 draw 3012 x3,5 17 28 44 63,11\n"
+                                      "2026-12-20 x10,1 8 23 41 69,25\n"
+                                      "2026-12-17,9 10 22 30 51,9\n"
+                                      "x2,1 2 3 4 5,26\n";
+  const std::vector<Draw> draws = parseHistory(game, withMultipliers, "POWERBALL.history");
+  ASSERT_EQ(draws.size(), 4u);
+  EXPECT_EQ(draws[0].multiplier, 3);
+  EXPECT_EQ(draws[0].minutes, 22 * 60 + 59);
+  EXPECT_EQ(draws[0].number, 3012);
+  EXPECT_EQ(draws[1].multiplier, 10);
+  EXPECT_EQ(draws[2].multiplier, std::nullopt);
+  EXPECT_EQ(draws[3].multiplier, 2);
+  EXPECT_EQ(draws[3].date, std::nullopt);
+  EXPECT_EQ(drawWhenText(draws[0]), "2026-12-24 22:59 draw 3012 x3");
+  EXPECT_EQ(historyText(game, draws), withMultipliers);
+  // A history written before multipliers were kept: the same draws, none
+  // with a multiplier, written back byte for byte.
+  const std::string without = header + "2026-12-24 19:00 draw 3012,5 17 28 44 63,11\n2026-12-20,1 8 23 41 69,25\n,1 2 3 4 5,26\n";
+  const std::vector<Draw> old = parseHistory(game, without, "POWERBALL.history");
+  ASSERT_EQ(old.size(), 3u);
+  EXPECT_TRUE(std::none_of(old.begin(), old.end(), [](const Draw& d) { return d.multiplier.has_value(); }));
+  EXPECT_EQ(old[0].number, 3012);
+  EXPECT_EQ(old[1].groups, (std::vector<std::vector<int>>{{1, 8, 23, 41, 69}, {25}}));
+  EXPECT_EQ(historyText(game, old), without);
+  // A results file's forms of a multiplier; no other is one.
+  for (const auto& [text, value] : std::vector<std::pair<std::string, std::optional<int>>>{
+           {"x3", 3}, {"3", 3}, {"3x", 3}, {"10X", 10}, {"x1000", 1000}, {"x0", std::nullopt}, {"x1001", std::nullopt},
+           {"x", std::nullopt}, {"", std::nullopt}, {"x-2", std::nullopt}, {"3 x", std::nullopt}, {"xx3", std::nullopt},
+           {"2.5", std::nullopt}}) {
+    EXPECT_EQ(parseMultiplier(text), value) << text;
+  }
+}
+
 TEST(HistoryFile, EachLineThatIsNoDrawIsNamedWithItsNumber) {
   struct Case {
     std::string game;
@@ -157,6 +194,10 @@ TEST(HistoryFile, EachLineThatIsNoDrawIsNamedWithItsNumber) {
       {"EURO 5/50+2/12", "2026-12-24,3 7 12 25 31,4,9", "4 fields where a draw of EURO has 3: its date, first pool, second pool"},
       {"EURO 5/50+2/12", "2026-13-01,3 7 12 25 31,4 9", "2026-13-01 is not a date (YYYY-MM-DD, or none)"},
       {"EURO 5/50+2/12", "24.12.2026,3 7 12 25 31,4 9", "24.12.2026 is not a date (YYYY-MM-DD, or none)"},
+      {"EURO 5/50+2/12", "2026-12-24 x0,3 7 12 25 31,4 9", "2026-12-24 x0 is not a date (YYYY-MM-DD, or none)"},
+      {"EURO 5/50+2/12", "2026-12-24 x3 draw 7,3 7 12 25 31,4 9",
+       "2026-12-24 x3 draw 7 is not a date (YYYY-MM-DD, or none)"},
+      {"EURO 5/50+2/12", "2026-12-24 x3 x4,3 7 12 25 31,4 9", "2026-12-24 x3 x4 is not a date (YYYY-MM-DD, or none)"},
       {"EURO 5/50+2/12", ",3 7 12 25,4 9", "first pool: 4 numbers where EURO draws 5"},
       {"EURO 5/50+2/12", ",3 7 12 25 31,4 9 10", "second pool: 3 numbers where EURO draws 2"},
       {"EURO 5/50+2/12", ",3 7 12 25 51,4 9", "51 is not a number of the first pool (1 to 50)"},
