@@ -4,15 +4,12 @@
 #include <climits>
 
 #include "console/ascii.h"
+#include "console/file_names.h"
 
 namespace orvello::commands {
 
 namespace {
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
 
 std::string_view trimmedName(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -42,7 +39,7 @@ std::optional<ColumnRange> cutRange(std::string_view item) {
 
 int columnNamed(const std::vector<std::string>& header, std::string_view name) {
   for (std::size_t i = 0; i < header.size(); ++i) {
-    if (sameIgnoringCase(trimmedName(header[i]), name)) return static_cast<int>(i);
+    if (file_names::sameIgnoringCase(trimmedName(header[i]), name)) return static_cast<int>(i);
   }
   return -1;
 }

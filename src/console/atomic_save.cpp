@@ -14,7 +14,6 @@ namespace orvello {
 
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A fault countdown: true when this is the operation it was set to fail.
 bool faultDue(int& countdown) {
@@ -45,7 +44,7 @@ AtomicSave::AtomicSave(const std::string& name, FileFaults& faults) : target_(re
     if (fd < 0) posix::fail(errno);
     existing_ = posix::Descriptor(fd);
     struct stat now;
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || !sameFile(now, target_.status)) {
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || !posix::sameFile(now, target_.status)) {
       throw Failure("Path/File access error");
     }
     target_.status = now;
@@ -128,7 +127,7 @@ void AtomicSave::checkStillLocked(const ChangeLock::Record* lock) const {
   if (lock == nullptr) return;
   struct stat now;
   const bool named = ::fstatat(target_.directory.get(), target_.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-  if (lock->creation ? named : !named || !sameFile(now, lock->file)) throw Failure("File changed elsewhere");
+  if (lock->creation ? named : !named || !posix::sameFile(now, lock->file)) throw Failure("File changed elsewhere");
 }
 
 void AtomicSave::commit(FileFaults& faults, ChangeLock::Record* lock) {

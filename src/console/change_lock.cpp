@@ -16,7 +16,6 @@ namespace orvello {
 
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Takes the lock without waiting: false where the file system keeps no
 // locks; FileInUse, naming the holder, when another has it.
@@ -74,7 +73,7 @@ ChangeLock ChangeLock::takeNow(std::string_view name) {
       struct stat named;
       if (::fstat(file.get(), &record->file) == 0 &&
           ::fstatat(target.directory.get(), target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-          sameFile(record->file, named)) {
+          posix::sameFile(record->file, named)) {
         // A rewrite cut short is finished before the change reads the file.
         saves::sweep(target.directory.get(), target.name);
         record->fd = std::move(file);

@@ -21,7 +21,6 @@ namespace orvello {
 
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A fault countdown: true when this is the operation it was set to fail.
 bool faultDue(int& countdown) {
@@ -60,7 +59,7 @@ ChangeLock::Record* FileChannels::lockOf(const struct stat& directory, const std
   std::erase_if(locks_, [](const auto& lock) { return lock.expired(); });
   for (const auto& weak : locks_) {
     const auto lock = weak.lock();
-    if (lock && sameFile(lock->directory, directory) && lock->name == name) return lock.get();
+    if (lock && posix::sameFile(lock->directory, directory) && lock->name == name) return lock.get();
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 // whole reads and writes, and the texts the user is shown for errors.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace orvello::posix {
+
+// The same file: one device, one inode.
+inline bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // A file descriptor that closes itself.
 class Descriptor {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "console/ascii.h"
 #include "console/whole_file.h"
 
 namespace orvello {
@@ -18,13 +19,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // How long a change waits for another command's change of the file to end.
 constexpr std::chrono::milliseconds kLockPatience{3000};
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
   int value = 0;
@@ -57,7 +52,7 @@ std::string withoutThe(const std::string& label) { return label.starts_with("the
 // The numbers of one group: blank-separated whole numbers, or for digits a
 // run of exactly the group's digits ("707"). Why not, when they are not.
 std::optional<std::string> readGroup(std::string_view field, const NumberGroup& group, std::vector<int>& numbers) {
-  field = trimmed(field);
+  field = trimmedBlanks(field);
   numbers.clear();
   if (group.repeats && field.size() == static_cast<std::size_t>(group.count) && field.size() > 1 &&
       std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -70,12 +65,12 @@ std::optional<std::string> readGroup(std::string_view field, const NumberGroup& 
   std::size_t words = 0;
   std::size_t at = 0;
   while (at < field.size()) {
-    if (isBlank(field[at])) {
+    if (isBlankOrTab(field[at])) {
       ++at;
       continue;
     }
     std::size_t end = at;
-    while (end < field.size() && !isBlank(field[end])) ++end;
+    while (end < field.size() && !isBlankOrTab(field[end])) ++end;
     const std::string_view word = field.substr(at, end - at);
     int value = 0;
     const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -254,7 +249,7 @@ std::optional<WindowMark> windowMarkOf(std::string_view line) {
   if (line.starts_with(kBefore)) {
     mark.before = hexValue(line.substr(kBefore.size()));
     if (!mark.before) return std::nullopt;
-  } else if (!trimmed(line).empty()) {
+  } else if (!trimmedBlanks(line).empty()) {
     return std::nullopt;
   }
   return mark;
@@ -420,7 +415,7 @@ HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    const std::string_view content = trimmed(line);
+    const std::string_view content = trimmedBlanks(line);
     if (content.empty()) continue;
     if (content.front() == '#') {
       if (draws.empty() && !file.window) file.window = windowMarkOf(content);
@@ -443,7 +438,7 @@ HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::
              fieldsWanted(groups));
     }
     Draw draw;
-    if (const std::string_view when = trimmed(fields[0]); !when.empty() && !readWhen(when, draw)) {
+    if (const std::string_view when = trimmedBlanks(fields[0]); !when.empty() && !readWhen(when, draw)) {
       refuse(std::string(when) + " is not a date (YYYY-MM-DD, or none)");
     }
     draw.groups.resize(groups.size());

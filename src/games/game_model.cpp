@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "console/ascii.h"
 #include "console/file_names.h"
 #include "console/shown_text.h"
 #include "games/choose_game.h"
@@ -21,11 +22,6 @@ constexpr int kScreenHighestLimit = 99;
   throw GameTextError(std::string(text) + ": " + reason);
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string_view> words(std::string_view text) {
   std::vector<std::string_view> found;
@@ -179,15 +175,15 @@ std::optional<int> dayOf(std::string_view text) {
 
 // "5/69+1/26 since 2015-10-07": the numbers, the first day taken off.
 std::string_view withoutSince(std::string_view text, std::string_view part, int& since) {
-  part = trimmed(part);
+  part = trimmedBlanks(part);
   const std::size_t at = part.find(" since ");
   since = 0;
   if (at == std::string_view::npos) return part;
-  const std::string_view date = trimmed(part.substr(at + 7));
+  const std::string_view date = trimmedBlanks(part.substr(at + 7));
   const auto day = dayOf(date);
   if (!day) refuse(text, "since takes the first day of the numbers, as since 2015-10-07, not \"" + std::string(date) + "\"");
   since = *day;
-  return trimmed(part.substr(0, at));
+  return trimmedBlanks(part.substr(0, at));
 }
 
 // The current numbers, then the earlier ones, each part after a comma.
@@ -219,7 +215,7 @@ GameModel parsed(std::string_view text, std::string_view name, std::string_view 
                                       [](const NumberPool& a, const NumberPool& b) { return a.drawn == b.drawn; });
     if (!sameShape) {
       refuse(text, "earlier numbers draw as many of each pool as the current ones, not " +
-                       std::string(trimmed(parts[i])));
+                       std::string(trimmedBlanks(parts[i])));
     }
     if (since == 0 && i + 1 < parts.size()) refuse(text, "only the earliest numbers may be without their first day");
     if (since != 0 && since >= later) refuse(text, "the numbers are given the latest first, each since an earlier day");
@@ -283,7 +279,7 @@ std::optional<std::string> nameRefusal(std::string_view name) {
   if (hasRefusedCharacter(name) || !isShownAsIs(name, ShownAs::PrinterBytes)) {
     return "a game's name has no commas, quotes, slashes or control characters";
   }
-  if (name != trimmed(name)) return "a game's name neither starts nor ends with a blank";
+  if (name != trimmedBlanks(name)) return "a game's name neither starts nor ends with a blank";
   if (name.front() == '#') return "a game's name does not start with #";
   return std::nullopt;
 }
@@ -293,12 +289,12 @@ GameModel parseDefinition(std::string_view name, std::string_view definition) {
 }
 
 GameModel parseGameLine(std::string_view line) {
-  const std::string_view text = trimmed(line);
+  const std::string_view text = trimmedBlanks(line);
   const auto slash = text.find('/');
   if (slash == std::string_view::npos) refuse(text, "give the game's name and its numbers, as EUROMILLIONS 5/50+2/12");
   const auto blank = text.find_last_of(" \t", slash);
   if (blank == std::string_view::npos) refuse(text, "give the game's name and its numbers, as EUROMILLIONS 5/50+2/12");
-  return parsed(text, trimmed(text.substr(0, blank)), text.substr(blank + 1));
+  return parsed(text, trimmedBlanks(text.substr(0, blank)), text.substr(blank + 1));
 }
 
 GameModel parseGameOption(std::string_view option) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/ascii.h"
 #include "console/file_names.h"
 #include "console/whole_file.h"
 
@@ -18,11 +19,6 @@ constexpr char kHeader[] =
     "# 6/49+1: 6 of 1 to 49 and a bonus number of the same; 5/50+2/12: 5 of 1 to 50 and 2 of 1 to 12;\n"
     "# 3/0-9 digits: 3 digits, which may repeat; 20/80 spots 1-10: keno, tickets of 1 to 10 spots.\n";
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // Calls take(line, number) for each line, without its line end.
 template <class Take>
@@ -67,7 +63,7 @@ std::optional<PrizesLine> prizesLineOf(std::string_view line) {
   for (const std::string_view word : {kPrizesWord, kMultiplierWord}) {
     const auto at = line.find(word);
     if (at == std::string_view::npos) continue;
-    return PrizesLine{trimmed(line.substr(0, at)), word == kMultiplierWord, line.substr(at + word.size())};
+    return PrizesLine{trimmedBlanks(line.substr(0, at)), word == kMultiplierWord, line.substr(at + word.size())};
   }
   return std::nullopt;
 }
@@ -102,7 +98,7 @@ GamesList GamesList::parse(std::string_view text, std::string_view label) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   eachLine(text, [&](std::string_view line, int number) {
     const std::string where = list.label_ + ":" + std::to_string(number) + ": ";
-    line = trimmed(line);
+    line = trimmedBlanks(line);
     if (line.empty() || line.front() == '#') return;
     if (const auto prizes = prizesLineOf(line)) {
       try {

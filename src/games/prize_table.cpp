@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
+#include "console/ascii.h"
 #include "games/game_model.h"
 
 namespace orvello {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string_view> wordsOf(std::string_view text) {
   std::vector<std::string_view> words;
-  while (!(text = trimmed(text)).empty()) {
+  while (!(text = trimmedBlanks(text)).empty()) {
     const auto end = text.find_first_of(" \t");
     words.push_back(text.substr(0, end));
     if (end == std::string_view::npos) break;
@@ -173,7 +169,7 @@ bool PrizeTable::bonusCounts(int matched) const {
 
 std::vector<PrizeTableLine> parsePrizeLines(const GameModel& game, std::string_view text) {
   std::vector<PrizeTableLine> lines;
-  while (!trimmed(text).empty()) {
+  while (!trimmedBlanks(text).empty()) {
     const auto comma = text.find(',');
     // An amount's thousands may be grouped: a comma followed by three digits
     // and then a comma, a blank or the end belongs to the amount.
@@ -184,7 +180,7 @@ std::vector<PrizeTableLine> parsePrizeLines(const GameModel& game, std::string_v
            (end + 4 == text.size() || text[end + 4] == ',' || text[end + 4] == ' ' || text[end + 4] == '.')) {
       end = text.find(',', end + 1);
     }
-    const std::string_view item = trimmed(text.substr(0, end));
+    const std::string_view item = trimmedBlanks(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (item.empty()) throw GameTextError("an empty prize line between two commas");
     std::vector<std::string_view> words = wordsOf(item);
