@@ -173,6 +173,15 @@ std::string playText(const std::vector<std::vector<int>>& groups) {
   return text;
 }
 
+std::string joinedNumbers(const std::vector<int>& numbers) {
+  std::string text;
+  for (int n : numbers) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(n);
+  }
+  return text;
+}
+
 std::vector<int> picksPerPool(const GameModel& game, int spots) {
   std::vector<int> picks;
   for (const NumberPool& pool : game.pools) picks.push_back(pool.drawn);

@@ -59,15 +59,6 @@ std::string bonusAside(const GameModel& game, std::size_t pool) {
   return pool == 0 && game.bonusDrawn > 0 ? " (the bonus numbers aside)" : "";
 }
 
-std::string comboWords(const std::vector<int>& numbers) {
-  std::string text;
-  for (int n : numbers) {
-    if (!text.empty()) text += ' ';
-    text += std::to_string(n);
-  }
-  return text;
-}
-
 std::string placesText(const GameModel& game, const std::vector<Draw>& draws, std::optional<int> last) {
   const std::vector<PoolCount> places = countPlaces(game, draws, last);
   std::string text = "\nby place (count, draws since):\ndigit";
@@ -98,7 +89,7 @@ std::string combosText(const GameModel& game, const std::vector<Draw>& draws, st
     if (counts.drawn.empty()) continue;
     text += "most drawn:\n";
     for (std::size_t i = 0; i < std::min(kShown, counts.drawn.size()); ++i) {
-      text += "  " + comboWords(counts.drawn[i].numbers) + ": " + std::to_string(counts.drawn[i].count) + "\n";
+      text += "  " + joinedNumbers(counts.drawn[i].numbers) + ": " + std::to_string(counts.drawn[i].count) + "\n";
     }
     text += "least drawn:\n";
     const BigUnsigned never = counts.combinations - BigUnsigned(counts.drawn.size());
@@ -106,14 +97,14 @@ std::string combosText(const GameModel& game, const std::vector<Draw>& draws, st
       text += "  " + groupedDigits(never.toString()) + " never drawn, the first of them: ";
       bool first = true;
       for (const auto& combination : counts.neverDrawn(pool, kShown)) {
-        text += (first ? "" : ", ") + comboWords(combination);
+        text += (first ? "" : ", ") + joinedNumbers(combination);
         first = false;
       }
       text += "\n";
     } else {
       for (std::size_t i = 0; i < std::min(kShown, counts.drawn.size()); ++i) {
         const ComboCount& combo = counts.drawn[counts.drawn.size() - 1 - i];
-        text += "  " + comboWords(combo.numbers) + ": " + std::to_string(combo.count) + "\n";
+        text += "  " + joinedNumbers(combo.numbers) + ": " + std::to_string(combo.count) + "\n";
       }
     }
   }

@@ -208,15 +208,6 @@ std::string remakeCommand(const GameModel& game, const std::string& numbers, int
   return text;
 }
 
-std::string joinedNumbers(const std::vector<int>& numbers) {
-  std::string text;
-  for (int n : numbers) {
-    if (!text.empty()) text += ' ';
-    text += std::to_string(n);
-  }
-  return text;
-}
-
 // The tickets of a file, one a line of numbers (spaces or commas between),
 // as wheel and plays write them: blank lines and those starting with #
 // are passed over. DataError names the line that is no ticket.
