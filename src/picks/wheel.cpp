@@ -409,17 +409,37 @@ std::vector<Ticket> ticketsOf(const std::vector<Mask>& masks) {
 
 }  // namespace
 
-WheelResult wheelOfTickets(const WheelAsk& ask, std::size_t tickets, const WheelControl& control) {
-  if (const std::optional<std::string> refusal = wheelRefusal(ask)) throw std::invalid_argument(*refusal);
-  if (tickets == 0) throw std::invalid_argument("a wheel needs at least 1 ticket");
+namespace {
+
+// What every wheel starts from: the request checked, its lower bound, and
+// the known construction that fits it, if any.
+struct WheelStart {
   WheelResult result;
-  result.lowerBound = wheelLowerBound(ask.numbers, ask.ticketSize, ask.t, ask.m);
-  const std::optional<Construction> built = knownConstruction(ask.numbers, ask.ticketSize, ask.t, ask.m);
-  if (built && built->tickets.size() <= tickets) {
+  std::optional<Construction> built;
+  // The construction as the wheel, where it holds no more than `most` tickets.
+  bool builtWithin(std::size_t most) {
+    if (!built || built->tickets.size() > most) return false;
     result.tickets = built->tickets;
     result.madeBy = built->name;
-    return result;
+    return true;
   }
+};
+
+WheelStart wheelStart(const WheelAsk& ask) {
+  if (const std::optional<std::string> refusal = wheelRefusal(ask)) throw std::invalid_argument(*refusal);
+  WheelStart start;
+  start.result.lowerBound = wheelLowerBound(ask.numbers, ask.ticketSize, ask.t, ask.m);
+  start.built = knownConstruction(ask.numbers, ask.ticketSize, ask.t, ask.m);
+  return start;
+}
+
+}  // namespace
+
+WheelResult wheelOfTickets(const WheelAsk& ask, std::size_t tickets, const WheelControl& control) {
+  WheelStart start = wheelStart(ask);
+  if (tickets == 0) throw std::invalid_argument("a wheel needs at least 1 ticket");
+  WheelResult& result = start.result;
+  if (start.builtWithin(tickets)) return result;
   Budget budget(ask.effort, control, result.lowerBound);
   Search search(ask, budget);
   Random random(ask.seed);
@@ -454,15 +474,10 @@ std::optional<std::string> wheelRefusal(const WheelAsk& ask) {
 }
 
 WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
-  if (const std::optional<std::string> refusal = wheelRefusal(ask)) throw std::invalid_argument(*refusal);
-  WheelResult result;
-  result.lowerBound = wheelLowerBound(ask.numbers, ask.ticketSize, ask.t, ask.m);
-  const std::optional<Construction> built = knownConstruction(ask.numbers, ask.ticketSize, ask.t, ask.m);
-  if (built && built->tickets.size() <= result.lowerBound) {
-    result.tickets = built->tickets;
-    result.madeBy = built->name;
-    return result;
-  }
+  WheelStart start = wheelStart(ask);
+  WheelResult& result = start.result;
+  const std::optional<Construction>& built = start.built;
+  if (start.builtWithin(result.lowerBound)) return result;
 
   Budget budget(ask.effort, control, result.lowerBound);
   Search search(ask, budget);
@@ -474,10 +489,7 @@ WheelResult makeWheel(const WheelAsk& ask, const WheelControl& control) {
     // construction and the tickets so far filled up without a search.
     std::vector<Ticket> filled = filledWheel(ask.numbers, ask.ticketSize, ask.t, ask.m, ticketsOf(search.tickets()));
     std::sort(filled.begin(), filled.end());
-    if (built && built->tickets.size() <= filled.size()) {
-      result.tickets = built->tickets;
-      result.madeBy = built->name;
-    } else {
+    if (!start.builtWithin(filled.size())) {
       result.tickets = std::move(filled);
       result.madeBy = "search, filled up when the work ran out";
     }

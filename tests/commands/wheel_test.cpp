@@ -257,24 +257,27 @@ TEST_F(Wheel, ACheckSaysWhatTicketsHoldAndTheShareOfTheRest) {
   EXPECT_EQ(runOrvello({"wheel", "--game", "LOTTO:6/49", "--check", "tickets.txt", "--guarantee", "3if3"}).status, 2);
 }
 
-// Ctrl+C during a long search writes the best wheel found so far, proven.
-TEST_F(Wheel, AnInterruptWritesTheBestWheelSoFar) {
-  write("SETUP", kLottoSetup);
-  std::string binary = ORVELLO_BINARY, out = "out.txt";
-  std::vector<std::string> words{binary, "wheel", "--count", "20", "--guarantee", "4if6", "--seconds", "600"};
+// The program run with these words (the binary first), its standard output
+// into the file.
+pid_t spawned(std::vector<std::string> words, const std::string& out) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t searching = 0;
-  ASSERT_EQ(posix_spawn(&searching, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  pid_t child = 0;
+  const int spawnedOk = posix_spawn(&child, words.front().c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  // Once the search has taken Ctrl+C over (its handler shows in the
-  // process's caught signals), and a little into it.
+  EXPECT_EQ(spawnedOk, 0);
+  return child;
+}
+
+// Until the process has taken Ctrl+C over: its handler shows in its caught
+// signals.
+void waitUntilItCatchesInterrupt(pid_t process) {
   auto catchesInterrupt = [&] {
-    std::ifstream status("/proc/" + std::to_string(searching) + "/status");
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
     for (std::string line; std::getline(status, line);) {
       if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
     }
@@ -283,6 +286,17 @@ TEST_F(Wheel, AnInterruptWritesTheBestWheelSoFar) {
   for (int wait = 0; wait < 3000 && !catchesInterrupt(); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// Ctrl+C during a long search writes the best wheel found so far, proven.
+TEST_F(Wheel, AnInterruptWritesTheBestWheelSoFar) {
+  write("SETUP", kLottoSetup);
+  std::string binary = ORVELLO_BINARY, out = "out.txt";
+  std::vector<std::string> words{binary, "wheel", "--count", "20", "--guarantee", "4if6", "--seconds", "600"};
+  const pid_t searching = spawned(words, out);
+  ASSERT_GT(searching, 0);
+  // Once the search has taken Ctrl+C over, and a little into it.
+  waitUntilItCatchesInterrupt(searching);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ::kill(searching, SIGINT);
   int status = 0;
@@ -312,25 +326,9 @@ TEST_F(Wheel, ASecondInterruptEndsTheProgram) {
   write("SETUP", kLottoSetup);
   std::string binary = ORVELLO_BINARY;
   std::vector<std::string> words{binary, "wheel", "--count", "49", "--guarantee", "4if6", "--seconds", "600"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t searching = 0;
-  ASSERT_EQ(posix_spawn(&searching, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  auto catchesInterrupt = [&] {
-    std::ifstream status("/proc/" + std::to_string(searching) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
-    }
-    return false;
-  };
-  for (int wait = 0; wait < 3000 && !catchesInterrupt(); ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const pid_t searching = spawned(words, "out.txt");
+  ASSERT_GT(searching, 0);
+  waitUntilItCatchesInterrupt(searching);
   ::kill(searching, SIGINT);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ::kill(searching, SIGINT);

@@ -11,10 +11,13 @@ namespace {
 
 // A draw of EURO 5/50+2/12 written short: "12-20 #3" is the draw of
 // 2026-12-20 whose first pool starts at 3 (3 4 5 6 7, and 4 12), "- #3" the
-// same numbers undated; "12-20 #3r" has them in the other order.
+// same numbers undated; "12-20 #3r" has them in the other order; "12-20 #3
+// x2" is drawn with a multiplier of 2.
 const GameModel kEuro = parseGameLine("EURO 5/50+2/12");
 
-Draw shortDraw(const std::string& text) {
+Draw shortDraw(const std::string& written) {
+  const auto x = written.find(" x");
+  const std::string text = written.substr(0, x);
   const auto blank = text.find(' ');
   const std::string date = text.substr(0, blank);
   const std::string tag = text.substr(blank + 2);
@@ -25,6 +28,7 @@ Draw shortDraw(const std::string& text) {
     std::reverse(draw.groups[0].begin(), draw.groups[0].end());
     std::reverse(draw.groups[1].begin(), draw.groups[1].end());
   }
+  if (x != std::string::npos) draw.multiplier = std::stoi(written.substr(x + 2));
   return draw;
 }
 
@@ -99,21 +103,6 @@ TEST(HistoryMerge, EachDrawOfOverlappingDownloadsIsStoredOnce) {
   }
 }
 
-// "12-20 #1 x3": the draw with its multiplier.
-Draw multiplied(const std::string& text) {
-  const auto x = text.find(" x");
-  if (x == std::string::npos) return shortDraw(text);
-  Draw draw = shortDraw(text.substr(0, x));
-  draw.multiplier = std::stoi(text.substr(x + 2));
-  return draw;
-}
-
-std::vector<Draw> multipliedDraws(const std::vector<std::string>& texts) {
-  std::vector<Draw> draws;
-  for (const std::string& text : texts) draws.push_back(multiplied(text));
-  return draws;
-}
-
 TEST(HistoryMerge, AMultiplierTellsDrawsApartOnlyWhereBothHaveOne) {
   struct Case {
     const char* what;
@@ -148,8 +137,8 @@ TEST(HistoryMerge, AMultiplierTellsDrawsApartOnlyWhereBothHaveOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const MergedHistory merged = mergeDraws(kEuro, multipliedDraws(c.stored), multipliedDraws(c.incoming));
-    EXPECT_EQ(merged.draws, multipliedDraws(c.merged));
+    const MergedHistory merged = mergeDraws(kEuro, shortDraws(c.stored), shortDraws(c.incoming));
+    EXPECT_EQ(merged.draws, shortDraws(c.merged));
     EXPECT_EQ(merged.added, c.added);
     EXPECT_EQ(merged.known, c.known);
     EXPECT_EQ(merged.completed, c.completed);
