@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "commands/command.h"
-#include "commands/fields.h"
+#include "results/fields.h"
 #include "commands/play_filter_options.h"
-#include "commands/results_columns.h"
+#include "results/results_columns.h"
 #include "picks/play_filters.h"
 
 // Any bytes as the words of a command line, one a line: the filter
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
           }
         }
-      } catch (const UsageError&) {
+      } catch (const orvello::ResultsError&) {
       }
     }
     for (const std::string& word : words) {
