@@ -165,10 +165,7 @@ std::optional<int> dayOf(std::string_view text) {
   const auto year = wholeNumber(text.substr(0, 4));
   const auto month = wholeNumber(text.substr(5, 2));
   const auto day = wholeNumber(text.substr(8, 2));
-  if (!year || !month || !day || *year < 1000 || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-  if (*day > kDays[*month - 1] || (*month == 2 && *day == 29 && !leap)) return std::nullopt;
+  if (!year || !month || !day || *year < 1000 || !isCalendarDate(*year, *month, *day)) return std::nullopt;
   return *year * 10000 + *month * 100 + *day;
 }
 
@@ -300,13 +297,6 @@ GameModel parseGameOption(std::string_view option) {
   const auto colon = option.rfind(':');
   if (colon == std::string_view::npos) refuse(option, "give NAME:NUMBERS, as EUROMILLIONS:5/50+2/12");
   return parsed(option, option.substr(0, colon), option.substr(colon + 1));
-}
-
-std::string dayText(int day) {
-  std::string text = std::to_string(day / 10000);
-  text.append(day / 100 % 100 < 10 ? "-0" : "-").append(std::to_string(day / 100 % 100));
-  text.append(day % 100 < 10 ? "-0" : "-").append(std::to_string(day % 100));
-  return text;
 }
 
 std::optional<NumbersOnDay> numbersOnDay(const GameModel& game, int day) {

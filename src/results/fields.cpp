@@ -347,15 +347,6 @@ bool looksLikePackedDate(std::string_view field) {
   return year >= 1900 && year <= 2099 && isCalendarDate(year, numberOf(field.substr(4, 2)), numberOf(field.substr(6, 2)));
 }
 
-bool isCalendarDate(int year, int month, int day) {
-  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[static_cast<std::size_t>(month - 1)]) {
-    return false;
-  }
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day <= 28 || leap;
-}
-
 namespace {
 
 // One number, or a digit game's run of exactly its digits.
