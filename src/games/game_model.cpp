@@ -226,7 +226,7 @@ std::string poolText(const NumberPool& pool) {
 }
 
 GameModel digitModel(int digits) {
-  return {std::to_string(digits) + "-DIGIT", GameStyle::Digits, {{digits, 0, 9}}, 0, 0, 0};
+  return {digitGameDefinition(digits).gameName, GameStyle::Digits, {{digits, 0, 9}}, 0, 0, 0};
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ GameModel fromConsoleGame(const GameDefinition& game) {
 }
 
 std::optional<GameModel> consoleDigitGame(std::string_view name) {
-  for (int digits : {3, 4}) {
+  for (int digits : kConsoleDigitCounts) {
     GameModel game = digitModel(digits);
     if (file_names::sameIgnoringCase(name, game.name)) return game;
   }
@@ -405,7 +405,7 @@ std::optional<GameDefinition> toConsoleGame(const GameModel& game) {
   if (game.style == GameStyle::Digits) {
     const auto digits = consoleDigitGame(game.name);
     if (!digits || digits->pools.front().drawn != main.drawn) return std::nullopt;
-    console = {digits->name, static_cast<float>(main.drawn), 10, GameKind::DigitNumber, 0};
+    console = digitGameDefinition(main.drawn);
   } else {
     if (main.lowest != 1 || consoleDigitGame(game.name)) return std::nullopt;
     console = {game.name, static_cast<float>(main.drawn), static_cast<float>(main.highest), GameKind::LottoOrKeno,

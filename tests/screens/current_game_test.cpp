@@ -13,7 +13,6 @@
 namespace orvello {
 namespace {
 
-using testing::digitGame;
 using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
@@ -48,9 +47,9 @@ TEST(Setup, WrittenGamesReadBackToTheSameValues) {
   const std::vector<Case> cases = {
       {lottoGame("LOTTO", 6, 49, 1),
        "LOTTO, 6  49  0  1 \r\n"},
-      {digitGame(3),
+      {digitGameDefinition(3),
        "3-DIGIT, 3  10  1  0 \r\n"},
-      {digitGame(4),
+      {digitGameDefinition(4),
        "4-DIGIT, 4  10  1  0 \r\n"},
       {lottoGame("MEGA MILLIONS", 5, 70, 1),
        "MEGA MILLIONS, 5  70  0  1 \r\n"},
@@ -83,7 +82,7 @@ TEST(Setup, AFailedSaveIsPassedOverAndKeepsTheOldFile) {
     TestProgram t;
     t.writeFile("SETUP", kLottoSetup);
     t.console.files().faults().*fault = 1;
-    t.state().game = digitGame(3);
+    t.state().game = digitGameDefinition(3);
     EXPECT_NO_THROW(saveCurrentGame(t.program));
     EXPECT_EQ(t.readFile("SETUP"), kLottoSetup);
     EXPECT_EQ(t.state().game.gameName, "3-DIGIT");
@@ -229,7 +228,7 @@ TEST(GameHeader, BothLayoutsCellForCell) {
        {{1, 36, "LOTTO" + std::string(31, ' ')}, {37, 38, "11"}, {49, 50, "80"}, {53, 55, " +0"},
         {56, 62, " BONUS)"}}},
       {"digit",
-       digitGame(3),
+       digitGameDefinition(3),
        "MONTE CARLO METHOD",
        {{1, 7, std::string(7, ' ')}, {8, 25, "MONTE CARLO METHOD"}, {26, 32, std::string(7, ' ')},
         {33, 55, "3-DIGIT" + std::string(16, ' ')}, {56, 80, std::string(25, ' ')}}},

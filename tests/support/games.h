@@ -12,8 +12,4 @@ inline GameDefinition lottoGame(const std::string& name, float picks, float high
   return {name, picks, highest, GameKind::LottoOrKeno, bonus};
 }
 
-inline GameDefinition digitGame(int digits) {
-  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10, GameKind::DigitNumber, 0};
-}
-
 }  // namespace orvello::testing
