@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/command_process.h"
+#include "support/file_bytes.h"
 
 namespace orvello::testing {
 namespace {
@@ -135,8 +136,7 @@ struct ManualCommands {
 };
 
 ManualCommands manualCommands() {
-  std::ifstream in(ORVELLO_MANUAL);
-  const std::string manual{std::istreambuf_iterator<char>(in), {}};
+  const std::string manual = readBytes(ORVELLO_MANUAL).value_or("");
   ManualCommands commands;
   const std::size_t start = manual.find("\n.SH COMMANDS\n");
   if (start == std::string::npos) return commands;

@@ -35,6 +35,7 @@
 #include "files/save_copies.h"
 #include "files/whole_file.h"
 #include "support/deep_directory.h"
+#include "support/file_bytes.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 
@@ -55,16 +56,8 @@ inline std::string failureOf(const std::function<void()>& operation) {
 // Each test works in a fresh directory of its own.
 class FilesTest : public ::testing::Test {
  protected:
-  static void put(const std::string& name, std::string_view bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::optional<std::string> contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  static void put(const std::string& name, std::string_view bytes) { testing::writeBytes(name, bytes); }
+  static std::optional<std::string> contents(const std::string& name) { return testing::readBytes(name); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());

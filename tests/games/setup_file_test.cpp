@@ -13,14 +13,6 @@
 namespace orvello::testing {
 namespace {
 
-void expectGame(const GameDefinition& actual, const GameDefinition& expected) {
-  EXPECT_EQ(actual.gameName, expected.gameName);
-  EXPECT_EQ(actual.pickCount, expected.pickCount);
-  EXPECT_EQ(actual.highestNumber, expected.highestNumber);
-  EXPECT_EQ(actual.kind, expected.kind);
-  EXPECT_EQ(actual.bonusCount, expected.bonusCount);
-}
-
 TEST(SetupFile, ReadsAGameAndKeepsWhatAFileCutShortHeld) {
   struct Case {
     const char* what;

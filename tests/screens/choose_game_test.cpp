@@ -10,10 +10,12 @@
 #include "screens/current_game.h"
 #include "support/games.h"
 #include "support/harness.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
+using testing::kLottoSetup;
 using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
@@ -183,8 +185,6 @@ struct Refusal {
   std::string message;
   int column;
 };
-
-constexpr char kLottoSetup[] = "LOTTO, 6  49  0  1 \r\n";
 
 TEST(NewGame, RefusedNumbersGetTheirMessageAndAreAskedAgain) {
   const std::vector<Refusal> cases = {

@@ -9,23 +9,16 @@
 #include "screens/current_game.h"
 #include "support/games.h"
 #include "support/harness.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
+using testing::expectGame;
+using testing::kLottoSetup;
 using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
-
-constexpr char kLottoSetup[] = "LOTTO, 6  49  0  1 \r\n";
-
-void expectGame(const GameDefinition& actual, const GameDefinition& expected) {
-  EXPECT_EQ(actual.gameName, expected.gameName);
-  EXPECT_EQ(actual.pickCount, expected.pickCount);
-  EXPECT_EQ(actual.highestNumber, expected.highestNumber);
-  EXPECT_EQ(actual.kind, expected.kind);
-  EXPECT_EQ(actual.bonusCount, expected.bonusCount);
-}
 
 // Runs confirmCurrentGame; false when it was still waiting for a key.
 bool confirm(TestProgram& t) {
