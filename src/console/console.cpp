@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "files/failure.h"
+#include "text/ascii.h"
 
 namespace orvello {
 
@@ -267,9 +268,7 @@ void ConsoleServices::printFormatted(std::string_view format,
 
 void ConsoleServices::fetchKeys(std::optional<std::chrono::milliseconds> timeout) {
   while (auto key = devices_.terminal.readKey(timeout)) {
-    if ((lockFlags_ & kCapsLock) && key->code >= 'a' && key->code <= 'z') {
-      key->code = static_cast<std::uint8_t>(key->code - 'a' + 'A');
-    }
+    if (lockFlags_ & kCapsLock) key->code = static_cast<std::uint8_t>(asciiUpper(static_cast<char>(key->code)));
     keys_.push_back(*key);
     timeout = std::chrono::milliseconds(0);
   }

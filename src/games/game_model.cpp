@@ -259,7 +259,7 @@ int drawSize(const GameModel& game) {
 std::string historyFileName(const GameModel& game) {
   std::string name;
   for (char c : game.name) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+    const bool kept = isAsciiLetter(c) || isAsciiDigit(c) || c == '-' ||
                       c == '_' || c == '+' || (c == '.' && !name.empty());
     name += kept ? c : '_';
   }
