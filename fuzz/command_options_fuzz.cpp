@@ -13,6 +13,7 @@
 // every value as a whole number, a guarantee's T if M and the numbers of a
 // field, as the commands read them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvello;
   using namespace orvello::commands;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> words;

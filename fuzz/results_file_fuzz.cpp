@@ -10,6 +10,7 @@
 // draw: the fields, numbers and dates they are cut into, the draws import
 // would store, and the whole check, which writes no file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvello;
   using namespace orvello::commands;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::istringstream lines(bytes);
