@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 
 extern char** environ;
 

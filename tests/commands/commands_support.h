@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "commands/command_process.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/games.h"
 #include "support/harness.h"
 #include "support/setups.h"
@@ -26,14 +26,7 @@ class CommandTest : public ::testing::Test {
   std::optional<std::string> read(const std::string& name) const {
     return readBytes(std::filesystem::current_path() / name);
   }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return entryNames(std::filesystem::current_path()); }
 
   TemporaryDirectory directory;
 };

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/commands_support.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/ordinary_user.h"
 
 namespace orvello::testing {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "commands/command_process.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 
 namespace orvello::testing {
 namespace {

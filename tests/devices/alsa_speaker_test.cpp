@@ -17,7 +17,7 @@
 
 #include "devices/system_clock.h"
 #include "devices/scoped_environment.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 
 namespace orvello {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "files/failure.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/failure.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 
 namespace orvello {
@@ -23,12 +23,7 @@ using testing::readBytes;
 using testing::TemporaryDirectory;
 using testing::writeBytes;
 
-std::vector<std::string> entries() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> entries() { return testing::entryNames("."); }
 
 Draw draw(std::string_view date, std::vector<std::vector<int>> groups) {
   return {date.empty() ? std::nullopt : parseDrawDate(date), std::move(groups)};

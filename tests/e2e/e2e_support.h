@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "e2e/tmux.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 
 namespace orvello::e2e {
 

@@ -35,7 +35,7 @@
 #include "files/save_copies.h"
 #include "files/whole_file.h"
 #include "support/deep_directory.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 
@@ -58,12 +58,7 @@ class FilesTest : public ::testing::Test {
  protected:
   static void put(const std::string& name, std::string_view bytes) { testing::writeBytes(name, bytes); }
   static std::optional<std::string> contents(const std::string& name) { return testing::readBytes(name); }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return testing::entryNames(directory_); }
   bool temporaryFileLeft() const {
     for (const std::string& name : entries()) {
       if (name.starts_with('.') && name.find(".orvello-") != std::string::npos) return true;

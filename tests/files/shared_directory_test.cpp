@@ -21,7 +21,7 @@
 #include "files/failure.h"
 #include "files/files.h"
 #include "files/save_copies.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 

@@ -21,7 +21,7 @@
 #include "screens/draw_entry.h"
 #include "screens/record_browser.h"
 #include "screens/current_game.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/flow_runner.h"
 #include "support/setups.h"
 

@@ -24,7 +24,7 @@
 #include "screens/record_browser.h"
 #include "screens/current_game.h"
 #include "support/deep_directory.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/flow_runner.h"
 #include "support/ordinary_user.h"
 #include "support/setups.h"

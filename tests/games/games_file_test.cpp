@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/failure.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 
 namespace orvello {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 #include "files/failure.h"
 #include "files/files.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 
 namespace orvello::testing {
@@ -21,14 +21,7 @@ namespace orvello::testing {
 struct BareFiles {
   void write(const std::string& name, std::string_view bytes) const { writeBytes(directory.path() / name, bytes); }
   std::optional<std::string> read(const std::string& name) const { return readBytes(directory.path() / name); }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return entryNames(directory.path()); }
   // Channel 1 is free: what ran before closed its file.
   bool channelFree() {
     try {

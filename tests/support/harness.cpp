@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "files/failure.h"
-#include "support/file_bytes.h"
+#include "support/test_files.h"
 #include "text/numbers.h"
 
 namespace orvello::testing {

@@ -1,14 +1,16 @@
 #pragma once
 
-// A test's own files read and written whole, as bytes, beside the
-// program's file layer: what a test puts in place or looks at afterwards.
+// A test's own files, beside the program's file layer: read and written
+// whole as bytes, and the names a directory holds.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvello::testing {
 
@@ -25,6 +27,14 @@ inline std::optional<std::string> readBytes(const std::filesystem::path& path) {
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The names of the directory's entries, sorted.
+inline std::vector<std::string> entryNames(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace orvello::testing
