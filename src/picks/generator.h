@@ -41,11 +41,11 @@ MethodCounts methodCounts(PickMethod method, const NumberCounts& counts);
 // The one pool of a game the screens play.
 PoolShape poolOf(const GameDefinition& game);
 
-// The numbers the plays of the run's method are drawn from. When fewer
-// pass the filter than one play needs (a thin history), the pool is
-// widened: a lotto or keno play then holds every number of `sure` and
-// `fromTies` numbers chosen at random from `ties`; a digit play draws each
-// of its digits from `sure`.
+// The numbers of a pool that the method lets a play draw from. When fewer
+// pass the filter than one play needs (a thin history), they are widened:
+// a lotto or keno play then holds every number of `sure` and `fromTies`
+// numbers chosen at random from `ties`; a digit play draws each of its
+// digits from `sure`.
 struct PickPool {
   std::vector<int> passing;  // the numbers that pass the method filter
   bool widened = false;
