@@ -37,10 +37,19 @@ std::string wrapped(const std::vector<std::string>& words, std::size_t first, st
   return text;
 }
 
+// The words of a text, a word that starts with "-" kept with the one
+// before it: no line of a help starts with an option that is not its own
+// ("without --columns"), nor parts "cut -f".
 std::vector<std::string> wordsOf(std::string_view text) {
   std::vector<std::string> words;
   std::istringstream in{std::string(text)};
-  for (std::string word; in >> word;) words.push_back(word);
+  for (std::string word; in >> word;) {
+    if (word.starts_with("-") && !words.empty()) {
+      words.back().append(" ").append(word);
+    } else {
+      words.push_back(word);
+    }
+  }
   return words;
 }
 
