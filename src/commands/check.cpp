@@ -274,7 +274,9 @@ std::string prizeWon(const GameModel& game, const PrizeTableLine& line, std::opt
   return text;
 }
 
-void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+// Each pool's numbers matched, counted and written ("7 12", a digit
+// game's in place as "7 - 3"), the match emptied first.
+void matchPools(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
   const bool digits = game.style == GameStyle::Digits;
   match.key.clear();
   match.hitCounts.clear();
@@ -311,6 +313,10 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     match.key.push_back(count);
     if (game.style == GameStyle::Keno) match.key.push_back(static_cast<int>(numbers.size()));
   }
+}
+
+// "7 of 10", "3+1", "no match", "2 matches".
+void resultOf(const GameModel& game, const Play& play, Match& match) {
   const std::vector<int>& hitCounts = match.hitCounts;
   if (game.style == GameStyle::Keno) {
     appendNumber(match.result, hitCounts.front());
@@ -327,41 +333,38 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     appendNumber(match.result, hitCounts.front());
     match.result += hitCounts.front() == 1 ? " match" : " matches";
   }
-  if (digits) {
-    const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
-    match.bets = digitBetsText(bets, play.groups.front());
-    for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
-      if (!match.prize.empty()) match.prize += ", ";
-      match.prize.append(prizeWon(game, *prize, draw.multiplier)).append(" (").append(prize->bet).append(")");
-    }
-    match.key.push_back(bets.straight);
-    match.key.push_back(bets.box);
-    match.key.push_back(bets.frontPair);
-    match.key.push_back(bets.backPair);
+}
+
+// A digit ticket's bets won, and their prizes.
+void digitBetsOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+  const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
+  match.bets = digitBetsText(bets, play.groups.front());
+  for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
+    if (!match.prize.empty()) match.prize += ", ";
+    match.prize.append(prizeWon(game, *prize, draw.multiplier)).append(" (").append(prize->bet).append(")");
   }
+  match.key.push_back(bets.straight);
+  match.key.push_back(bets.box);
+  match.key.push_back(bets.frontPair);
+  match.key.push_back(bets.backPair);
+}
+
+// A same-range game's bonus numbers among the play's numbers.
+void bonusOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
   std::string& bonusHits = match.bonusHits;
-  bonusHits.clear();
-  if (game.bonusDrawn > 0) {
-    const std::vector<int>& bonus = draw.groups.back();
-    for (int n : play.groups.front()) {
-      if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
-      if (!bonusHits.empty()) bonusHits += ' ';
-      appendNumber(bonusHits, n);
-    }
-    match.key.push_back(bonusHits.empty() ? 0 : 1);
-    if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
+  const std::vector<int>& bonus = draw.groups.back();
+  for (int n : play.groups.front()) {
+    if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
+    if (!bonusHits.empty()) bonusHits += ' ';
+    appendNumber(bonusHits, n);
   }
-  if (!digits && game.prizes) {
-    const std::vector<int> line = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
-    const int spots = static_cast<int>(play.groups.front().size());
-    if (const PrizeTableLine* prize = prizeOf(game, line, !bonusHits.empty(), spots)) {
-      match.prize = prizeWon(game, *prize, draw.multiplier);
-      match.key.push_back(1);
-    }
-  }
-  // The same line wins another amount at another multiplier.
-  if (!match.prize.empty() && draw.multiplier) match.key.push_back(*draw.multiplier);
-  // " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched.
+  match.key.push_back(bonusHits.empty() ? 0 : 1);
+  if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
+}
+
+// " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched; nothing
+// where none did.
+void shownHits(Match& match) {
   std::string& shown = match.shown;
   shown.assign(" (");
   shown += match.hits.front();
@@ -370,15 +373,36 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     shown += shown.size() == 2 ? "+ " : " + ";
     shown += match.hits[p];
   }
-  if (!bonusHits.empty()) {
+  if (!match.bonusHits.empty()) {
     shown += shown.size() == 2 ? "bonus " : ", bonus ";
-    shown += bonusHits;
+    shown += match.bonusHits;
   }
   if (shown.size() == 2) {
     shown.clear();
   } else {
     shown += ')';
   }
+}
+
+void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+  const bool digits = game.style == GameStyle::Digits;
+  matchPools(game, draw, play, match);
+  resultOf(game, play, match);
+  if (digits) digitBetsOf(game, draw, play, match);
+  match.bonusHits.clear();
+  if (game.bonusDrawn > 0) bonusOf(game, draw, play, match);
+  if (!digits && game.prizes) {
+    const std::vector<int> line =
+        game.style == GameStyle::Keno ? std::vector<int>{match.hitCounts.front()} : match.hitCounts;
+    const int spots = static_cast<int>(play.groups.front().size());
+    if (const PrizeTableLine* prize = prizeOf(game, line, !match.bonusHits.empty(), spots)) {
+      match.prize = prizeWon(game, *prize, draw.multiplier);
+      match.key.push_back(1);
+    }
+  }
+  // The same line wins another amount at another multiplier.
+  if (!match.prize.empty() && draw.multiplier) match.key.push_back(*draw.multiplier);
+  shownHits(match);
 }
 
 // What a play's line says, and the kind the summary counts it under.

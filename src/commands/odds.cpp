@@ -341,6 +341,28 @@ std::string prizesCsv(const std::vector<OperatorGroup>& groups) {
   return text;
 }
 
+// "average return of a ticket at a jackpot of ...: 0.52 (left out: ...)";
+// nothing where the group has a jackpot and --jackpot gave none.
+std::string averageReturnLine(const GameModel& game, const OperatorGroup& group, const ReturnOptions& options) {
+  const AverageReturn average = averageReturn(game, group, options.jackpotCents, options.winners, options.taxBasisPoints);
+  const bool jackpotAsked = std::any_of(group.lines.begin(), group.lines.end(), [](const OperatorLine& line) {
+    return line.prize && line.prize->amount.kind == PrizeAmount::Kind::Jackpot;
+  });
+  if (jackpotAsked && !options.jackpotCents) return "";
+  std::string text = "average return of a ticket";
+  if (group.spots > 0) text.append(" of ").append(std::to_string(group.spots)).append(" spots");
+  if (options.jackpotCents) text.append(" at a jackpot of ").append(centsText(*options.jackpotCents, true));
+  if (options.winners > 1) text.append(" split ").append(std::to_string(options.winners)).append(" ways");
+  if (options.taxBasisPoints) text.append(", less ").append(centsText(*options.taxBasisPoints, false)).append("% tax");
+  text.append(": ").append(decimalRatio(average.numerator, average.denominator * BigUnsigned(100), 2));
+  if (!average.leftOut.empty()) {
+    text += " (left out: ";
+    for (std::size_t i = 0; i < average.leftOut.size(); ++i) text += (i > 0 ? ", " : "") + average.leftOut[i];
+    text += ")";
+  }
+  return text + "\n";
+}
+
 std::string prizesTableText(const GameModel& game, const std::vector<OperatorGroup>& groups, const ReturnOptions& options) {
   std::string text = shown(formatGameLine(game));
   text.append(": ").append(groupedDigits(groups.front().total.toString())).append(" possible draws");
@@ -380,23 +402,7 @@ std::string prizesTableText(const GameModel& game, const std::vector<OperatorGro
     std::string any = "any prize";
     if (group.spots > 0) any.append(", ").append(std::to_string(group.spots)).append(" spots");
     text += row(any, group.total, group.prizeWays, "");
-    const AverageReturn average = averageReturn(game, group, options.jackpotCents, options.winners, options.taxBasisPoints);
-    const bool jackpotAsked = std::any_of(group.lines.begin(), group.lines.end(), [](const OperatorLine& line) {
-      return line.prize && line.prize->amount.kind == PrizeAmount::Kind::Jackpot;
-    });
-    if (jackpotAsked && !options.jackpotCents) continue;
-    text += "average return of a ticket";
-    if (group.spots > 0) text.append(" of ").append(std::to_string(group.spots)).append(" spots");
-    if (options.jackpotCents) text.append(" at a jackpot of ").append(centsText(*options.jackpotCents, true));
-    if (options.winners > 1) text.append(" split ").append(std::to_string(options.winners)).append(" ways");
-    if (options.taxBasisPoints) text.append(", less ").append(centsText(*options.taxBasisPoints, false)).append("% tax");
-    text.append(": ").append(decimalRatio(average.numerator, average.denominator * BigUnsigned(100), 2));
-    if (!average.leftOut.empty()) {
-      text += " (left out: ";
-      for (std::size_t i = 0; i < average.leftOut.size(); ++i) text += (i > 0 ? ", " : "") + average.leftOut[i];
-      text += ")";
-    }
-    text += "\n";
+    text += averageReturnLine(game, group, options);
   }
   if (game.prizes->multipliers.size() > 0) {
     text += "multiplier:";
