@@ -31,7 +31,7 @@ struct Command {
   // Its forms after "orvello NAME", options named without their values
   // ("[--game] [--last] FILE|-"): the values come from the definitions.
   std::vector<std::string_view> usage;
-  std::string_view about;  // what it does, lines of at most 79 columns
+  std::string_view about;  // what it does, lines of at most 80 columns
   std::vector<HelpSection> sections;
   int (*run)(const Arguments& arguments, Io& io);
 };

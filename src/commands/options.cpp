@@ -13,17 +13,17 @@
 
 namespace orvello::commands {
 
-const Option kGame{"--game", "GAME",
+constexpr Option kGame{"--game", "GAME",
                    "a game of GAMES.TXT, NAME:DEFINITION (LOTTO:6/49+1, EURO:5/50+2/12), 3-DIGIT or 4-DIGIT "
                    "(default: SETUP's)"};
-const Option kSeed{"--seed", "S", "0 to 4294967295 (default: chosen at random); the same seed, the same result"};
-const Option kLast{"--last", "N", "count the newest N draws only (default: every stored draw)"};
-const Option kSpots{"--spots", "N", "a keno ticket's spots (default: the most the game has)"};
-const Option kNumbersOf{"--numbers-of", "DAY",
+constexpr Option kSeed{"--seed", "S", "0 to 4294967295 (default: chosen at random); the same seed, the same result"};
+constexpr Option kLast{"--last", "N", "count the newest N draws only (default: every stored draw)"};
+constexpr Option kSpots{"--spots", "N", "a keno ticket's spots (default: the most the game has)"};
+constexpr Option kNumbersOf{"--numbers-of", "DAY",
                         "for a game whose numbers changed: the numbers in force on DAY (YYYY-MM-DD), not the "
                         "current ones"};
-const Option kCsv{"--csv", "", "comma-separated values for scripts instead, under a header line naming the columns"};
-const Option kListing{"--listing", "",
+constexpr Option kCsv{"--csv", "", "comma-separated values for scripts instead, under a header line naming the columns"};
+constexpr Option kListing{"--listing", "",
                       "write the printed listing instead, byte for byte as the printer gets it (headings, pages, "
                       "form feeds, closing line)"};
 
