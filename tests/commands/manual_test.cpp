@@ -129,7 +129,7 @@ std::string plainText(const std::string& roff) {
 
 // The manual's COMMANDS: what precedes the entries (which holds what every
 // command shares, --game), and each entry by the command it begins with,
-// with its first line, the command's synopsis.
+// with its first line and the forms under it (.TQ), the command's synopsis.
 struct ManualCommands {
   std::string shared;
   std::map<std::string, std::string> entries;
@@ -150,7 +150,10 @@ ManualCommands manualCommands() {
   while (at != std::string::npos) {
     const std::size_t next = section.find(entryStart, at + 1);
     const std::string entry = section.substr(at + 5, next == std::string::npos ? std::string::npos : next - at - 5);
-    const std::string synopsis = entry.substr(0, entry.find('\n'));
+    // Its first line, and each further form under .TQ.
+    std::size_t end = entry.find('\n');
+    while (end != std::string::npos && entry.compare(end, 8, "\n.TQ\n.B ") == 0) end = entry.find('\n', end + 5);
+    const std::string synopsis = entry.substr(0, end);
     const std::string name = synopsis.substr(3, synopsis.find(' ', 3) - 3);
     commands.entries[name] = plainText(entry);
     commands.synopses[name] = plainText(synopsis);
@@ -225,8 +228,9 @@ TEST(ManualAndHelp, EveryOptionIsInTheUsageLinesAndInTheManualWithItsDefault) {
 // The manual against the options' definitions themselves: each command's
 // entry names every option the command takes, with its value as the
 // definition names it (--last N, --method random|hot|cool), --game perhaps
-// in the text all commands share; its synopsis names none the command does
-// not take; and every command has an entry.
+// in the text all commands share; its synopsis names the same options as
+// the definitions (--game, which every command takes, aside); and every
+// command has an entry.
 TEST(ManualAndOptions, EachEntryTellsOfTheOptionsTheCommandIsDefinedWith) {
   const ManualCommands manual = manualCommands();
   ASSERT_FALSE(manual.entries.empty()) << "no command entries in " << ORVELLO_MANUAL;
@@ -243,9 +247,14 @@ TEST(ManualAndOptions, EachEntryTellsOfTheOptionsTheCommandIsDefinedWith) {
       EXPECT_TRUE(entry.find(told) != std::string::npos || manual.shared.find(told) != std::string::npos)
           << "the manual's entry does not tell of " << told;
     }
-    for (const std::string& option : optionsIn(manual.synopses.at(name))) {
+    const std::vector<std::string> synopsis = optionsIn(manual.synopses.at(name));
+    for (const std::string& option : synopsis) {
       EXPECT_NE(std::find(defined.begin(), defined.end(), option), defined.end())
           << "the manual's synopsis names " << option << ", which the command does not take";
+    }
+    for (const std::string& option : defined) {
+      EXPECT_TRUE(option == "--game" || std::find(synopsis.begin(), synopsis.end(), option) != synopsis.end())
+          << "the manual's synopsis does not name " << option;
     }
   }
   for (const auto& [name, entry] : manual.entries) {
