@@ -1,6 +1,7 @@
 #include "commands/game_data.h"
 
 #include "commands/exit_status.h"
+#include "commands/text_columns.h"
 #include "files/failure.h"
 #include "files/files.h"
 #include "draws/draw_store.h"
@@ -99,19 +100,9 @@ std::string playText(const std::vector<std::vector<int>>& groups) {
   std::string text;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (g > 0) text += " +";
-    for (int n : groups[g]) {
-      if (!text.empty()) text += ' ';
-      text += std::to_string(n);
-    }
-  }
-  return text;
-}
-
-std::string joinedNumbers(const std::vector<int>& numbers) {
-  std::string text;
-  for (int n : numbers) {
-    if (!text.empty()) text += ' ';
-    text += std::to_string(n);
+    const std::string numbers = joinedNumbers(groups[g]);
+    if (!text.empty() && !numbers.empty()) text += ' ';
+    text += numbers;
   }
   return text;
 }

@@ -1,6 +1,5 @@
 // The counts behind the hot and the cool-but-due picks.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -146,8 +145,7 @@ std::string countsText(const Counted& tally) {
   for (std::size_t p = 0; p < tally.counts.size(); ++p) {
     const PoolCount& count = tally.counts[p];
     const PoolStats& stats = tally.stats[p];
-    char average[32];
-    std::snprintf(average, sizeof average, "%.2f", count.average());
+    const std::string average = fixed(count.average(), 2);
     text += '\n';
     text += poolTitle(game, p);
     text += " (";
