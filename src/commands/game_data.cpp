@@ -40,7 +40,7 @@ DayNumbers numbersOf(const GameModel& game, const std::optional<std::string>& da
   if (day) {
     const auto date = parseDrawDate(*day);
     if (!date) throw UsageError{"--numbers-of " + shown(*day) + ": give a day as YYYY-MM-DD"};
-    asked = date->year * 10000 + date->month * 100 + date->day;
+    asked = calendarDay(date->year, date->month, date->day);
   }
   const auto numbers = numbersOnDay(game, asked);
   if (!numbers) throw UsageError{"--numbers-of " + shown(*day) + ": " + shown(game.name) + " had no numbers yet"};
@@ -57,7 +57,7 @@ PeriodDraws periodDraws(const GameModel& game, std::vector<Draw> draws, const st
   const std::size_t all = draws.size();
   std::erase_if(draws, [&](const Draw& draw) {
     if (!draw.date) return !current;
-    const int drawn = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
+    const int drawn = calendarDay(draw.date->year, draw.date->month, draw.date->day);
     return drawn < numbers.since || (numbers.until != 0 && drawn >= numbers.until);
   });
   std::string period = "the numbers ";

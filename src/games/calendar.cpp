@@ -9,6 +9,8 @@ bool isCalendarDate(int year, int month, int day) {
   return month != 2 || day <= 28 || leap;
 }
 
+int calendarDay(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+
 std::string dayText(int day) {
   std::string text = std::to_string(day / 10000);
   text.append(day / 100 % 100 < 10 ? "-0" : "-").append(std::to_string(day / 100 % 100));

@@ -11,6 +11,8 @@ namespace orvello {
 // February 29 in a leap year only.
 bool isCalendarDate(int year, int month, int day);
 
+// A day as the games' periods keep it: 20151007 for 2015-10-07.
+int calendarDay(int year, int month, int day);
 // "2015-10-07" for 20151007.
 std::string dayText(int day);
 

@@ -166,7 +166,7 @@ std::optional<int> dayOf(std::string_view text) {
   const auto month = wholeNumber(text.substr(5, 2));
   const auto day = wholeNumber(text.substr(8, 2));
   if (!year || !month || !day || *year < 1000 || !isCalendarDate(*year, *month, *day)) return std::nullopt;
-  return *year * 10000 + *month * 100 + *day;
+  return calendarDay(*year, *month, *day);
 }
 
 // "5/69+1/26 since 2015-10-07": the numbers, the first day taken off.

@@ -40,6 +40,8 @@ TEST(Calendar, FourHundredYearsHoldTheirDays) {
 }
 
 TEST(Calendar, ADayIsWrittenWithItsZeros) {
+  EXPECT_EQ(calendarDay(2015, 1, 7), 20150107);
+  EXPECT_EQ(dayText(calendarDay(2015, 1, 7)), "2015-01-07");
   EXPECT_EQ(dayText(20150107), "2015-01-07");
   EXPECT_EQ(dayText(20261231), "2026-12-31");
   EXPECT_EQ(dayText(9991001), "999-10-01");
