@@ -127,7 +127,7 @@ struct Backtest {
 // Plays of one method against a draw, added to its sample: the numbers
 // each matched, and the moments of their total under a fair draw.
 void playAgainst(const Draw& draw, const std::vector<PoolShape>& shapes, const std::vector<MethodCounts>& methods,
-                 long long plays, RandomSource& random, const std::vector<OddsPool>& pools, MethodSample& sample) {
+                 long long plays, RandomSource& random, const std::vector<TicketPool>& pools, MethodSample& sample) {
   std::vector<int> matches;
   std::vector<PooledPlay> made;
   for (long long p = 0; p < plays; ++p) {
@@ -167,7 +167,7 @@ Backtest backtest(const BacktestAsk& ask, Io& io) {
   result.tested = tested;
 
   const std::vector<int> picks = picksPerPool(game, ask.spots);
-  std::vector<OddsPool> pools;
+  std::vector<TicketPool> pools;
   for (std::size_t p = 0; p < game.pools.size(); ++p) {
     const NumberPool& pool = game.pools[p];
     pools.push_back({pool.lowest, pool.highest, pool.drawn, picks[p]});

@@ -61,7 +61,7 @@ void addLines(OddsTable& table, const GameOdds& odds, int group) {
 
 // A ticket of as many numbers as are drawn, a pool at a time.
 OddsTable poolsOdds(const GameModel& game) {
-  std::vector<OddsPool> pools;
+  std::vector<TicketPool> pools;
   for (const NumberPool& pool : game.pools) pools.push_back({pool.lowest, pool.highest, pool.drawn, pool.drawn});
   const GameOdds odds = gameOdds(pools);
   OddsTable table{odds.total, {}};

@@ -83,8 +83,8 @@ MethodCounts methodCounts(PickMethod method, const NumberCounts& counts) {
   return made;
 }
 
-PickPool pickPool(const PoolShape& shape, const MethodCounts& counts) {
-  PickPool numbers;
+MethodNumbers methodNumbers(const PoolShape& shape, const MethodCounts& counts) {
+  MethodNumbers numbers;
   for (int number = shape.lowest; number < shape.lowest + shape.size; ++number) {
     if (counts.passes(number)) numbers.passing.push_back(number);
   }
@@ -120,7 +120,7 @@ PickPool pickPool(const PoolShape& shape, const MethodCounts& counts) {
 }
 
 std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts, RandomSource& random) {
-  PickPool numbers = pickPool(shape, counts);
+  MethodNumbers numbers = methodNumbers(shape, counts);
   std::vector<int> play;
   if (shape.repeats) {
     const std::vector<int>& allowed = numbers.widened ? numbers.sure : numbers.passing;

@@ -46,14 +46,14 @@ PoolShape poolOf(const GameDefinition& game);
 // a lotto or keno play then holds every number of `sure` and `fromTies`
 // numbers chosen at random from `ties`; a digit play draws each of its
 // digits from `sure`.
-struct PickPool {
+struct MethodNumbers {
   std::vector<int> passing;  // the numbers that pass the method filter
   bool widened = false;
   std::vector<int> sure;
   std::vector<int> ties;
   int fromTies = 0;
 };
-PickPool pickPool(const PoolShape& shape, const MethodCounts& counts);
+MethodNumbers methodNumbers(const PoolShape& shape, const MethodCounts& counts);
 
 // One play of the pool: digits in the order drawn, other numbers distinct
 // and ascending. The screens, the commands and the backtest draw with it.

@@ -194,15 +194,15 @@ ChooseResult chooseGame(Program& program) {
   for (;;) {
     const Key key = console.waitKey();
     if (key == keys::kEsc && program.state.game.loaded()) return ChooseResult::Escaped;
-    if (isLetter(key, 'A')) {
+    if (isCharacterKey(key, 'A')) {
       defineNewGame(program);
       return ChooseResult::Chosen;
     }
-    if (isLetter(key, 'B')) {
+    if (isCharacterKey(key, 'B')) {
       setDigitGame(program, 3);
       return ChooseResult::Chosen;
     }
-    if (isLetter(key, 'C')) {
+    if (isCharacterKey(key, 'C')) {
       setDigitGame(program, 4);
       return ChooseResult::Chosen;
     }
