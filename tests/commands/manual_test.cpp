@@ -259,7 +259,9 @@ TEST(ManualAndOptions, EachEntryTellsOfTheOptionsTheCommandIsDefinedWith) {
   }
   for (const auto& [name, entry] : manual.entries) {
     const auto all = commands::allCommands();
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const commands::Command* c) { return c->name == name; }))
+    // A structured binding is captured by name: clang's C++20 takes no other.
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [&name = name](const commands::Command* c) { return c->name == name; }))
         << "the manual has an entry for " << name << ", which is no command";
   }
 }
