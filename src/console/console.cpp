@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -78,7 +77,7 @@ class LineEditor {
 
   // What the key does to the line; false for a key it refuses (the
   // caller beeps). Enter and Ctrl+C are the caller's.
-  bool take(Key key, const std::array<std::string, 10>& functionKeyTexts) {
+  bool take(Key key, const FunctionKeyTexts& functionKeyTexts) {
     return key.isExtended() ? takeExtended(key, functionKeyTexts) : takeOrdinary(key);
   }
 
@@ -131,7 +130,7 @@ class LineEditor {
   }
 
   // The cursor keys, Insert, Delete, and a function key's text typed.
-  bool takeExtended(Key key, const std::array<std::string, 10>& functionKeyTexts) {
+  bool takeExtended(Key key, const FunctionKeyTexts& functionKeyTexts) {
     switch (key.scan) {
       case keys::kLeft.scan: if (at_ > 0) --at_; inserting_ = false; return true;
       case keys::kRight.scan: if (at_ < line_.size()) ++at_; inserting_ = false; return true;
