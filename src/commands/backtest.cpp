@@ -2,13 +2,13 @@
 // draw played against plays made from the draws before it only.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <random>
 #include <sstream>
 
 #include "commands/command.h"
 #include "commands/game_data.h"
 #include "commands/options.h"
+#include "commands/text_columns.h"
 #include "picks/backtest_stats.h"
 #include "picks/generator.h"
 #include "text/numbers.h"
@@ -60,12 +60,6 @@ struct RunningCounts {
   const GameModel& game_;
   std::vector<std::vector<int>> counts_;
 };
-
-std::string fixed(double value, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
 
 std::string pValueText(double p) { return p < 0.0001 ? "< 0.0001" : fixed(p, 4); }
 
@@ -133,7 +127,7 @@ struct Backtest {
 // Plays of one method against a draw, added to its sample: the numbers
 // each matched, and the moments of their total under a fair draw.
 void playAgainst(const Draw& draw, const std::vector<PoolShape>& shapes, const std::vector<MethodCounts>& methods,
-                 long long plays, RandomSource& random, const std::vector<OddsPool>& pools, MethodSample& sample) {
+                 long long plays, RandomSource& random, const std::vector<TicketPool>& pools, MethodSample& sample) {
   std::vector<int> matches;
   std::vector<PooledPlay> made;
   for (long long p = 0; p < plays; ++p) {
@@ -173,7 +167,7 @@ Backtest backtest(const BacktestAsk& ask, Io& io) {
   result.tested = tested;
 
   const std::vector<int> picks = picksPerPool(game, ask.spots);
-  std::vector<OddsPool> pools;
+  std::vector<TicketPool> pools;
   for (std::size_t p = 0; p < game.pools.size(); ++p) {
     const NumberPool& pool = game.pools[p];
     pools.push_back({pool.lowest, pool.highest, pool.drawn, picks[p]});
@@ -224,22 +218,19 @@ std::string backtestText(const BacktestAsk& ask, const Backtest& result) {
       << ", each against " << counted(ask.plays, "play", "plays") << " of each method\n"
       << "made from the draws before it only, and how many of the " << picked << " numbers played\n"
       << "each play matched:\n\n";
-  auto right = [](const std::string& text, std::size_t width) {
-    return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
-  };
   out << "method ";
-  for (int m = 0; m <= picked; ++m) out << right(std::to_string(m), 7);
-  out << right("mean", 8) << "   95% interval" << right("p", 10) << right("draws", 7) << "  detectable\n";
+  for (int m = 0; m <= picked; ++m) out << padded(std::to_string(m), 7);
+  out << padded("mean", 8) << "   95% interval" << padded("p", 10) << padded("draws", 7) << "  detectable\n";
   for (const MethodReport& report : result.reports) {
     std::string name = report.name;
     name.resize(7, ' ');
     out << name;
     for (int m = 0; m <= picked; ++m) {
       const std::size_t at = static_cast<std::size_t>(m);
-      out << right(std::to_string(at < report.distribution.size() ? report.distribution[at] : 0), 7);
+      out << padded(std::to_string(at < report.distribution.size() ? report.distribution[at] : 0), 7);
     }
-    out << right(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
-        << right(report.control ? "control" : pValueText(report.pValue), 10) << right(std::to_string(report.draws), 7)
+    out << padded(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
+        << padded(report.control ? "control" : pValueText(report.pValue), 10) << padded(std::to_string(report.draws), 7)
         << (report.control ? "" : "  ") << (report.control ? "" : detectableText(report)) << "\n";
   }
   out << "\n" << detectableNote(result.reports);

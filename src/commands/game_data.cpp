@@ -1,6 +1,7 @@
 #include "commands/game_data.h"
 
 #include "commands/exit_status.h"
+#include "commands/text_columns.h"
 #include "files/failure.h"
 #include "files/files.h"
 #include "draws/draw_store.h"
@@ -39,7 +40,7 @@ DayNumbers numbersOf(const GameModel& game, const std::optional<std::string>& da
   if (day) {
     const auto date = parseDrawDate(*day);
     if (!date) throw UsageError{"--numbers-of " + shown(*day) + ": give a day as YYYY-MM-DD"};
-    asked = date->year * 10000 + date->month * 100 + date->day;
+    asked = calendarDay(date->year, date->month, date->day);
   }
   const auto numbers = numbersOnDay(game, asked);
   if (!numbers) throw UsageError{"--numbers-of " + shown(*day) + ": " + shown(game.name) + " had no numbers yet"};
@@ -56,7 +57,7 @@ PeriodDraws periodDraws(const GameModel& game, std::vector<Draw> draws, const st
   const std::size_t all = draws.size();
   std::erase_if(draws, [&](const Draw& draw) {
     if (!draw.date) return !current;
-    const int drawn = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
+    const int drawn = calendarDay(draw.date->year, draw.date->month, draw.date->day);
     return drawn < numbers.since || (numbers.until != 0 && drawn >= numbers.until);
   });
   std::string period = "the numbers ";
@@ -99,19 +100,9 @@ std::string playText(const std::vector<std::vector<int>>& groups) {
   std::string text;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (g > 0) text += " +";
-    for (int n : groups[g]) {
-      if (!text.empty()) text += ' ';
-      text += std::to_string(n);
-    }
-  }
-  return text;
-}
-
-std::string joinedNumbers(const std::vector<int>& numbers) {
-  std::string text;
-  for (int n : numbers) {
-    if (!text.empty()) text += ' ';
-    text += std::to_string(n);
+    const std::string numbers = joinedNumbers(groups[g]);
+    if (!text.empty() && !numbers.empty()) text += ' ';
+    text += numbers;
   }
   return text;
 }

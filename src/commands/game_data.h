@@ -48,8 +48,6 @@ std::string poolTitle(const GameModel& game, std::size_t pool);
 std::string poolShape(const NumberPool& pool);
 std::string gameShape(const GameModel& game);
 std::string playText(const std::vector<std::vector<int>>& groups);
-// "3 7 12 25": numbers parted by blanks.
-std::string joinedNumbers(const std::vector<int>& numbers);
 
 // How many numbers a play takes from each pool: a keno ticket its spots.
 std::vector<int> picksPerPool(const GameModel& game, int spots);

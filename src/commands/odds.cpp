@@ -6,6 +6,7 @@
 #include "commands/command.h"
 #include "commands/game_data.h"
 #include "commands/options.h"
+#include "commands/text_columns.h"
 #include "picks/odds.h"
 #include "picks/prizes.h"
 #include "text/numbers.h"
@@ -60,7 +61,7 @@ void addLines(OddsTable& table, const GameOdds& odds, int group) {
 
 // A ticket of as many numbers as are drawn, a pool at a time.
 OddsTable poolsOdds(const GameModel& game) {
-  std::vector<OddsPool> pools;
+  std::vector<TicketPool> pools;
   for (const NumberPool& pool : game.pools) pools.push_back({pool.lowest, pool.highest, pool.drawn, pool.drawn});
   const GameOdds odds = gameOdds(pools);
   OddsTable table{odds.total, {}};
@@ -188,12 +189,6 @@ GameModel chosenGame(const Arguments& arguments) {
   return numbersOf(gameOf(option), arguments.value(kNumbersOf)).game;
 }
 
-std::string padded(std::string text, std::size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string fill(width - text.size(), ' ');
-  return right ? fill + text : text + fill;
-}
-
 std::string plainOneIn(const BigUnsigned& total, const BigUnsigned& ways) {
   std::string text;
   for (char c : oneInText(total, ways).substr(5)) {
@@ -230,13 +225,13 @@ std::string tableText(const GameModel& game, const OddsTable& table) {
     waysWidth = std::max(waysWidth, ways.back().size());
     oneInWidth = std::max(oneInWidth, oneIn.back().size());
   }
-  text.append(padded("line", labelWidth, false)).append("  ").append(padded("ways", waysWidth, true));
+  text.append(padded("line", labelWidth, Align::Left)).append("  ").append(padded("ways", waysWidth));
   text.append("  odds\n");
   for (std::size_t i = 0; i < table.lines.size(); ++i) {
     if (i > 0 && table.lines[i].group != table.lines[i - 1].group) text += '\n';
-    text.append(padded(table.lines[i].label, labelWidth, false)).append("  ");
-    text.append(padded(ways[i], waysWidth, true)).append("  1 in ");
-    text.append(padded(oneIn[i], oneInWidth, true)).append("\n");
+    text.append(padded(table.lines[i].label, labelWidth, Align::Left)).append("  ");
+    text.append(padded(ways[i], waysWidth)).append("  1 in ");
+    text.append(padded(oneIn[i], oneInWidth)).append("\n");
   }
   return text;
 }
@@ -378,15 +373,15 @@ std::string prizesTableText(const GameModel& game, const std::vector<OperatorGro
     }
   }
   const auto row = [&](const std::string& label, const BigUnsigned& total, const BigUnsigned& ways, const std::string& prize) {
-    std::string line = padded(label, labelWidth, false) + "  " + padded(groupedDigits(ways.toString()), waysWidth, true);
-    line.append("  1 in ").append(padded(oneInText(total, ways).substr(5), oneInWidth, true));
-    line.append("  1 in ").append(padded(aboutText(total, ways).substr(5), aboutWidth, true));
+    std::string line = padded(label, labelWidth, Align::Left) + "  " + padded(groupedDigits(ways.toString()), waysWidth);
+    line.append("  1 in ").append(padded(oneInText(total, ways).substr(5), oneInWidth));
+    line.append("  1 in ").append(padded(aboutText(total, ways).substr(5), aboutWidth));
     line.append("  ").append(prize);
     while (line.back() == ' ') line.pop_back();
     return line + "\n";
   };
-  text += padded("line", labelWidth, false) + "  " + padded("ways", waysWidth, true) + "  " +
-          padded("odds", oneInWidth + 5, false) + "  " + padded("about", aboutWidth + 5, false) + "  prize\n";
+  text += padded("line", labelWidth, Align::Left) + "  " + padded("ways", waysWidth) + "  " +
+          padded("odds", oneInWidth + 5, Align::Left) + "  " + padded("about", aboutWidth + 5, Align::Left) + "  prize\n";
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const OperatorGroup& group = groups[g];
     if (g > 0) text += '\n';

@@ -57,7 +57,7 @@ struct PoolDraw {
 // The digits a play of the method draws from: the passing ones, or a thin
 // history's digits next in line.
 std::size_t digitsDrawnFrom(const PoolDraw& draw) {
-  const PickPool from = pickPool(draw.shape, draw.counts);
+  const MethodNumbers from = methodNumbers(draw.shape, draw.counts);
   return from.widened ? from.sure.size() : from.passing.size();
 }
 
@@ -91,7 +91,7 @@ std::vector<PoolDraw> poolDraws(const GameModel& game, const Arguments& argument
                                  : methodCounts(method.method, pool.lowest, counts[p].counts);
     draw.filtering = anyFilter(filters[p]);
     if (draw.filtering) {
-      const PickPool from = pickPool(draw.shape, draw.counts);
+      const MethodNumbers from = methodNumbers(draw.shape, draw.counts);
       std::vector<int> allowed = from.widened ? from.sure : from.passing;
       if (from.widened) allowed.insert(allowed.end(), from.ties.begin(), from.ties.end());
       const std::vector<int> required = from.widened ? from.sure : std::vector<int>();

@@ -1,6 +1,5 @@
 // The counts behind the hot and the cool-but-due picks.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,47 +25,47 @@ constexpr char kStatsAbout[] =
     "hot,cool, and no section goes with it.\n";
 
 // The numbers a method's plays are drawn from.
-std::vector<int> poolNumbers(const PickPool& pool) {
-  if (!pool.widened) return pool.passing;
-  std::vector<int> numbers = pool.sure;
-  numbers.insert(numbers.end(), pool.ties.begin(), pool.ties.end());
+std::vector<int> drawnFrom(const MethodNumbers& method) {
+  if (!method.widened) return method.passing;
+  std::vector<int> numbers = method.sure;
+  numbers.insert(numbers.end(), method.ties.begin(), method.ties.end());
   std::sort(numbers.begin(), numbers.end());
   return numbers;
 }
 
 // The method's numbers in words, the thin-history widening said where it
 // applies.
-std::string poolLine(const char* title, const PickPool& pool, const PoolShape& shape) {
-  std::string line = std::string(title) + ": " + numberList(pool.passing);
-  if (!pool.widened) return line;
+std::string methodLine(const char* title, const MethodNumbers& method, const PoolShape& shape) {
+  std::string line = std::string(title) + ": " + numberList(method.passing);
+  if (!method.widened) return line;
   if (shape.repeats) {
     return line + "\n  (a thin history: no digit reaches the average; the plays take the digits next in line, " +
-           numberList(pool.sure) + ")";
+           numberList(method.sure) + ")";
   }
   std::vector<int> added;
-  for (int number : pool.sure) {
-    if (!contains(pool.passing, number)) added.push_back(number);
+  for (int number : method.sure) {
+    if (!contains(method.passing, number)) added.push_back(number);
   }
-  line += "\n  (a thin history: " + std::to_string(pool.passing.size()) + " pass the average where a play takes " +
-          std::to_string(shape.picks) + "; every play holds " + numberList(pool.sure);
+  line += "\n  (a thin history: " + std::to_string(method.passing.size()) + " pass the average where a play takes " +
+          std::to_string(shape.picks) + "; every play holds " + numberList(method.sure);
   if (!added.empty()) line += ", of which " + numberList(added) + " next in line";
-  if (pool.fromTies > 0) {
-    line += ", and " + std::to_string(pool.fromTies) + " chosen at random of " + numberList(pool.ties);
+  if (method.fromTies > 0) {
+    line += ", and " + std::to_string(method.fromTies) + " chosen at random of " + numberList(method.ties);
   }
   return line + ")";
 }
 
 struct PoolStats {
   PoolShape shape;
-  PickPool hot;
-  PickPool cool;
+  MethodNumbers hot;
+  MethodNumbers cool;
 };
 
 PoolStats poolStats(const PoolCount& count, const NumberPool& pool, int picks, bool repeats) {
   PoolStats stats;
   stats.shape = {pool.lowest, pool.size(), picks, repeats};
-  stats.hot = pickPool(stats.shape, methodCounts(PickMethod::HotNumbers, count.lowest, count.counts));
-  stats.cool = pickPool(stats.shape, methodCounts(PickMethod::CoolButDue, count.lowest, count.counts));
+  stats.hot = methodNumbers(stats.shape, methodCounts(PickMethod::HotNumbers, count.lowest, count.counts));
+  stats.cool = methodNumbers(stats.shape, methodCounts(PickMethod::CoolButDue, count.lowest, count.counts));
   return stats;
 }
 
@@ -120,7 +119,7 @@ std::string csvText(const Counted& tally) {
   std::string text = "pool,number,count,draws_since,hot,cool\n";
   for (std::size_t p = 0; p < tally.counts.size(); ++p) {
     const PoolCount& count = tally.counts[p];
-    const std::vector<int> hot = poolNumbers(tally.stats[p].hot), cool = poolNumbers(tally.stats[p].cool);
+    const std::vector<int> hot = drawnFrom(tally.stats[p].hot), cool = drawnFrom(tally.stats[p].cool);
     for (int n = count.lowest; n <= count.highest; ++n) {
       const auto since = count.drawsSince(n);
       text += std::to_string(p + 1) + ',' + std::to_string(n) + ',' + std::to_string(count.count(n)) + ',' +
@@ -146,8 +145,7 @@ std::string countsText(const Counted& tally) {
   for (std::size_t p = 0; p < tally.counts.size(); ++p) {
     const PoolCount& count = tally.counts[p];
     const PoolStats& stats = tally.stats[p];
-    char average[32];
-    std::snprintf(average, sizeof average, "%.2f", count.average());
+    const std::string average = fixed(count.average(), 2);
     text += '\n';
     text += poolTitle(game, p);
     text += " (";
@@ -155,9 +153,9 @@ std::string countsText(const Counted& tally) {
     text += "): average count ";
     text += average;
     text += '\n';
-    text += poolLine("hot (count at the average or above)", stats.hot, stats.shape) + "\n";
-    text += poolLine("cool but due (count at the average or below)", stats.cool, stats.shape) + "\n";
-    const std::vector<int> hot = poolNumbers(stats.hot), cool = poolNumbers(stats.cool);
+    text += methodLine("hot (count at the average or above)", stats.hot, stats.shape) + "\n";
+    text += methodLine("cool but due (count at the average or below)", stats.cool, stats.shape) + "\n";
+    const std::vector<int> hot = drawnFrom(stats.hot), cool = drawnFrom(stats.cool);
     int most = 0;
     for (int n = count.lowest; n <= count.highest; ++n) most = std::max(most, count.count(n));
     text += "number  count  since\n";

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "text/character_set.h"
 
 namespace orvello::commands {
 
-std::string numberList(const std::vector<int>& numbers) {
+std::string joinedNumbers(const std::vector<int>& numbers) {
   std::string text;
-  for (int number : numbers) {
+  for (int n : numbers) {
     if (!text.empty()) text += ' ';
-    text += std::to_string(number);
+    text += std::to_string(n);
   }
+  return text;
+}
+
+std::string numberList(const std::vector<int>& numbers) {
+  std::string text = joinedNumbers(numbers);
   return text.empty() ? "none" : text;
 }
 
@@ -20,8 +26,16 @@ bool contains(const std::vector<int>& numbers, int number) {
   return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
-std::string padded(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+std::string padded(const std::string& text, std::size_t width, Align align) {
+  if (text.size() >= width) return text;
+  std::string fill(width - text.size(), ' ');
+  return align == Align::Right ? fill.append(text) : text + fill;
+}
+
+std::string fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
 int barEighths(int count, int most) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The columns and bars the counts are shown in, by stats for every game.
+// The text of the commands' lines and tables: numbers in a row, columns
+// of a width, decimals, and the bars the counts are shown in.
 
 #include <optional>
 #include <string>
@@ -10,11 +11,17 @@ namespace orvello::commands {
 
 inline constexpr int kBarWidth = 40;
 
+// "3 7 12 25": numbers parted by blanks.
+std::string joinedNumbers(const std::vector<int>& numbers);
 // "1 4 9", or "none".
 std::string numberList(const std::vector<int>& numbers);
 bool contains(const std::vector<int>& numbers, int number);
-// Right-aligned in width.
-std::string padded(const std::string& text, std::size_t width);
+// The text in a column of that width, blanks before it (aligned right)
+// or after it (left); as it is when it is wider.
+enum class Align { Left, Right };
+std::string padded(const std::string& text, std::size_t width, Align align = Align::Right);
+// The value with that many decimals, rounded as printf's %.*f rounds.
+std::string fixed(double value, int decimals);
 // A count's bar in eighths of a cell, the largest count kBarWidth cells.
 int barEighths(int count, int most);
 // The block a bar's cells are drawn with, as the user's character set

@@ -6,13 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <sstream>
 
 #include "commands/command.h"
 #include "commands/game_data.h"
 #include "commands/options.h"
 #include "commands/shown_output.h"
+#include "commands/text_columns.h"
 #include "picks/big_unsigned.h"
 #include "picks/listing_text.h"
 #include "picks/pool_counts.h"
@@ -104,12 +104,6 @@ Guarantee guaranteeFrom(const std::string& text) {
   const auto m = at == std::string::npos ? std::nullopt : wholeNumberIn(text.substr(at + 2), 1, 64);
   if (!t || !m) throw UsageError{"--guarantee " + text + ": give T if M, as 3if6"};
   return {static_cast<int>(*t), static_cast<int>(*m)};
-}
-
-std::string fixed(double value, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
 }
 
 // The N numbers of the first pool the stored draws hold most (hot) or

@@ -1,10 +1,14 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "files/failure.h"
+#include "text/ascii.h"
 
 namespace orvello {
 
@@ -40,6 +44,136 @@ float singlePrecision(double value) {
   if (std::fabs(value) > std::numeric_limits<float>::max()) throw Failure("Overflow");
   return static_cast<float>(value);
 }
+
+// One line as it is typed, with the PC line editor's keys: its
+// characters, the cursor's place and the insert mode, echoed cell by cell
+// from where the input began, wrapping at the screen's width and never
+// below the last row the screen keeps.
+class LineEditor {
+ public:
+  explicit LineEditor(Screen& screen)
+      : screen_(screen), width_(screen.width()), startRow_(screen.row()), startColumn_(screen.column()) {
+    const int lastRow = startRow_ == Screen::kRows ? Screen::kRows : Screen::kRows - 1;
+    const auto room = static_cast<std::size_t>((lastRow - startRow_) * width_ + width_ - startColumn_ + 1);
+    limit_ = std::min(kMaxAnswer, room);
+  }
+
+  // Echoes the line (blanking what it no longer covers) and puts the
+  // cursor at its place.
+  void show() {
+    for (std::size_t i = 0; i < std::max(shown_, line_.size()); ++i) {
+      const auto [r, c] = cellOf(i);
+      screen_.setCell(r, c, i < line_.size() ? static_cast<std::uint8_t>(line_[i]) : ' ');
+    }
+    shown_ = line_.size();
+    if (at_ < limit_) {
+      const auto [r, c] = cellOf(at_);
+      screen_.moveCursor(r, c, false);
+    } else {
+      const auto [r, c] = cellOf(at_ - 1);
+      screen_.moveCursor(r, c, true);
+    }
+  }
+
+  // What the key does to the line; false for a key it refuses (the
+  // caller beeps). Enter and Ctrl+C are the caller's.
+  bool take(Key key, const FunctionKeyTexts& functionKeyTexts) {
+    return key.isExtended() ? takeExtended(key, functionKeyTexts) : takeOrdinary(key);
+  }
+
+  // Ctrl+C: the whole line shown, "*Break*" after it, and a new line.
+  void showBroken() {
+    at_ = line_.size();
+    show();
+    screen_.writeFitted("*Break*");
+    screen_.endLine();
+  }
+
+  // Enter: the line as typed, the cursor just after its last character as
+  // if it had been printed, then a new line.
+  std::string entered() {
+    at_ = 0;
+    show();
+    if (!line_.empty()) {
+      const auto [r, c] = cellOf(line_.size() - 1);
+      screen_.moveCursor(r, c == width_ ? c : c + 1, c == width_);
+    }
+    screen_.endLine();
+    return line_;
+  }
+
+ private:
+  std::pair<int, int> cellOf(std::size_t index) const {
+    const int linear = startColumn_ - 1 + static_cast<int>(index);
+    return {startRow_ + linear / width_, linear % width_ + 1};
+  }
+
+  // A character at the cursor, over the one there unless inserting; false
+  // when the line is full.
+  bool type(char c) {
+    if (inserting_ || at_ == line_.size()) {
+      if (line_.size() >= limit_) return false;
+      line_.insert(at_, 1, c);
+    } else {
+      line_[at_] = c;
+    }
+    ++at_;
+    return true;
+  }
+
+  // Blanks up to the next screen column that is a multiple of eight plus
+  // one, or until the line is full.
+  void typeTab() {
+    do {
+      if (!type(' ')) break;
+    } while ((startColumn_ - 1 + static_cast<int>(at_)) % 8 != 0);
+  }
+
+  // The cursor keys, Insert, Delete, and a function key's text typed.
+  bool takeExtended(Key key, const FunctionKeyTexts& functionKeyTexts) {
+    switch (key.scan) {
+      case keys::kLeft.scan: if (at_ > 0) --at_; inserting_ = false; return true;
+      case keys::kRight.scan: if (at_ < line_.size()) ++at_; inserting_ = false; return true;
+      case keys::kHome.scan: at_ = 0; inserting_ = false; return true;
+      case keys::kEnd.scan: at_ = line_.size(); inserting_ = false; return true;
+      case keys::kInsert.scan: inserting_ = !inserting_; return true;
+      case keys::kDelete.scan: if (at_ < line_.size()) line_.erase(at_, 1); return true;
+      default: break;
+    }
+    const int n = keys::functionNumber(key);
+    if (n <= 0 || n > std::ssize(functionKeyTexts)) return false;
+    for (char c : functionKeyTexts[static_cast<std::size_t>(n - 1)]) type(c);
+    return true;
+  }
+
+  // Backspace, Esc (the line emptied), Tab, and a character typed.
+  bool takeOrdinary(Key key) {
+    if (key == keys::kBackspace) {
+      if (at_ > 0) line_.erase(--at_, 1);
+      return true;
+    }
+    if (key == keys::kEsc) {
+      line_.clear();
+      at_ = 0;
+      return true;
+    }
+    if (key == keys::kTab) {
+      typeTab();
+      return true;
+    }
+    return key.code >= 32 && key.code != 127 && type(static_cast<char>(key.code));
+  }
+
+  Screen& screen_;
+  const int width_;
+  const int startRow_;
+  const int startColumn_;
+  std::size_t limit_ = 0;
+  std::string line_;
+  std::size_t at_ = 0;
+  bool inserting_ = false;
+  std::size_t shown_ = 0;  // cells that hold echoed characters
+};
 
 }  // namespace
 
@@ -133,9 +267,7 @@ void ConsoleServices::printFormatted(std::string_view format,
 
 void ConsoleServices::fetchKeys(std::optional<std::chrono::milliseconds> timeout) {
   while (auto key = devices_.terminal.readKey(timeout)) {
-    if ((lockFlags_ & kCapsLock) && key->code >= 'a' && key->code <= 'z') {
-      key->code = static_cast<std::uint8_t>(key->code - 'a' + 'A');
-    }
+    if (lockFlags_ & kCapsLock) key->code = static_cast<std::uint8_t>(asciiUpper(static_cast<char>(key->code)));
     keys_.push_back(*key);
     timeout = std::chrono::milliseconds(0);
   }
@@ -170,109 +302,24 @@ void ConsoleServices::dropWaitingKeys() {
   keys_.clear();
 }
 
-// Reads and echoes one line, with the PC line editor's keys.
 std::string ConsoleServices::readLine() {
   if (screen_.pastEdge()) screen_.endLine();
-  const int width = screen_.width();
-  const int startRow = screen_.row();
-  const int startColumn = screen_.column();
-  const int lastRow = startRow == Screen::kRows ? Screen::kRows : Screen::kRows - 1;
-  const std::size_t room = static_cast<std::size_t>((lastRow - startRow) * width + width - startColumn + 1);
-  const std::size_t limit = std::min(kMaxAnswer, room);
-
-  std::string line;
-  std::size_t at = 0;
-  bool inserting = false;
-  std::size_t shown = 0;  // cells that hold echoed characters
-
-  auto cellOf = [&](std::size_t index) {
-    const int linear = startColumn - 1 + static_cast<int>(index);
-    return std::pair{startRow + linear / width, linear % width + 1};
-  };
-  auto redraw = [&] {
-    for (std::size_t i = 0; i < std::max(shown, line.size()); ++i) {
-      const auto [r, c] = cellOf(i);
-      screen_.setCell(r, c, i < line.size() ? static_cast<std::uint8_t>(line[i]) : ' ');
-    }
-    shown = line.size();
-    if (at < limit) {
-      const auto [r, c] = cellOf(at);
-      screen_.moveCursor(r, c, false);
-    } else {
-      const auto [r, c] = cellOf(at - 1);
-      screen_.moveCursor(r, c, true);
-    }
-  };
-  auto typeChar = [&](char c) {
-    if (inserting || at == line.size()) {
-      if (line.size() >= limit) return false;
-      line.insert(at, 1, c);
-    } else {
-      line[at] = c;
-    }
-    ++at;
-    return true;
-  };
-
+  LineEditor editor(screen_);
   cursorForced_ = true;
-  redraw();
+  editor.show();
   for (;;) {
     const Key key = waitKey();
-    if (key.isExtended()) {
-      switch (key.scan) {
-        case keys::kLeft.scan: if (at > 0) --at; inserting = false; break;
-        case keys::kRight.scan: if (at < line.size()) ++at; inserting = false; break;
-        case keys::kHome.scan: at = 0; inserting = false; break;
-        case keys::kEnd.scan: at = line.size(); inserting = false; break;
-        case keys::kInsert.scan: inserting = !inserting; break;
-        case keys::kDelete.scan: if (at < line.size()) line.erase(at, 1); break;
-        default: {
-          const int n = keys::functionNumber(key);
-          if (n > 0 && n <= std::ssize(functionKeyTexts_)) {
-            for (char c : functionKeyTexts_[n - 1]) typeChar(c);
-          } else {
-            beep();
-          }
-        }
-      }
-    } else {
-      if (key == keys::kEnter) break;
-      if (key == keys::kCtrlC) {
-        cursorForced_ = false;
-        at = line.size();
-        redraw();
-        screen_.writeFitted("*Break*");
-        screen_.endLine();
-        endProgram(0);
-      }
-      if (key == keys::kBackspace) {
-        if (at > 0) line.erase(--at, 1);
-      } else if (key == keys::kEsc) {
-        line.clear();
-        at = 0;
-      } else if (key == keys::kTab) {
-        // Up to the next screen column that is a multiple of eight plus one.
-        do {
-          if (!typeChar(' ')) break;
-        } while ((startColumn - 1 + static_cast<int>(at)) % 8 != 0);
-      } else if (key.code >= 32 && key.code != 127) {
-        if (!typeChar(static_cast<char>(key.code))) beep();
-      } else {
-        beep();
-      }
+    if (key == keys::kEnter) break;
+    if (key == keys::kCtrlC) {
+      cursorForced_ = false;
+      editor.showBroken();
+      endProgram(0);
     }
-    redraw();
+    if (!editor.take(key, functionKeyTexts_)) beep();
+    editor.show();
   }
   cursorForced_ = false;
-  at = 0;
-  redraw();
-  if (!line.empty()) {
-    // Just after the last character, as if it had been printed.
-    const auto [r, c] = cellOf(line.size() - 1);
-    screen_.moveCursor(r, c == width ? c : c + 1, c == width);
-  }
-  screen_.endLine();
-  return line;
+  return editor.entered();
 }
 
 std::string ConsoleServices::lineInputText(std::string_view prompt) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,9 @@ inline constexpr Channel kPrinter{Channel::kPrinter};
 inline constexpr Channel fileChannel(int number) { return Channel{number}; }
 
 inline constexpr std::uint8_t kCapsLock = 0x40;
+
+// The texts F1 to F10 type into a line input.
+using FunctionKeyTexts = std::array<std::string, 10>;
 
 struct Devices {
   Terminal& terminal;
@@ -129,7 +133,7 @@ class ConsoleServices {
   Screen screen_;
   FileChannels files_;
   std::deque<Key> keys_;
-  std::array<std::string, 10> functionKeyTexts_{};
+  FunctionKeyTexts functionKeyTexts_{};
   std::uint8_t lockFlags_ = 0;
   bool cursorForced_ = false;
   int printerColumn_ = 0;

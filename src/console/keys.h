@@ -17,9 +17,10 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-// An ordinary key whose code is that character: how a screen reads its
-// choices ("Y", "N", "A").
-constexpr bool isLetter(Key key, char c) {
+// Whether the key is the ordinary key of that character (its code, no
+// scan code of an extended key): how a screen reads its choices ("Y",
+// "N", "A").
+constexpr bool isCharacterKey(Key key, char c) {
   return !key.isExtended() && key.code == static_cast<std::uint8_t>(c);
 }
 

@@ -30,13 +30,6 @@ int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
   return value;
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysIn(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 void appendPadded(std::string& text, int value, int width) {
   const std::string digits = std::to_string(value);
   if (static_cast<int>(digits.size()) < width) text.append(static_cast<std::size_t>(width) - digits.size(), '0');
@@ -106,9 +99,7 @@ std::vector<std::vector<int>> numbersKey(const GameModel& game, const Draw& draw
 std::optional<DrawDate> parseDrawDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   const DrawDate date{digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2)};
-  if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > daysIn(date.year, date.month)) {
-    return std::nullopt;
-  }
+  if (!isCalendarDate(date.year, date.month, date.day)) return std::nullopt;
   return date;
 }
 

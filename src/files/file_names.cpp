@@ -7,23 +7,18 @@
 
 #include "files/failure.h"
 #include "files/posix.h"
+#include "text/ascii.h"
 
 namespace orvello::file_names {
 
-namespace {
-
-char lowered(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowered(x) == lowered(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 bool beforeIgnoringCase(const std::string& a, const std::string& b) {
   auto byLowered = [](char x, char y) {
-    return static_cast<unsigned char>(lowered(x)) < static_cast<unsigned char>(lowered(y));
+    return static_cast<unsigned char>(asciiLower(x)) < static_cast<unsigned char>(asciiLower(y));
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byLowered)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byLowered)) return false;
@@ -34,7 +29,7 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
   std::size_t n = 0, p = 0;
   std::size_t starAt = std::string_view::npos, resumeAt = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || lowered(pattern[p]) == lowered(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {

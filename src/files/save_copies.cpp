@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "files/failure.h"
+#include "files/posix.h"
+#include "text/ascii.h"
 
 namespace orvello::saves {
 
@@ -65,16 +67,13 @@ std::string randomPlace() {
   return place;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetterOrDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool isLetterOrDigit(char c) { return isAsciiDigit(c) || isAsciiLetter(c); }
 
 // The one name of an ordinary file, still this one.
 bool soleNameOf(int directory, const std::string& name, const struct stat& opened) {
   struct stat named;
   return S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
-         ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named);
+         ::fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && posix::sameFile(opened, named);
 }
 
 // This user's own ordinary file, with this one name: the only kind of
@@ -224,7 +223,7 @@ bool isTemporaryName(std::string_view name) {
   const std::size_t mark = name.rfind(kMark);
   if (mark == std::string_view::npos || mark < 2) return false;
   const std::string_view number = name.substr(mark + kMark.size());
-  return !number.empty() && number.size() <= 10 && std::all_of(number.begin(), number.end(), isDigit);
+  return !number.empty() && number.size() <= 10 && std::all_of(number.begin(), number.end(), isAsciiDigit);
 }
 
 Temporary::Temporary(Temporary&& other) noexcept

@@ -22,8 +22,16 @@ struct GameDefinition {
   bool loaded() const { return gameName.size() > 2; }
   // pickCount + bonusCount as a whole number
   int drawSize() const { return wholeNumber(pickCount + bonusCount); }
+  bool operator==(const GameDefinition&) const = default;
 };
 
 inline bool isDigitGame(const GameDefinition& game) { return game.kind == GameKind::DigitNumber; }
+
+// The console's digit games, 3-DIGIT and 4-DIGIT: that many digits, each
+// 0 to 9 (SETUP holds 10, the count of the digits), no bonus number.
+inline constexpr int kConsoleDigitCounts[] = {3, 4};
+inline GameDefinition digitGameDefinition(int digits) {
+  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10, GameKind::DigitNumber, 0};
+}
 
 }  // namespace orvello

@@ -165,11 +165,8 @@ std::optional<int> dayOf(std::string_view text) {
   const auto year = wholeNumber(text.substr(0, 4));
   const auto month = wholeNumber(text.substr(5, 2));
   const auto day = wholeNumber(text.substr(8, 2));
-  if (!year || !month || !day || *year < 1000 || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-  if (*day > kDays[*month - 1] || (*month == 2 && *day == 29 && !leap)) return std::nullopt;
-  return *year * 10000 + *month * 100 + *day;
+  if (!year || !month || !day || *year < 1000 || !isCalendarDate(*year, *month, *day)) return std::nullopt;
+  return calendarDay(*year, *month, *day);
 }
 
 // "5/69+1/26 since 2015-10-07": the numbers, the first day taken off.
@@ -229,7 +226,7 @@ std::string poolText(const NumberPool& pool) {
 }
 
 GameModel digitModel(int digits) {
-  return {std::to_string(digits) + "-DIGIT", GameStyle::Digits, {{digits, 0, 9}}, 0, 0, 0};
+  return {digitGameDefinition(digits).gameName, GameStyle::Digits, {{digits, 0, 9}}, 0, 0, 0};
 }
 
 }  // namespace
@@ -262,7 +259,7 @@ int drawSize(const GameModel& game) {
 std::string historyFileName(const GameModel& game) {
   std::string name;
   for (char c : game.name) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+    const bool kept = isAsciiLetter(c) || isAsciiDigit(c) || c == '-' ||
                       c == '_' || c == '+' || (c == '.' && !name.empty());
     name += kept ? c : '_';
   }
@@ -300,13 +297,6 @@ GameModel parseGameOption(std::string_view option) {
   const auto colon = option.rfind(':');
   if (colon == std::string_view::npos) refuse(option, "give NAME:NUMBERS, as EUROMILLIONS:5/50+2/12");
   return parsed(option, option.substr(0, colon), option.substr(colon + 1));
-}
-
-std::string dayText(int day) {
-  std::string text = std::to_string(day / 10000);
-  text.append(day / 100 % 100 < 10 ? "-0" : "-").append(std::to_string(day / 100 % 100));
-  text.append(day % 100 < 10 ? "-0" : "-").append(std::to_string(day % 100));
-  return text;
 }
 
 std::optional<NumbersOnDay> numbersOnDay(const GameModel& game, int day) {
@@ -371,7 +361,7 @@ GameModel fromConsoleGame(const GameDefinition& game) {
 }
 
 std::optional<GameModel> consoleDigitGame(std::string_view name) {
-  for (int digits : {3, 4}) {
+  for (int digits : kConsoleDigitCounts) {
     GameModel game = digitModel(digits);
     if (file_names::sameIgnoringCase(name, game.name)) return game;
   }
@@ -415,7 +405,7 @@ std::optional<GameDefinition> toConsoleGame(const GameModel& game) {
   if (game.style == GameStyle::Digits) {
     const auto digits = consoleDigitGame(game.name);
     if (!digits || digits->pools.front().drawn != main.drawn) return std::nullopt;
-    console = {digits->name, static_cast<float>(main.drawn), 10, GameKind::DigitNumber, 0};
+    console = digitGameDefinition(main.drawn);
   } else {
     if (main.lowest != 1 || consoleDigitGame(game.name)) return std::nullopt;
     console = {game.name, static_cast<float>(main.drawn), static_cast<float>(main.highest), GameKind::LottoOrKeno,

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "games/calendar.h"
 #include "games/prize_table.h"
 #include "games/console_game.h"
 
@@ -99,8 +100,6 @@ struct NumbersOnDay {
   int until = 0;
 };
 std::optional<NumbersOnDay> numbersOnDay(const GameModel& game, int day);
-// "2015-10-07" for 20151007.
-std::string dayText(int day);
 
 // Limits of a definition.
 inline constexpr int kHighestNumberLimit = 999;

@@ -176,7 +176,7 @@ std::vector<PrizeTableLine> parsePrizeLines(const GameModel& game, std::string_v
     std::size_t end = comma;
     while (end != std::string_view::npos && end + 4 <= text.size() &&
            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(end) + 1, text.begin() + static_cast<std::ptrdiff_t>(end) + 4,
-                       [](char c) { return c >= '0' && c <= '9'; }) &&
+                       isAsciiDigit) &&
            (end + 4 == text.size() || text[end + 4] == ',' || text[end + 4] == ' ' || text[end + 4] == '.')) {
       end = text.find(',', end + 1);
     }

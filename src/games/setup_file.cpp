@@ -1,6 +1,8 @@
 #include "games/setup_file.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -33,9 +35,8 @@ bool isPlayableGame(const GameDefinition& game) {
     return false;
   }
   if (isDigitGame(game)) {
-    const bool threeDigit = game.gameName == "3-DIGIT" && game.pickCount == 3;
-    const bool fourDigit = game.gameName == "4-DIGIT" && game.pickCount == 4;
-    return (threeDigit || fourDigit) && game.highestNumber == 10 && game.bonusCount == 0;
+    return std::any_of(std::begin(kConsoleDigitCounts), std::end(kConsoleDigitCounts),
+                       [&](int digits) { return game == digitGameDefinition(digits); });
   }
   // The numbers of a draw, bonus numbers too, are all different: a game
   // with fewer numbers than a draw takes would hold the draw entry forever.

@@ -63,7 +63,7 @@ std::string Fraction::text() const {
   return numerator.toString() + "/" + denominator.toString();
 }
 
-RandomMatches randomMatches(const std::vector<OddsPool>& pools) {
+RandomMatches randomMatches(const std::vector<TicketPool>& pools) {
   const GameOdds odds = gameOdds(pools);
   RandomMatches random;
   random.total = odds.total;
@@ -83,10 +83,10 @@ RandomMatches randomMatches(const std::vector<OddsPool>& pools) {
   return random;
 }
 
-FairMoments fairMoments(const std::vector<OddsPool>& pools, const std::vector<PooledPlay>& plays) {
+FairMoments fairMoments(const std::vector<TicketPool>& pools, const std::vector<PooledPlay>& plays) {
   FairMoments moments;
   for (std::size_t p = 0; p < pools.size(); ++p) {
-    const OddsPool& pool = pools[p];
+    const TicketPool& pool = pools[p];
     std::vector<double> holding(static_cast<std::size_t>(pool.highest - pool.lowest + 1), 0);
     for (const PooledPlay& play : plays) {
       if (play.size() != pools.size()) throw std::invalid_argument("a play without every pool");

@@ -25,7 +25,7 @@ struct RandomMatches {
   Fraction mean;
   Fraction variance;
 };
-RandomMatches randomMatches(const std::vector<OddsPool>& pools);
+RandomMatches randomMatches(const std::vector<TicketPool>& pools);
 
 // One play's numbers, pool by pool as the pools are given.
 using PooledPlay = std::vector<std::vector<int>>;
@@ -41,7 +41,7 @@ struct FairMoments {
 // Exact, from how many of the plays share each number: plays made from the
 // same hot numbers rise and fall together. Throws std::invalid_argument for
 // a number outside its pool or twice in a play.
-FairMoments fairMoments(const std::vector<OddsPool>& pools, const std::vector<PooledPlay>& plays);
+FairMoments fairMoments(const std::vector<TicketPool>& pools, const std::vector<PooledPlay>& plays);
 
 // What one method made over the draws tested: for each draw, the matches
 // of each of its plays (made from the draws before it only; every pool's

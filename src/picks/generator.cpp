@@ -83,47 +83,47 @@ MethodCounts methodCounts(PickMethod method, const NumberCounts& counts) {
   return made;
 }
 
-PickPool pickPool(const PoolShape& shape, const MethodCounts& counts) {
-  PickPool pool;
+MethodNumbers methodNumbers(const PoolShape& shape, const MethodCounts& counts) {
+  MethodNumbers numbers;
   for (int number = shape.lowest; number < shape.lowest + shape.size; ++number) {
-    if (counts.passes(number)) pool.passing.push_back(number);
+    if (counts.passes(number)) numbers.passing.push_back(number);
   }
   if (shape.repeats) {
     // Digits may repeat, so one passing digit is enough. The cool filter
     // always passes the least drawn digit; the hot one can pass none when
     // the file holds the value 10, which adds to the average but is no
     // digit. Then the digits drawn most often stand in for the hot ones.
-    if (pool.passing.empty()) {
-      pool.widened = true;
-      pool.sure = groupsNextInLine(shape, counts).front();
+    if (numbers.passing.empty()) {
+      numbers.widened = true;
+      numbers.sure = groupsNextInLine(shape, counts).front();
     }
-    return pool;
+    return numbers;
   }
-  if (static_cast<int>(pool.passing.size()) >= shape.picks) return pool;
+  if (static_cast<int>(numbers.passing.size()) >= shape.picks) return numbers;
   // Every number that passes, the whole count groups next in line, and
   // the rest chosen from the group that ties at the last count needed.
-  pool.widened = true;
-  pool.sure = pool.passing;
-  int needed = shape.picks - static_cast<int>(pool.sure.size());
+  numbers.widened = true;
+  numbers.sure = numbers.passing;
+  int needed = shape.picks - static_cast<int>(numbers.sure.size());
   for (const std::vector<int>& group : groupsNextInLine(shape, counts)) {
     if (needed == 0) break;
     if (static_cast<int>(group.size()) <= needed) {
-      pool.sure.insert(pool.sure.end(), group.begin(), group.end());
+      numbers.sure.insert(numbers.sure.end(), group.begin(), group.end());
       needed -= static_cast<int>(group.size());
     } else {
-      pool.ties = group;
-      pool.fromTies = needed;
+      numbers.ties = group;
+      numbers.fromTies = needed;
       needed = 0;
     }
   }
-  return pool;
+  return numbers;
 }
 
 std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts, RandomSource& random) {
-  PickPool pool = pickPool(shape, counts);
+  MethodNumbers numbers = methodNumbers(shape, counts);
   std::vector<int> play;
   if (shape.repeats) {
-    const std::vector<int>& allowed = pool.widened ? pool.sure : pool.passing;
+    const std::vector<int>& allowed = numbers.widened ? numbers.sure : numbers.passing;
     for (int pick = 0; pick < shape.picks; ++pick) {
       int candidate = 0;
       do {
@@ -133,12 +133,12 @@ std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts
     }
     return play;
   }
-  if (pool.widened) {
-    play = pool.sure;
-    for (int chosen = 0; chosen < pool.fromTies; ++chosen) {
-      const auto at = pool.ties.begin() + randomBelow(random, static_cast<int>(pool.ties.size()));
+  if (numbers.widened) {
+    play = numbers.sure;
+    for (int chosen = 0; chosen < numbers.fromTies; ++chosen) {
+      const auto at = numbers.ties.begin() + randomBelow(random, static_cast<int>(numbers.ties.size()));
       play.push_back(*at);
-      pool.ties.erase(at);
+      numbers.ties.erase(at);
     }
   } else {
     for (int pick = 0; pick < shape.picks; ++pick) {

@@ -41,19 +41,19 @@ MethodCounts methodCounts(PickMethod method, const NumberCounts& counts);
 // The one pool of a game the screens play.
 PoolShape poolOf(const GameDefinition& game);
 
-// The numbers the plays of the run's method are drawn from. When fewer
-// pass the filter than one play needs (a thin history), the pool is
-// widened: a lotto or keno play then holds every number of `sure` and
-// `fromTies` numbers chosen at random from `ties`; a digit play draws each
-// of its digits from `sure`.
-struct PickPool {
+// The numbers of a pool that the method lets a play draw from. When fewer
+// pass the filter than one play needs (a thin history), they are widened:
+// a lotto or keno play then holds every number of `sure` and `fromTies`
+// numbers chosen at random from `ties`; a digit play draws each of its
+// digits from `sure`.
+struct MethodNumbers {
   std::vector<int> passing;  // the numbers that pass the method filter
   bool widened = false;
   std::vector<int> sure;
   std::vector<int> ties;
   int fromTies = 0;
 };
-PickPool pickPool(const PoolShape& shape, const MethodCounts& counts);
+MethodNumbers methodNumbers(const PoolShape& shape, const MethodCounts& counts);
 
 // One play of the pool: digits in the order drawn, other numbers distinct
 // and ascending. The screens, the commands and the backtest draw with it.

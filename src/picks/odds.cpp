@@ -9,11 +9,11 @@ namespace {
 // Far beyond any lottery; keeps the binomials quick.
 constexpr long kMostNumbersInAPool = 10'000;
 
-long poolSize(const OddsPool& pool) {
+long poolSize(const TicketPool& pool) {
   return static_cast<long>(pool.highest) - static_cast<long>(pool.lowest) + 1;
 }
 
-void checkPool(const OddsPool& pool) {
+void checkPool(const TicketPool& pool) {
   const long size = poolSize(pool);
   const std::string range = std::to_string(pool.lowest) + " to " + std::to_string(pool.highest);
   if (size < 1 || size > kMostNumbersInAPool) {
@@ -29,7 +29,7 @@ void checkPool(const OddsPool& pool) {
   }
 }
 
-std::string lineLabel(const std::vector<OddsPool>& pools, const std::vector<int>& matched) {
+std::string lineLabel(const std::vector<TicketPool>& pools, const std::vector<int>& matched) {
   if (pools.size() == 1) {
     const std::string k = std::to_string(matched[0]);
     return pools[0].picked == pools[0].drawn ? k : k + " of " + std::to_string(pools[0].picked);
@@ -44,15 +44,15 @@ std::string lineLabel(const std::vector<OddsPool>& pools, const std::vector<int>
 
 }  // namespace
 
-GameOdds gameOdds(const std::vector<OddsPool>& pools) {
+GameOdds gameOdds(const std::vector<TicketPool>& pools) {
   if (pools.empty()) throw std::invalid_argument("a game has at least one pool");
-  for (const OddsPool& pool : pools) checkPool(pool);
+  for (const TicketPool& pool : pools) checkPool(pool);
 
   // ways[p][k]: the draws of pool p that match exactly k of the ticket's numbers.
   std::vector<std::vector<BigUnsigned>> ways(pools.size());
   GameOdds odds{.total = BigUnsigned(1), .lines = {}};
   for (std::size_t p = 0; p < pools.size(); ++p) {
-    const OddsPool& pool = pools[p];
+    const TicketPool& pool = pools[p];
     const int size = static_cast<int>(poolSize(pool));
     for (int k = 0; k <= pool.picked; ++k) {
       ways[p].push_back(binomial(pool.picked, k) * binomial(size - pool.picked, pool.drawn - k));
@@ -62,7 +62,7 @@ GameOdds gameOdds(const std::vector<OddsPool>& pools) {
 
   // Every combination of per-pool matches, the first pool's most significant.
   std::vector<int> matched;
-  for (const OddsPool& pool : pools) matched.push_back(pool.picked);
+  for (const TicketPool& pool : pools) matched.push_back(pool.picked);
   while (true) {
     BigUnsigned lineWays(1);
     for (std::size_t p = 0; p < pools.size(); ++p) lineWays *= ways[p][matched[p]];

@@ -7,10 +7,11 @@
 
 namespace orvello {
 
-// One pool of a game: `drawn` numbers drawn from lowest..highest, and
-// `picked` numbers of it on a ticket (a lotto ticket picks as many as are
-// drawn; a keno ticket has its spots, 20 of 80 being drawn).
-struct OddsPool {
+// One pool of a game as a ticket plays it: `drawn` numbers drawn from
+// lowest..highest, and `picked` numbers of it on the ticket (a lotto
+// ticket picks as many as are drawn; a keno ticket has its spots, 20 of 80
+// being drawn).
+struct TicketPool {
   int lowest = 1;
   int highest = 0;
   int drawn = 0;
@@ -35,7 +36,7 @@ struct GameOdds {
 
 // Throws std::invalid_argument (with a readable text) for no pool, or a
 // pool whose numbers, draw or ticket do not fit.
-GameOdds gameOdds(const std::vector<OddsPool>& pools);
+GameOdds gameOdds(const std::vector<TicketPool>& pools);
 
 // "1 in N" where N = total / ways, exact: whole when ways divides total,
 // otherwise to two decimals rounded half up, so "1 in 2" and

@@ -79,7 +79,7 @@ OperatorGroup bonusGroup(const GameModel& game) {
   return group;
 }
 
-OperatorGroup poolsGroup(const GameModel& game, const std::vector<OddsPool>& pools, int spots) {
+OperatorGroup poolsGroup(const GameModel& game, const std::vector<TicketPool>& pools, int spots) {
   const GameOdds odds = gameOdds(pools);
   OperatorGroup group;
   group.spots = spots;
@@ -104,7 +104,7 @@ std::vector<OperatorGroup> operatorOdds(const GameModel& game) {
     case GameStyle::Lotto: break;
   }
   if (game.bonusDrawn > 0) return {bonusGroup(game)};
-  std::vector<OddsPool> pools;
+  std::vector<TicketPool> pools;
   for (const NumberPool& p : game.pools) pools.push_back({p.lowest, p.highest, p.drawn, p.drawn});
   return {poolsGroup(game, pools, 0)};
 }

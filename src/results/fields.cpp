@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "files/file_names.h"
 #include "results/results_error.h"
 #include "text/shown_text.h"
 #include "text/ascii.h"
@@ -65,17 +66,20 @@ int numberOf(std::string_view digits) {
   return value;
 }
 
+// The word is the name or its first three letters or more, letter case
+// aside.
+bool abbreviates(std::string_view word, std::string_view name) {
+  return word.size() >= 3 && word.size() <= name.size() &&
+         file_names::sameIgnoringCase(word, name.substr(0, word.size()));
+}
+
 // A month's English name, or its first three letters or more.
 int monthNamed(std::string_view word) {
   static constexpr std::array<std::string_view, 12> kMonths = {
       "january", "february", "march", "april", "may", "june",
       "july", "august", "september", "october", "november", "december"};
-  if (word.size() < 3) return 0;
   for (std::size_t m = 0; m < kMonths.size(); ++m) {
-    if (word.size() > kMonths[m].size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < word.size() && same; ++i) same = asciiLower(word[i]) == kMonths[m][i];
-    if (same) return static_cast<int>(m) + 1;
+    if (abbreviates(word, kMonths[m])) return static_cast<int>(m) + 1;
   }
   return 0;
 }
@@ -256,14 +260,7 @@ int timeMinutes(std::string_view text) {
 bool isWeekday(std::string_view word) {
   static constexpr std::array<std::string_view, 7> kDays = {"monday", "tuesday", "wednesday", "thursday",
                                                              "friday", "saturday", "sunday"};
-  if (word.size() < 3) return false;
-  return std::any_of(kDays.begin(), kDays.end(), [&](std::string_view day) {
-    if (word.size() > day.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      if (asciiLower(word[i]) != day[i]) return false;
-    }
-    return true;
-  });
+  return std::any_of(kDays.begin(), kDays.end(), [&](std::string_view day) { return abbreviates(word, day); });
 }
 
 // The calendar part of a date field: no time, no commas, no weekday.
@@ -345,15 +342,6 @@ bool looksLikePackedDate(std::string_view field) {
   if (field.size() != 8 || !allDigits(field)) return false;
   const int year = numberOf(field.substr(0, 4));
   return year >= 1900 && year <= 2099 && isCalendarDate(year, numberOf(field.substr(4, 2)), numberOf(field.substr(6, 2)));
-}
-
-bool isCalendarDate(int year, int month, int day) {
-  static constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[static_cast<std::size_t>(month - 1)]) {
-    return false;
-  }
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day <= 28 || leap;
 }
 
 namespace {

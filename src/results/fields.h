@@ -72,9 +72,6 @@ struct DateField {
 };
 std::optional<DateField> dateField(std::string_view field);
 
-// Whether year, month and day make a date of the calendar.
-bool isCalendarDate(int year, int month, int day);
-
 // Eight digits that make a date of the calendar as 20240106 does.
 bool looksLikePackedDate(std::string_view field);
 

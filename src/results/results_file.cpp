@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "files/file_names.h"
 #include "results/fields.h"
 #include "results/results_columns.h"
 #include "results/text_decoder.h"
@@ -55,16 +56,8 @@ long long dateKey(int year, int month, int day, int minutes) {
   return (static_cast<long long>(year) * 10000 + month * 100 + day) * 1441 + minutes + 1;
 }
 
-std::string_view withoutBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // Midday, evening and the like, as a draw time: its minutes, or -1.
 int drawTimeWord(std::string_view word) {
-  std::string lower;
-  for (char c : word) lower += asciiLower(c);
   struct Named {
     std::string_view word;
     int minutes;
@@ -73,7 +66,7 @@ int drawTimeWord(std::string_view word) {
                                      {"noon", 12 * 60},   {"afternoon", 15 * 60}, {"evening", 19 * 60},
                                      {"night", 22 * 60}};
   for (const Named& time : kTimes) {
-    if (lower == time.word) return time.minutes;
+    if (file_names::sameIgnoringCase(word, time.word)) return time.minutes;
   }
   return -1;
 }
@@ -463,10 +456,10 @@ class ResultsReader {
     }
     if (multiplierColumn_ && *multiplierColumn_ < columns) {
       const std::string& field = fields_[static_cast<std::size_t>(*multiplierColumn_)];
-      if (!withoutBlanks(field).empty()) {
+      if (!trimmedBlanks(field).empty()) {
         // A side column: a value that is no multiplier leaves the draw
         // without one, said, rather than the draw out.
-        if (const auto multiplier = parseMultiplier(withoutBlanks(field))) {
+        if (const auto multiplier = parseMultiplier(trimmedBlanks(field))) {
           draw.multiplier = static_cast<std::int16_t>(*multiplier);
         } else if (multipliersLeftOut_++ == 0) {
           firstMultiplierLeftOut_ = {draw.line, quotedField(field) + " in column " + std::to_string(*multiplierColumn_ + 1) +

@@ -18,8 +18,8 @@ void showBottomMessage(ConsoleServices& console, int column, std::string_view te
 bool abortOrRetry(ConsoleServices& console) {
   for (;;) {
     const Key key = console.waitKey();
-    if (isLetter(key, 'A')) return false;
-    if (isLetter(key, 'R')) return true;
+    if (isCharacterKey(key, 'A')) return false;
+    if (isCharacterKey(key, 'R')) return true;
   }
 }
 

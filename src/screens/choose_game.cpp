@@ -159,13 +159,8 @@ void askBonusCount(Program& program) {
       });
 }
 
-void setDigitGame(Program& program, const char* name, float digits) {
-  GameDefinition& game = program.state.game;
-  game.gameName = name;
-  game.kind = GameKind::DigitNumber;
-  game.pickCount = digits;
-  game.highestNumber = 10;
-  game.bonusCount = 0;
+void setDigitGame(Program& program, int digits) {
+  program.state.game = digitGameDefinition(digits);
   saveCurrentGame(program);
 }
 
@@ -199,16 +194,16 @@ ChooseResult chooseGame(Program& program) {
   for (;;) {
     const Key key = console.waitKey();
     if (key == keys::kEsc && program.state.game.loaded()) return ChooseResult::Escaped;
-    if (isLetter(key, 'A')) {
+    if (isCharacterKey(key, 'A')) {
       defineNewGame(program);
       return ChooseResult::Chosen;
     }
-    if (isLetter(key, 'B')) {
-      setDigitGame(program, "3-DIGIT", 3);
+    if (isCharacterKey(key, 'B')) {
+      setDigitGame(program, 3);
       return ChooseResult::Chosen;
     }
-    if (isLetter(key, 'C')) {
-      setDigitGame(program, "4-DIGIT", 4);
+    if (isCharacterKey(key, 'C')) {
+      setDigitGame(program, 4);
       return ChooseResult::Chosen;
     }
   }

@@ -23,8 +23,8 @@ void showQuestion(ConsoleServices& console) {
 bool anotherGameWanted(ConsoleServices& console) {
   for (;;) {
     const Key key = console.waitKey();
-    if (key == keys::kEnter || isLetter(key, 'N')) return false;
-    if (isLetter(key, 'Y')) return true;
+    if (key == keys::kEnter || isCharacterKey(key, 'N')) return false;
+    if (isCharacterKey(key, 'Y')) return true;
   }
 }
 

@@ -15,8 +15,8 @@ bool deletionConfirmed(ConsoleServices& console) {
     console.placeCursor({.row = 24, .column = 30});
     console.printText("ARE YOU SURE? (Y/N)");
     const Key key = console.waitKey();
-    if (isLetter(key, 'Y')) return true;
-    if (isLetter(key, 'N')) return false;
+    if (isCharacterKey(key, 'Y')) return true;
+    if (isCharacterKey(key, 'N')) return false;
   }
 }
 
@@ -44,11 +44,11 @@ Next databasesMenu(Program& program) {
     Key key;
     do {
       key = console.waitKey();
-    } while (!isLetter(key, 'A') && !isLetter(key, 'B') && !isLetter(key, 'C') &&
-             !isLetter(key, 'R'));
-    if (isLetter(key, 'R')) return Next::MainMenu;
-    if (isLetter(key, 'A')) return Next::DrawEntry;
-    if (isLetter(key, 'C')) return Next::RecordBrowser;
+    } while (!isCharacterKey(key, 'A') && !isCharacterKey(key, 'B') && !isCharacterKey(key, 'C') &&
+             !isCharacterKey(key, 'R'));
+    if (isCharacterKey(key, 'R')) return Next::MainMenu;
+    if (isCharacterKey(key, 'A')) return Next::DrawEntry;
+    if (isCharacterKey(key, 'C')) return Next::RecordBrowser;
 
     console.beep();
     if (deletionConfirmed(console)) {

@@ -92,8 +92,8 @@ Next directoryScreen(Program& program) {
     Key key;
     do {
       key = console.waitKey();
-    } while (!isLetter(key, 'Y') && !isLetter(key, 'N'));
-    if (isLetter(key, 'N')) return Next::ShowMainMenu;
+    } while (!isCharacterKey(key, 'Y') && !isCharacterKey(key, 'N'));
+    if (isCharacterKey(key, 'N')) return Next::ShowMainMenu;
 
     console.endLine();
     state.directoryAnswer = console.lineInputText("ENTER NEW DIRECTORY STRING: ");

@@ -93,9 +93,9 @@ Confirmation confirmDraw(ConsoleServices& console, bool drawAccepted) {
   console.printText("IS THE ABOVE CORRECT? (Y/N)");
   for (;;) {
     const Key key = console.waitKey();
-    if (isLetter(key, 'Y')) return Confirmation::Accepted;
+    if (isCharacterKey(key, 'Y')) return Confirmation::Accepted;
     if (key == keys::kEsc) return drawAccepted ? Confirmation::Accepted : Confirmation::Abandoned;
-    if (isLetter(key, 'N')) {
+    if (isCharacterKey(key, 'N')) {
       console.placeCursor({.row = 22, .column = 1});
       console.setColours(colours::kBlue);
       console.printText("   ", true);
@@ -117,8 +117,8 @@ bool anotherWanted(ConsoleServices& console) {
   console.printText("INPUT ANOTHER? (Y/N)");
   for (;;) {
     const Key key = console.waitKey();
-    if (isLetter(key, 'Y')) return true;
-    if (isLetter(key, 'N')) return false;
+    if (isCharacterKey(key, 'Y')) return true;
+    if (isCharacterKey(key, 'N')) return false;
   }
 }
 

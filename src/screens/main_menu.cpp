@@ -33,10 +33,10 @@ Next showMainMenu(Program& program) {
 
   for (;;) {
     const Key key = console.waitKey();
-    if (isLetter(key, 'A')) return Next::GenerateNumbers;
-    if (isLetter(key, 'B')) return Next::Databases;
-    if (isLetter(key, 'C')) return Next::Directory;
-    if (isLetter(key, 'X')) return Next::Exit;
+    if (isCharacterKey(key, 'A')) return Next::GenerateNumbers;
+    if (isCharacterKey(key, 'B')) return Next::Databases;
+    if (isCharacterKey(key, 'C')) return Next::Directory;
+    if (isCharacterKey(key, 'X')) return Next::Exit;
   }
 }
 

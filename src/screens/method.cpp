@@ -58,14 +58,14 @@ Next chooseMethod(Program& program) {
 
   for (;;) {
     const Key key = console.waitKey();
-    if (isLetter(key, 'R')) return Next::MainMenu;
-    if (isLetter(key, 'A')) {
+    if (isCharacterKey(key, 'R')) return Next::MainMenu;
+    if (isCharacterKey(key, 'A')) {
       console.closeAllFiles();
       setMethod(state, PickMethod::MonteCarlo);
       return Next::OutputControl;
     }
-    if (isLetter(key, 'B') || isLetter(key, 'C')) {
-      setMethod(state, isLetter(key, 'B') ? PickMethod::HotNumbers : PickMethod::CoolButDue);
+    if (isCharacterKey(key, 'B') || isCharacterKey(key, 'C')) {
+      setMethod(state, isCharacterKey(key, 'B') ? PickMethod::HotNumbers : PickMethod::CoolButDue);
       break;
     }
   }

@@ -69,10 +69,10 @@ Next chooseOutputMode(Program& program) {
 
   for (;;) {
     const Key key = console.waitKey();
-    if (isLetter(key, 'R')) return Next::MainMenu;
-    if (isLetter(key, 'A')) state.outputMode = OutputMode::KeyboardOnly;
-    else if (isLetter(key, 'B')) state.outputMode = OutputMode::PrinterFastDump;
-    else if (isLetter(key, 'C')) state.outputMode = OutputMode::PrinterManual;
+    if (isCharacterKey(key, 'R')) return Next::MainMenu;
+    if (isCharacterKey(key, 'A')) state.outputMode = OutputMode::KeyboardOnly;
+    else if (isCharacterKey(key, 'B')) state.outputMode = OutputMode::PrinterFastDump;
+    else if (isCharacterKey(key, 'C')) state.outputMode = OutputMode::PrinterManual;
     else continue;
     return Next::RunGeneration;
   }

@@ -72,9 +72,9 @@ class RecordBrowser {
   Next browse() {
     for (;;) {
       const Key key = console_.waitKey();
-      if (isLetter(key, 'Y')) {
+      if (isCharacterKey(key, 'Y')) {
         edit();
-      } else if (isLetter(key, 'D')) {
+      } else if (isCharacterKey(key, 'D')) {
         if (records_.count == 1) {
           showWaitMarker(console_);
           return deleteDatafile(program_);

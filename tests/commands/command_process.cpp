@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/test_files.h"
+
 extern char** environ;
 
 namespace orvello::testing {
@@ -36,12 +38,7 @@ class ScratchFile {
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
   int fd() const { return fd_; }
-  std::string text() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
+  std::string text() const { return readBytes(path_).value_or(""); }
 
  private:
   int fd_ = -1;

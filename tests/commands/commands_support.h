@@ -10,35 +10,23 @@
 #include <vector>
 
 #include "commands/command_process.h"
+#include "support/test_files.h"
 #include "support/games.h"
 #include "support/harness.h"
+#include "support/setups.h"
 
 namespace orvello::testing {
-
-inline const std::string kLottoSetup = "LOTTO, 6  49  0  1 \r\n";  // 6 from 49 and a bonus number
-inline const std::string kThreeDigitSetup = "3-DIGIT, 3  10  1  0 \r\n";
 
 // Each test in a directory of its own, holding what the test writes.
 class CommandTest : public ::testing::Test {
  protected:
   void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(std::filesystem::current_path() / name, std::ios::binary) << bytes;
+    writeBytes(std::filesystem::current_path() / name, bytes);
   }
   std::optional<std::string> read(const std::string& name) const {
-    std::ifstream in(std::filesystem::current_path() / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readBytes(std::filesystem::current_path() / name);
   }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return entryNames(std::filesystem::current_path()); }
 
   TemporaryDirectory directory;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/commands_support.h"
+#include "support/test_files.h"
 #include "support/ordinary_user.h"
 
 namespace orvello::testing {
@@ -227,8 +228,8 @@ TEST_F(HostileInput, LinksPlantedInASharedFolderLeadNowhere) {
       std::filesystem::create_symlink(here / "secret", shared / name);
       ASSERT_EQ(::lchown((shared / name).c_str(), kBob.uid, kBob.gid), 0);
     }
-    std::ofstream(shared / "SETUP", std::ios::binary) << kLottoSetup;
-    std::ofstream(shared / "draws.csv", std::ios::binary) << "3,7,12,25,31,44,9\n";
+    writeBytes(shared / "SETUP", kLottoSetup);
+    writeBytes(shared / "draws.csv", "3,7,12,25,31,44,9\n");
     ASSERT_EQ(::chdir(shared.c_str()), 0);
     const CommandResult add = runOrvello({"game", "add", "EURO", "5/50+2/12"});
     const CommandResult import = runOrvello({"import", "draws.csv"});

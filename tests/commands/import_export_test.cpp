@@ -445,7 +445,7 @@ TEST_F(ExportTest, NoStoredDrawsIsAnError) {
 // The screens' cap can leave the last draw of a datafile cut short: what it
 // lost is no draw, and the whole draws are read.
 TEST_F(ExportTest, ADrawCutShortByTheScreensCapIsNoDraw) {
-  write("SETUP", "PICK3, 3  30  0  0 \r\n");
+  write("SETUP", kPickThree);
   write("PICK3.DAT", valueLines({4, 5, 6, 99, 1, 2}));
   const CommandResult result = runOrvello({"export"});
   EXPECT_EQ(result.status, 0);

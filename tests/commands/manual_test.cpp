@@ -20,6 +20,7 @@
 
 #include "commands/command.h"
 #include "commands/command_process.h"
+#include "support/test_files.h"
 
 namespace orvello::testing {
 namespace {
@@ -137,8 +138,7 @@ struct ManualCommands {
 };
 
 ManualCommands manualCommands() {
-  std::ifstream in(ORVELLO_MANUAL);
-  const std::string manual{std::istreambuf_iterator<char>(in), {}};
+  const std::string manual = readBytes(ORVELLO_MANUAL).value_or("");
   ManualCommands commands;
   const std::size_t start = manual.find("\n.SH COMMANDS\n");
   if (start == std::string::npos) return commands;
@@ -259,7 +259,9 @@ TEST(ManualAndOptions, EachEntryTellsOfTheOptionsTheCommandIsDefinedWith) {
   }
   for (const auto& [name, entry] : manual.entries) {
     const auto all = commands::allCommands();
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const commands::Command* c) { return c->name == name; }))
+    // A structured binding is captured by name: clang's C++20 takes no other.
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [&name = name](const commands::Command* c) { return c->name == name; }))
         << "the manual has an entry for " << name << ", which is no command";
   }
 }

@@ -46,7 +46,7 @@ TEST_F(PlaysTest, TheSeedGivesTheSamePlaysAgainAndNamesItFirst) {
   for (std::string word; comment >> word;) words.push_back(word);
   ASSERT_EQ(words.size(), 10U) << chosen.out;
   EXPECT_EQ(runOrvello(std::vector<std::string>(words.begin() + 2, words.end())).out, chosen.out);
-  EXPECT_EQ(playsOf(chosen.out), monteCarloPlays(digitGame(3), static_cast<std::uint32_t>(std::stoul(words[9])), 5));
+  EXPECT_EQ(playsOf(chosen.out), monteCarloPlays(digitGameDefinition(3), static_cast<std::uint32_t>(std::stoul(words[9])), 5));
 }
 
 TEST_F(PlaysTest, HotAndCoolNeedTheStoredDraws) {

@@ -60,7 +60,7 @@ TEST_F(StatsTest, BonusNumbersCountAndTheDrawsSinceAreWholeDraws) {
   EXPECT_EQ(table[3], "numbers (3 of 1 to 6): average count 2.00");
 }
 
-TEST_F(StatsTest, AThinHistoryWidensThePoolAsTheGeneratorDoes) {
+TEST_F(StatsTest, AThinHistoryWidensTheMethodsNumbersAsTheGeneratorDoes) {
   // Counts 3, 3, 3, then 1 for 4..9: only three numbers reach the average
   // of 1.5 where a play takes five; every hot play holds them and two of
   // the numbers counted once.
@@ -173,7 +173,7 @@ TEST_F(StatsTest, ALatin1LocaleGetsThePlainBars) {
 }
 
 // The command line's own games draw their bars by the same rule.
-TEST_F(StatsTest, APoolGamesBarsFollowTheLocaleToo) {
+TEST_F(StatsTest, ACommandLineGamesBarsFollowTheLocaleToo) {
   write("GAMES.TXT", "TWOPOOL 2/5+1/3\n");
   write("TWOPOOL.history", "# TWOPOOL 2/5+1/3\n2026-12-23,1 2,3\n2026-12-19,1 4,3\n");
   const std::string blocks = runOrvello({"stats", "--game", "TWOPOOL"}, "", {{"LC_ALL", "C.UTF-8"}}).out;

@@ -17,6 +17,7 @@
 
 #include "devices/system_clock.h"
 #include "devices/scoped_environment.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 
 namespace orvello {
@@ -66,8 +67,7 @@ class SpeakerTest : public ::testing::Test {
 };
 
 std::vector<std::int16_t> readSamples(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = testing::readBytes(path).value_or("");
   std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
   std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t), reinterpret_cast<char*>(samples.data()));
   return samples;
@@ -206,10 +206,8 @@ TEST_F(SpeakerTest, NothingTheSoundLibrariesPrintReachesStandardError) {
     close(saved);
     std::fclose(capture);
 
-    std::ifstream in(captured);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
     // The speaker gives standard error back once the device is closed.
-    EXPECT_EQ(text, "after\n");
+    EXPECT_EQ(testing::readBytes(captured), "after\n");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "files/failure.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 
@@ -21,13 +22,6 @@ namespace orvello::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // A printer under the contract, with a way to make its next write fail
 // and to end that fault, and what it has printed so far.
@@ -60,7 +54,7 @@ struct ToAFile : PrinterUnderTest {
     fs::remove("listing.txt");
     fs::rename("kept.txt", "listing.txt");
   }
-  std::string printed() override { return contentOf(directory.path() / "listing.txt"); }
+  std::string printed() override { return readBytes(directory.path() / "listing.txt").value_or(""); }
 };
 
 class PrinterContract : public ::testing::TestWithParam<int> {
@@ -100,13 +94,13 @@ INSTANTIATE_TEST_SUITE_P(FakeAndReal, PrinterContract, ::testing::Values(0, 1),
 
 TEST(FilePrinter, AppendsToWhatTheFileHeldAndKeepsItsPlaceAfterAChangeOfDirectory) {
   TemporaryDirectory directory;
-  std::ofstream("listing.txt", std::ios::binary) << "EARLIER RUN\r\n";
+  writeBytes("listing.txt", "EARLIER RUN\r\n");
   FilePrinter printer("listing.txt");
   fs::create_directory("elsewhere");
   fs::current_path("elsewhere");
   printer.write("THIS RUN\r\n");
   fs::current_path(directory.path());
-  EXPECT_EQ(contentOf("listing.txt"), "EARLIER RUN\r\nTHIS RUN\r\n");
+  EXPECT_EQ(readBytes("listing.txt"), "EARLIER RUN\r\nTHIS RUN\r\n");
   EXPECT_FALSE(fs::exists("elsewhere/listing.txt"));
 }
 
@@ -171,20 +165,20 @@ TEST(FilePrinter, APlantedLinkOrFileInASharedFolderIsRefused) {
     SCOPED_TRACE(mode);
     TemporaryDirectory directory;
     ASSERT_EQ(::chmod(directory.path().c_str(), mode), 0);
-    std::ofstream("target", std::ios::binary) << "KEPT\r\n";
+    writeBytes("target", "KEPT\r\n");
     fs::create_symlink("target", "planted");
     ASSERT_EQ(::lchown("planted", kOrdinaryUser, kOrdinaryGroup), 0);
-    std::ofstream("theirs", std::ios::binary) << "THEIRS\r\n";
+    writeBytes("theirs", "THEIRS\r\n");
     ASSERT_EQ(::chown("theirs", kOrdinaryUser, kOrdinaryGroup), 0);
     fs::create_symlink("target", "mine");
     FilePrinter planted("planted"), theirs("theirs"), mine("mine");
     const bool everyonesSticky = mode == 01777;
     EXPECT_EQ(failureOf(planted), "Printer not ready");
     EXPECT_EQ(failureOf(theirs), everyonesSticky ? "Printer not ready" : "");
-    EXPECT_EQ(contentOf("target"), "KEPT\r\n");
-    EXPECT_EQ(contentOf("theirs"), everyonesSticky ? "THEIRS\r\n" : "THEIRS\r\nLINE\r\n");
+    EXPECT_EQ(readBytes("target"), "KEPT\r\n");
+    EXPECT_EQ(readBytes("theirs"), everyonesSticky ? "THEIRS\r\n" : "THEIRS\r\nLINE\r\n");
     EXPECT_EQ(failureOf(mine), "");
-    EXPECT_EQ(contentOf("target"), "KEPT\r\nLINE\r\n");
+    EXPECT_EQ(readBytes("target"), "KEPT\r\nLINE\r\n");
   }
 }
 

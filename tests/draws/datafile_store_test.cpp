@@ -65,7 +65,7 @@ TEST(DatafileStore, NamesItsFileAndFindsItWhateverItsCase) {
     std::string name;
   };
   for (const Case& c : std::vector<Case>{{kLotto, "LOTTO.DAT"},
-                                         {digitGame(3), "3-DIGI.DAT"},
+                                         {digitGameDefinition(3), "3-DIGI.DAT"},
                                          {lottoGame("Lotto 649", 6, 49), "Lotto .DAT"}}) {
     BareFiles bare;
     DatafileStore store(bare.files, c.game);

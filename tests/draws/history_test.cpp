@@ -13,28 +13,17 @@
 #include <vector>
 
 #include "files/failure.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
+using testing::readBytes;
 using testing::TemporaryDirectory;
+using testing::writeBytes;
 
-std::string fileText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void putFile(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
-
-std::vector<std::string> entries() {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> entries() { return testing::entryNames("."); }
 
 Draw draw(std::string_view date, std::vector<std::vector<int>> groups) {
   return {date.empty() ? std::nullopt : parseDrawDate(date), std::move(groups)};
@@ -119,12 +108,12 @@ TEST(HistoryFile, EachKindOfGameRoundTripsByteForByte) {
       change.save(c.draws);
     }
     EXPECT_EQ(entries(), std::vector<std::string>{c.file});
-    EXPECT_EQ(fileText(c.file), c.bytes);
+    EXPECT_EQ(readBytes(c.file), c.bytes);
     EXPECT_EQ(readHistory(game), c.draws);
     HistoryChange again(game);
     EXPECT_TRUE(again.existed());
     again.save(again.draws());
-    EXPECT_EQ(fileText(c.file), c.bytes);
+    EXPECT_EQ(readBytes(c.file), c.bytes);
   }
 }
 
@@ -271,19 +260,19 @@ TEST(HistoryFile, AChangeHoldsTheFileAndNeverReplacesWhatItCouldNotRead) {
     faults.rename = 1;
     EXPECT_THROW(change.save({}, std::nullopt, faults), Failure);
   }
-  const std::string saved = fileText("EUROMILLIONS.history");
+  const std::string saved = readBytes("EUROMILLIONS.history").value();
   EXPECT_EQ(readHistory(game), draws) << "a failed save kept the old file";
   EXPECT_EQ(entries(), std::vector<std::string>{"EUROMILLIONS.history"}) << "no temporary file left";
 
   std::filesystem::rename("EUROMILLIONS.history", "euromillions.HISTORY");
-  putFile("euromillions.HISTORY", saved + ",1 2 3,4 5\n");
+  writeBytes("euromillions.HISTORY", saved + ",1 2 3,4 5\n");
   EXPECT_THROW(HistoryChange{game}, GameTextError);
   try {
     readHistory(game);
   } catch (const GameTextError& error) {
     EXPECT_EQ(std::string(error.what()), "euromillions.HISTORY:3: first pool: 3 numbers where EUROMILLIONS draws 5");
   }
-  putFile("euromillions.HISTORY", saved);
+  writeBytes("euromillions.HISTORY", saved);
   {
     HistoryChange change(game);
     EXPECT_EQ(change.draws(), draws);
@@ -308,7 +297,7 @@ TEST(HistoryFile, TwentyYearsOfDrawsAreWrittenAndReadBackEqual) {
     const std::vector<Draw> read = readHistory(game);
     ASSERT_EQ(read.size(), draws.size());
     EXPECT_EQ(read, draws);
-    EXPECT_EQ(fileText(historyFileName(game)), historyText(game, read));
+    EXPECT_EQ(readBytes(historyFileName(game)), historyText(game, read));
     if (game.style == GameStyle::Keno) {
       EXPECT_GT(std::filesystem::file_size(historyFileName(game)), std::uintmax_t{1} << 20)
           << "more than the field reader takes whole";

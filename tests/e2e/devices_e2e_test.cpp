@@ -9,9 +9,12 @@
 #include "devices/print_service.h"
 #include "e2e/e2e_process.h"
 #include "e2e/e2e_support.h"
+#include "support/setups.h"
 
 namespace orvello::e2e {
 namespace {
+
+using testing::kThreeDigitSetup;
 
 // The listing as a printer receives it, built from its layout rules; a run
 // stopped before the plays wanted has no closing lines.
@@ -66,11 +69,7 @@ class PrintingE2e : public E2eTest {
     write("SETUP", "LOTTO, 6  49  0  0 \r\n");
     start({{"CUPS_SERVER", (service->directory() / "cups.sock").string()}, nullSound()});
     ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
-    session->type("an");
-    ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
-    session->type(std::to_string(plays));
-    session->send({"Enter"});
-    ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+    ASSERT_NO_FATAL_FAILURE(walkToOutputControl(plays));
   }
   void askForTwentyFivePlays() { askForPlays(25); }
 
@@ -204,18 +203,14 @@ TEST_F(PrintingE2e, LettersTypedDuringARunDoNothingAfterwards) {
 // plugin, which writes what it plays into a file: three of 560 Hz, each 0.4
 // clock ticks (about 22 ms), measured by counting zero crossings.
 TEST_F(E2eTest, TheBallsOfAPlaySoundAtTheirPitch) {
-  write("SETUP", "3-DIGIT, 3  10  1  0 \r\n");
+  write("SETUP", kThreeDigitSetup);
   const auto audio = directory / ".audio";
   const auto config = directory / ".alsa.conf";
   write(".alsa.conf", "pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + audio.string() +
                           "\"\n  format \"raw\"\n}\n");
   start({{"ALSA_CONFIG_PATH", config.string()}});
   ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
-  session->type("an");
-  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
-  session->type("1");
-  session->send({"Enter"});
-  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  ASSERT_NO_FATAL_FAILURE(walkToOutputControl(1));
   session->type("a");
   ASSERT_TRUE(session->waitFor("PRESS ANY KEY TO CONTINUE")) << screenText();
   session->send({"Space"});

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "e2e/tmux.h"
+#include "support/test_files.h"
 
 namespace orvello::e2e {
 
@@ -60,16 +61,20 @@ class E2eTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  std::optional<std::string> read(const std::string& name) const {
-    std::ifstream in(directory / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
+  std::optional<std::string> read(const std::string& name) const { return testing::readBytes(directory / name); }
 
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(directory / name, std::ios::binary) << bytes;
+  void write(const std::string& name, const std::string& bytes) const { testing::writeBytes(directory / name, bytes); }
+
+  // From the main menu to OUTPUT CONTROL: the current game kept and that
+  // many plays asked for; with no datafile there is no method screen.
+  void walkToOutputControl(int plays) {
+    session->type("a");
+    ASSERT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
+    session->send({"Enter"});
+    ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
+    session->type(std::to_string(plays));
+    session->send({"Enter"});
+    ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
   }
 
   std::string screenText() {

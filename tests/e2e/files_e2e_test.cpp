@@ -10,11 +10,13 @@
 
 #include "e2e/e2e_process.h"
 #include "e2e/e2e_support.h"
+#include "support/setups.h"
 
 namespace orvello::e2e {
 namespace {
 
-constexpr char kPickThree[] = "PICK3, 3  30  0  0 \r\n";
+using testing::kPickThree;
+
 constexpr char kInUse[] = "   FILE IN USE ELSEWHERE      ";
 
 std::string lines(std::initializer_list<int> values) {
@@ -137,13 +139,7 @@ TEST_F(E2eTest, APrintServiceThatNeverAnswersGivesThePrinterPrompt) {
   environment["CUPS_SERVER"] = socketPath;
   start(environment);
   ASSERT_TRUE(session->waitFor("CHOOSE ONE OPTION....")) << screenText();
-  session->type("a");
-  ASSERT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
-  session->send({"Enter"});
-  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
-  session->type("2");
-  session->send({"Enter"});
-  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  ASSERT_NO_FATAL_FAILURE(walkToOutputControl(2));
   session->type("b");
   const char* prompt = "PRINTER NOT READY.   A=ABORT  R=RETRY";
   ASSERT_TRUE(session->waitFor(prompt, std::chrono::seconds(30))) << screenText();

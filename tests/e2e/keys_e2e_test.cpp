@@ -92,13 +92,7 @@ TEST_F(KeysE2e, CtrlCAtTheScreensIsNoChoiceAtAMenuAndEndsALineInput) {
 // check for Esc, and "X" goes with the run instead of quitting at the menu.
 TEST_F(KeysE2e, KeysTypedDuringARunAreDroppedWhenItEnds) {
   ASSERT_NO_FATAL_FAILURE(startAtTheMainMenu());
-  session->type("a");
-  ASSERT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
-  session->send({"Enter"});
-  ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
-  session->type("1");
-  session->send({"Enter"});
-  ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+  ASSERT_NO_FATAL_FAILURE(walkToOutputControl(1));
   session->type("a");
   ASSERT_TRUE(session->waitFor("0 PLAYS LEFT")) << screenText();
   session->send({"B", "C", "X"});

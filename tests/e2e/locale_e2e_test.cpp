@@ -1,7 +1,10 @@
 #include "e2e/e2e_support.h"
+#include "support/setups.h"
 
 namespace orvello::e2e {
 namespace {
+
+using testing::kLottoSetup;
 
 // What the program shows in one locale: the 40-column title, the main menu,
 // the game header with its double rule, and the main menu left on the
@@ -18,7 +21,7 @@ class LocaleE2eTest : public E2eTest {
     // What the last run left would read as this one's end.
     std::filesystem::remove(directory / ".status");
     std::filesystem::remove(directory / ".stty");
-    write("SETUP", "LOTTO, 6  49  0  1 \r\n");
+    write("SETUP", kLottoSetup);
     start(locale);
     Shown shown;
     EXPECT_TRUE(session->waitFor(titleMark)) << screenText();

@@ -19,10 +19,12 @@
 
 #include "e2e/e2e_process.h"
 #include "e2e/e2e_support.h"
+#include "support/setups.h"
 
 namespace orvello::e2e {
 namespace {
 
+using testing::kLottoSetup;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -254,7 +256,7 @@ TEST_F(MonkeyE2eTest, TenThousandRandomKeys) {
 
   // A game with a few draws, so that the monkey finds the method screen's
   // counting and the record browser open to it from the start.
-  write("SETUP", "LOTTO, 6  49  0  1 \r\n");
+  write("SETUP", kLottoSetup);
   write("LOTTO.DAT", " 3 \r\n 7 \r\n 12 \r\n 25 \r\n 31 \r\n 44 \r\n 5 \r\n 99 \r\n"
                      " 7 \r\n 9 \r\n 12 \r\n 20 \r\n 33 \r\n 48 \r\n 1 \r\n 99 \r\n");
   launch();

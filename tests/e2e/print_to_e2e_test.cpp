@@ -27,13 +27,7 @@ class PrintToE2e : public E2eTest {
   // back to it.
   void printPlays(int plays) {
     ASSERT_TRUE(session->waitFor("MAIN MENU")) << screenText();
-    session->type("a");
-    ASSERT_TRUE(session->waitFor("Select Another Game?")) << screenText();
-    session->type("n");
-    ASSERT_TRUE(session->waitFor("How Many Plays Do You Fancy")) << screenText();
-    session->type(std::to_string(plays));
-    session->send({"Enter"});
-    ASSERT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+    ASSERT_NO_FATAL_FAILURE(walkToOutputControl(plays));
     session->type("b");
   }
 

@@ -10,11 +10,12 @@
 
 #include "e2e/e2e_process.h"
 #include "e2e/e2e_support.h"
+#include "support/setups.h"
 
 namespace orvello::e2e {
 namespace {
 
-constexpr char kLottoSetup[] = "LOTTO, 6  49  0  1 \r\n";
+using testing::kLottoSetup;
 
 enum class Place { MainMenu, LineInput, GenerationRun };
 
@@ -57,14 +58,7 @@ class RunningProgram : public E2eTest {
   // and each check for Esc: the run goes on by itself. (A printed run would
   // stop at the printer's failure prompt where there is no print service.)
   void startRun() {
-    session->type("a");
-    EXPECT_TRUE(session->waitFor("Select Another Game? (Y/N)")) << screenText();
-    session->send({"Enter"});
-    EXPECT_TRUE(session->waitFor("How Many Plays Do You Fancy ?")) << screenText();
-    session->type("200");
-    session->send({"Enter"});
-    // No datafile: no method screen.
-    EXPECT_TRUE(session->waitFor("OUTPUT CONTROL")) << screenText();
+    walkToOutputControl(200);
     session->type("a" + std::string(400, ' '));
     EXPECT_TRUE(session->waitFor("198 PLAYS LEFT")) << screenText();
   }

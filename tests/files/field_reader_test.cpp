@@ -2,12 +2,15 @@
 // reader beside a rewrite under way.
 
 #include "files/files_fixture.h"
+#include "support/setups.h"
 
 namespace orvello::file_tests {
 namespace {
 
+using testing::kLottoSetup;
+
 TEST_F(FilesTest, SetupLineReadsAsOneTextAndFourNumbers) {
-  put("SETUP", "LOTTO, 6  49  0  1 \r\n");
+  put("SETUP", kLottoSetup);
   files.open("SETUP", FileMode::Reading, 1);
   EXPECT_EQ(files.readTextField(1), "LOTTO");
   EXPECT_EQ(files.readNumberField(1), "6");

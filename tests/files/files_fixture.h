@@ -35,6 +35,7 @@
 #include "files/save_copies.h"
 #include "files/whole_file.h"
 #include "support/deep_directory.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 
@@ -55,22 +56,9 @@ inline std::string failureOf(const std::function<void()>& operation) {
 // Each test works in a fresh directory of its own.
 class FilesTest : public ::testing::Test {
  protected:
-  static void put(const std::string& name, std::string_view bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::optional<std::string> contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static void put(const std::string& name, std::string_view bytes) { testing::writeBytes(name, bytes); }
+  static std::optional<std::string> contents(const std::string& name) { return testing::readBytes(name); }
+  std::vector<std::string> entries() const { return testing::entryNames(directory_); }
   bool temporaryFileLeft() const {
     for (const std::string& name : entries()) {
       if (name.starts_with('.') && name.find(".orvello-") != std::string::npos) return true;

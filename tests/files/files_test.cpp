@@ -1,9 +1,12 @@
 // The channels: opening, names, appending, listing and directories.
 
 #include "files/files_fixture.h"
+#include "support/setups.h"
 
 namespace orvello::file_tests {
 namespace {
+
+using testing::kLottoSetup;
 
 TEST_F(FilesTest, OpeningForReadingNeedsAnOrdinaryFile) {
   fs::create_directory("LOTTO.DAT");
@@ -143,7 +146,7 @@ TEST_F(FilesTest, AppendingNeverGoesThroughALink) {
 // takes, files are found, read, saved and locked all the same.
 TEST_F(FilesTest, ADirectoryOfAnyDepthWorks) {
   testing::DeepDirectory deep(5000);
-  put("setup", "LOTTO, 6  49  0  1 \r\n");
+  put("setup", kLottoSetup);
   files.open("SETUP", FileMode::Reading, 1);
   EXPECT_EQ(files.readTextField(1), "LOTTO");
   files.close(1);

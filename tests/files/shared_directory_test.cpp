@@ -21,6 +21,7 @@
 #include "files/failure.h"
 #include "files/files.h"
 #include "files/save_copies.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 
@@ -32,19 +33,13 @@ using testing::kAlice;
 using testing::kBob;
 using testing::kLottoGroup;
 using testing::kNobody;
+using testing::readBytes;
 using testing::User;
-
-std::optional<std::string> contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::writeBytes;
 
 // Made by root for a user, as that user would have made it.
 void put(const fs::path& path, std::string_view bytes, const User& owner, mode_t mode) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  writeBytes(path, bytes);
   ASSERT_EQ(::chown(path.c_str(), owner.uid, owner.gid), 0) << path;
   ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
@@ -86,11 +81,11 @@ class KernelProtections {
   explicit KernelProtections(bool on) {
     for (const char* name : {"protected_symlinks", "protected_regular", "protected_hardlinks"}) {
       const fs::path path = fs::path("/proc/sys/fs") / name;
-      const auto was = contents(path);
+      const auto was = readBytes(path);
       if (!was) continue;
       saved_[path] = *was;
       std::ofstream(path) << (on ? "1\n" : "0\n");
-      settable_ = settable_ && contents(path) == std::string(on ? "1\n" : "0\n");
+      settable_ = settable_ && readBytes(path) == std::string(on ? "1\n" : "0\n");
     }
   }
   ~KernelProtections() {
@@ -174,13 +169,13 @@ TEST_P(SharedDirectoryTest, PlantedRecoveryCopiesAreNeverApplied) {
   for (const std::string target : {"LOTTO.DAT", "notes.txt", "theirs.txt", "SETUP"}) {
     struct stat file {};
     ::stat(at(target).c_str(), &file);
-    const std::string copy = saves::recoveryCopy(file, contents(at(target)).value_or(""), "EVIL\r\n");
+    const std::string copy = saves::recoveryCopy(file, readBytes(at(target)).value_or(""), "EVIL\r\n");
     for (const uid_t user : {s.victim.uid, uid_t{0}, s.third.uid}) planted[copyName(target, user)] = copy;
     planted["." + target + ".orvello-999999-AAAAAA.whole"] = "EVIL\r\n";
   }
   as(s.attacker, [&] {
     for (const auto& [name, copy] : planted) {
-      std::ofstream(name, std::ios::binary) << copy;
+      writeBytes(name, copy);
       ::chmod(name.c_str(), 0600);
     }
   });
@@ -194,11 +189,11 @@ TEST_P(SharedDirectoryTest, PlantedRecoveryCopiesAreNeverApplied) {
   EXPECT_EQ(readAll("LOTTO.DAT"), "2;99;");
   EXPECT_EQ(change("SETUP", "ROOT'S\r\n"), "");
   EXPECT_EQ(readAll("theirs.txt"), "THIRD;");
-  EXPECT_EQ(contents(at("notes.txt")), "PRIVATE\r\n");
-  EXPECT_EQ(contents(at("theirs.txt")), "THIRD\r\n");
-  EXPECT_EQ(contents(at("SETUP")), "ROOT'S\r\n");
-  EXPECT_EQ(contents(at("LOTTO.DAT")), " 2 \r\n 99 \r\n");
-  for (const auto& [name, copy] : planted) EXPECT_EQ(contents(at(name)), copy) << name;
+  EXPECT_EQ(readBytes(at("notes.txt")), "PRIVATE\r\n");
+  EXPECT_EQ(readBytes(at("theirs.txt")), "THIRD\r\n");
+  EXPECT_EQ(readBytes(at("SETUP")), "ROOT'S\r\n");
+  EXPECT_EQ(readBytes(at("LOTTO.DAT")), " 2 \r\n 99 \r\n");
+  for (const auto& [name, copy] : planted) EXPECT_EQ(readBytes(at(name)), copy) << name;
 }
 
 // A link another user planted is not followed by the victim or by root,
@@ -231,14 +226,14 @@ TEST_P(SharedDirectoryTest, PlantedLinksAreNotFollowed) {
     } catch (const Failure&) {
     }
   }
-  EXPECT_EQ(contents(vault_ / "secret"), "ROOT ONLY\r\n");
-  EXPECT_EQ(contents(at("notes.txt")), "PRIVATE\r\n");
+  EXPECT_EQ(readBytes(vault_ / "secret"), "ROOT ONLY\r\n");
+  EXPECT_EQ(readBytes(at("notes.txt")), "PRIVATE\r\n");
 
   as(s.victim, [&] {
     fs::create_symlink("notes.txt", "MINE.DAT");
     EXPECT_EQ(change("MINE.DAT", " 3 \r\n 99 \r\n"), "");
   });
-  EXPECT_EQ(contents(at("notes.txt")), " 3 \r\n 99 \r\n");
+  EXPECT_EQ(readBytes(at("notes.txt")), " 3 \r\n 99 \r\n");
   EXPECT_TRUE(fs::is_symlink(at("MINE.DAT")));
   fs::create_symlink("notes.txt", at("ROOTS.DAT"));
   as(s.victim, [&] { EXPECT_EQ(readAll("ROOTS.DAT"), "3;99;") << "the directory owner's link"; });
@@ -253,7 +248,7 @@ TEST_P(SharedDirectoryTest, AnotherUsersFileIsSavedOnlyByItsOwner) {
   const Shared& s = shared();
   if (!isSticky(s)) GTEST_SKIP() << "any name may be replaced in a directory without the sticky bit";
   as(s.attacker, [&] {
-    std::ofstream("LOTTO.DAT", std::ios::binary) << " 1 \r\n 99 \r\n";
+    writeBytes("LOTTO.DAT", " 1 \r\n 99 \r\n");
     ::chmod("LOTTO.DAT", 0666);
   });
   const bool groupFolder = (s.mode & S_IWOTH) == 0;
@@ -263,15 +258,15 @@ TEST_P(SharedDirectoryTest, AnotherUsersFileIsSavedOnlyByItsOwner) {
                                 ": only that user can save it in this folder"
                           : "Permission denied");
   });
-  EXPECT_EQ(contents(at("LOTTO.DAT")), " 1 \r\n 99 \r\n");
+  EXPECT_EQ(readBytes(at("LOTTO.DAT")), " 1 \r\n 99 \r\n");
   as(s.attacker, [&] { EXPECT_EQ(change("LOTTO.DAT", " 4 \r\n 99 \r\n"), ""); });
-  EXPECT_EQ(contents(at("LOTTO.DAT")), " 4 \r\n 99 \r\n");
+  EXPECT_EQ(readBytes(at("LOTTO.DAT")), " 4 \r\n 99 \r\n");
   EXPECT_EQ(::chdir(here_.c_str()), 0);
   EXPECT_EQ(change("LOTTO.DAT", " 3 \r\n 99 \r\n"), groupFolder ? "" : "Permission denied");
   struct stat after;
   ASSERT_EQ(::stat(at("LOTTO.DAT").c_str(), &after), 0);
   EXPECT_EQ(after.st_uid, s.attacker.uid);
-  EXPECT_EQ(contents(at("LOTTO.DAT")), groupFolder ? " 3 \r\n 99 \r\n" : " 4 \r\n 99 \r\n");
+  EXPECT_EQ(readBytes(at("LOTTO.DAT")), groupFolder ? " 3 \r\n 99 \r\n" : " 4 \r\n 99 \r\n");
   for (const auto& entry : fs::directory_iterator(here_)) {
     EXPECT_FALSE(FileChannels::isTemporaryName(entry.path().filename().string())) << entry.path();
   }
@@ -297,13 +292,13 @@ TEST_P(SharedDirectoryTest, PlantedHardLinksAreNotWrittenThrough) {
     EXPECT_NE(change("LOTTO.DAT", " 7 \r\n 99 \r\n"), "");
     as(s.victim, [&] { EXPECT_NE(change("PICK3.DAT", " 7 \r\n 99 \r\n"), ""); });
   }
-  EXPECT_EQ(contents(directory_.path() / "rootfile"), "ROOT ONLY\r\n");
-  EXPECT_EQ(contents(at("notes.txt")), "PRIVATE\r\n");
+  EXPECT_EQ(readBytes(directory_.path() / "rootfile"), "ROOT ONLY\r\n");
+  EXPECT_EQ(readBytes(at("notes.txt")), "PRIVATE\r\n");
   as(s.victim, [&] {
     ASSERT_EQ(::link("notes.txt", "MINE.DAT"), 0);
     EXPECT_EQ(change("MINE.DAT", " 3 \r\n 99 \r\n"), guarded ? "" : "it has 3 names, one of them maybe planted, in a folder others may write");
   });
-  EXPECT_EQ(contents(at("notes.txt")), guarded ? " 3 \r\n 99 \r\n" : "PRIVATE\r\n");
+  EXPECT_EQ(readBytes(at("notes.txt")), guarded ? " 3 \r\n 99 \r\n" : "PRIVATE\r\n");
 }
 
 // Every numbered place of the victim's saves taken by another user's
@@ -328,7 +323,7 @@ TEST_P(SharedDirectoryTest, PlantedNamesBlockNoSave) {
     EXPECT_EQ(change("NEW.DAT", " 5 \r\n 99 \r\n"), "");
     EXPECT_EQ(readAll("NEW.DAT"), "5;99;");
   });
-  for (const std::string& name : planted) EXPECT_EQ(contents(at(name)), "PLANTED") << name;
+  for (const std::string& name : planted) EXPECT_EQ(readBytes(at(name)), "PLANTED") << name;
   std::size_t left = 0;
   for (const auto& entry : fs::directory_iterator(here_)) left += FileChannels::isTemporaryName(entry.path().filename().string());
   EXPECT_EQ(left, planted.size()) << "nothing of the victim's saves is left";

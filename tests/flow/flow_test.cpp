@@ -2,10 +2,13 @@
 
 #include "screens/flow.h"
 #include "support/flow_runner.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
+using testing::kThreeDigitSetup;
+using testing::kPickThree;
 using testing::TestProgram;
 
 TEST(Flow, AKeyTypedDuringTheTitleWaitsForTheMenu) {
@@ -56,7 +59,7 @@ TEST(Flow, ALetterTypedDuringARunDoesNothingAfterwards) {
   for (const char* letter : {"X", "C", "B"}) {
     SCOPED_TRACE(letter);
     TestProgram t;
-    t.writeFile("SETUP", "3-DIGIT, 3  10  1  0 \r\n");
+    t.writeFile("SETUP", kThreeDigitSetup);
     t.type("N").type("5").enter().type("B");
     t.later(std::chrono::milliseconds(100)).type(letter);
     EXPECT_EQ(runFrom(t, Next::GenerateNumbers), Next::MainMenu);
@@ -85,7 +88,7 @@ TEST(Flow, KeysTypedDuringARunAreDroppedWhenItEnds) {
        }) {
     SCOPED_TRACE(c.name);
     TestProgram t;
-    t.writeFile("SETUP", "3-DIGIT, 3  10  1  0 \r\n");
+    t.writeFile("SETUP", kThreeDigitSetup);
     t.type("N").type(c.plays).enter().type(c.output);
     t.later(std::chrono::milliseconds(10)).type(c.typed);
     t.later(std::chrono::seconds(30)).type("B");
@@ -101,7 +104,7 @@ TEST(Flow, KeysTypedDuringARunAreDroppedWhenItEnds) {
 
 TEST(Flow, DrawsTypedInAreBrowsedNewestFirstAndEdited) {
   TestProgram t;
-  t.writeFile("SETUP", "PICK3, 3  30  0  0 \r\n");
+  t.writeFile("SETUP", kPickThree);
   // Databases, keep the game, append: two draws.
   t.type("N").type("A");
   t.type("1").enter().type("2").enter().type("3").enter().type("Y").type("Y");

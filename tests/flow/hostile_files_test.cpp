@@ -21,10 +21,14 @@
 #include "screens/draw_entry.h"
 #include "screens/record_browser.h"
 #include "screens/current_game.h"
+#include "support/test_files.h"
 #include "support/flow_runner.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
+
+using testing::kLottoSetup;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -230,9 +234,9 @@ class HostileFile : public ::testing::TestWithParam<Hostile> {
     t.console.changeDirectory("work");
     const fs::path target = work / (hostile.kind == Kind::Setup ? "SETUP" : game.datafile);
     if (hostile.kind == Kind::Setup) {
-      std::ofstream(work / game.datafile, std::ios::binary) << valueLines({3, 7, 12, 25, 31, 44, 5, 99});
+      testing::writeBytes(work / game.datafile, valueLines({3, 7, 12, 25, 31, 44, 5, 99}));
     } else {
-      std::ofstream(work / "SETUP", std::ios::binary) << game.setup;
+      testing::writeBytes(work / "SETUP", game.setup);
     }
     hostile.make(target);
     const std::string before = fingerprint(target);
@@ -324,7 +328,7 @@ TEST(HostileFiles, AGigabyteOfNulBytesFailsAtItsFirstField) {
                                Reader{"draw entry", drawEntry, "   FILE CANNOT BE READ        "}}) {
     SCOPED_TRACE(reader.what);
     TestProgram t;
-    t.writeFile("SETUP", "LOTTO, 6  49  0  1 \r\n");
+    t.writeFile("SETUP", kLottoSetup);
     t.writeFile("LOTTO.DAT", "");
     fs::resize_file(t.directory.path() / "LOTTO.DAT", std::uintmax_t{1} << 30);
     loadCurrentGame(t.program);
@@ -334,7 +338,7 @@ TEST(HostileFiles, AGigabyteOfNulBytesFailsAtItsFirstField) {
   }
   // Hot numbers: the file cannot be counted, so the run is at random.
   TestProgram t;
-  t.writeFile("SETUP", "LOTTO, 6  49  0  1 \r\n");
+  t.writeFile("SETUP", kLottoSetup);
   t.writeFile("LOTTO.DAT", "");
   fs::resize_file(t.directory.path() / "LOTTO.DAT", std::uintmax_t{1} << 30);
   bool reached = false;

@@ -24,12 +24,16 @@
 #include "screens/record_browser.h"
 #include "screens/current_game.h"
 #include "support/deep_directory.h"
+#include "support/test_files.h"
 #include "support/flow_runner.h"
 #include "support/ordinary_user.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
+using testing::kLottoSetup;
+using testing::kPickThree;
 using namespace std::chrono_literals;
 using testing::asOrdinaryUser;
 using testing::runFrom;
@@ -142,8 +146,6 @@ struct DatafileSave {
 
 void PrintTo(const DatafileSave& save, std::ostream* out) { *out << save.name; }
 
-const std::string kPickThree = "PICK3, 3  30  0  0 \r\n";
-
 std::vector<DatafileSave> datafileSaves() {
   return {
       // Databases, keep the game, append one draw, correct, no other.
@@ -254,7 +256,7 @@ void PrintTo(const Standing& standing, std::ostream* out) { *out << standing.nam
 
 std::vector<Standing> standings() {
   namespace fs = std::filesystem;
-  auto put = [](const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+  auto put = [](const fs::path& path, const std::string& bytes) { testing::writeBytes(path, bytes); };
   return {
       {"symbolic_link",
        [=](const fs::path& at, const std::string& bytes) {
@@ -359,7 +361,7 @@ TEST(FailedSetupSave, InAReadOnlyDirectory) {
   for (const bool present : {true, false}) {
     SCOPED_TRACE(present ? "SETUP there" : "no SETUP");
     TestProgram t;
-    if (present) t.writeFile("SETUP", "LOTTO, 6  49  0  1 \r\n");
+    if (present) t.writeFile("SETUP", kLottoSetup);
     asOrdinaryUser(t.directory.path(), [&] {
       InjectedFault injected(t, {Point::ReadOnlyDirectory});
       // Generate, another game (or the choice at once): the three-digit one.
@@ -394,7 +396,7 @@ TEST(FailedSetupSave, OfAFileTheUserMayNotWrite) {
 TEST(SetupSave, ThroughALinkReachesTheFileItLeadsTo) {
   TestProgram t;
   std::filesystem::create_directory(t.directory.path() / "games");
-  t.writeFile("games/SETUP", "LOTTO, 6  49  0  1 \r\n");
+  t.writeFile("games/SETUP", kLottoSetup);
   std::filesystem::create_symlink("games/SETUP", t.directory.path() / "SETUP");
   t.type("AYC");
   EXPECT_EQ(runFrom(t, Next::MainMenu), Next::GenerateNumbers);
@@ -476,13 +478,10 @@ TEST(AnotherInstance, AFileReplacedWhileBrowsedIsNotWrittenOver) {
 TEST(DeepDirectory, ReadsSetupAndSavesDraws) {
   TestProgram t;
   testing::DeepDirectory deep(4500);
-  std::ofstream("SETUP", std::ios::binary) << kPickThree;
+  testing::writeBytes("SETUP", kPickThree);
   t.type("B\rA4\r5\r6\rYN");
   EXPECT_EQ(runFrom(t, Next::MainMenu), Next::MainMenu) << t.screenText();
-  std::ifstream saved("PICK3.DAT", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << saved.rdbuf();
-  EXPECT_EQ(bytes.str(), valueLines({4, 5, 6, 99}));
+  EXPECT_EQ(testing::readBytes("PICK3.DAT"), valueLines({4, 5, 6, 99}));
 
   // The directory screen lists it.
   bool listed = false;

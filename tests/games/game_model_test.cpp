@@ -12,7 +12,6 @@
 namespace orvello {
 namespace {
 
-using testing::digitGame;
 using testing::lottoGame;
 
 GameModel twoPools(const std::string& name, int drawn, int highest, int secondDrawn, int secondHighest) {
@@ -137,8 +136,8 @@ TEST(GameModelConsole, TheConsolesGamesComeAndGoBackAsTheyAre) {
       {lottoGame("LOTTO", 6, 49, 1), "LOTTO 6/49+1"},
       {lottoGame("MEGA MILLIONS", 5, 70, 1), "MEGA MILLIONS 5/70+1"},
       {lottoGame("KENO", 10, 80), "KENO 10/80"},
-      {digitGame(3), "3-DIGIT 3/0-9 digits"},
-      {digitGame(4), "4-DIGIT 4/0-9 digits"},
+      {digitGameDefinition(3), "3-DIGIT 3/0-9 digits"},
+      {digitGameDefinition(4), "4-DIGIT 4/0-9 digits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -154,7 +153,7 @@ TEST(GameModelConsole, TheConsolesGamesComeAndGoBackAsTheyAre) {
     EXPECT_EQ(back->bonusCount, c.console.bonusCount);
   }
   EXPECT_THROW(fromConsoleGame(lottoGame("BIG", 12, 49)), GameTextError);
-  EXPECT_EQ(consoleDigitGame("4-digit"), fromConsoleGame(digitGame(4)));
+  EXPECT_EQ(consoleDigitGame("4-digit"), fromConsoleGame(digitGameDefinition(4)));
   EXPECT_EQ(consoleDigitGame("5-DIGIT"), std::nullopt);
 }
 

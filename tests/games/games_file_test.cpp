@@ -9,26 +9,20 @@
 #include <vector>
 
 #include "files/failure.h"
+#include "support/test_files.h"
 #include "support/harness.h"
 
 namespace orvello {
 namespace {
 
+using testing::readBytes;
 using testing::TemporaryDirectory;
+using testing::writeBytes;
 
 constexpr char kHeader[] =
     "# orvello's games: a name and its numbers, one game a line.\n"
     "# 6/49+1: 6 of 1 to 49 and a bonus number of the same; 5/50+2/12: 5 of 1 to 50 and 2 of 1 to 12;\n"
     "# 3/0-9 digits: 3 digits, which may repeat; 20/80 spots 1-10: keno, tickets of 1 to 10 spots.\n";
-
-std::string fileText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void putFile(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
 std::vector<std::string> listed(const GamesList& list) {
   std::vector<std::string> lines;
@@ -52,7 +46,7 @@ TEST(GamesFile, GamesAreAddedListedFoundAndRemoved) {
   addAndSave("EUROMILLIONS 5/50+2/12");
   addAndSave("KENO 20/80 spots 1-10");
   addAndSave("POWERBALL 5/69+1/26");
-  EXPECT_EQ(fileText("GAMES.TXT"),
+  EXPECT_EQ(readBytes("GAMES.TXT"),
             std::string(kHeader) + "EUROMILLIONS 5/50+2/12\nKENO 20/80 spots 1-10\nPOWERBALL 5/69+1/26\n");
 
   const GamesList games = readGamesFile();
@@ -67,7 +61,7 @@ TEST(GamesFile, GamesAreAddedListedFoundAndRemoved) {
     change.games().remove("keno");
     change.save();
   }
-  EXPECT_EQ(fileText("GAMES.TXT"), std::string(kHeader) + "EUROMILLIONS 5/50+2/12\nPOWERBALL 5/69+1/26\n");
+  EXPECT_EQ(readBytes("GAMES.TXT"), std::string(kHeader) + "EUROMILLIONS 5/50+2/12\nPOWERBALL 5/69+1/26\n");
   EXPECT_EQ(readGamesFile().find("KENO"), nullptr);
 }
 
@@ -75,7 +69,7 @@ TEST(GamesFile, AnAddThatCannotBeIsRefusedWithItsReason) {
   TemporaryDirectory directory;
   addAndSave("EUROMILLIONS 5/50+2/12");
   addAndSave("MEGA MILLIONS 5/70+1/25");
-  const std::string before = fileText("GAMES.TXT");
+  const std::string before = readBytes("GAMES.TXT").value();
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"euromillions 5/50+2/11", "GAMES.TXT: euromillions is defined on line 4 already"},
       {"MEGA_MILLIONS 5/70+1/25",
@@ -94,7 +88,7 @@ TEST(GamesFile, AnAddThatCannotBeIsRefusedWithItsReason) {
     }
     EXPECT_THROW(change.games().remove("NO SUCH GAME"), GameTextError);
   }
-  EXPECT_EQ(fileText("GAMES.TXT"), before);
+  EXPECT_EQ(readBytes("GAMES.TXT"), before);
   // The console's digit game as the console has it is no conflict.
   addAndSave("3-DIGIT 3/0-9 digits");
   EXPECT_NE(readGamesFile().find("3-digit"), nullptr);
@@ -117,7 +111,7 @@ TEST(GamesFile, BadLinesAreRefusedWithTheirLineNumber) {
     }
   }
   TemporaryDirectory directory;
-  putFile("games.txt", "LOTTO 6/49\nBAD\n");
+  writeBytes("games.txt", "LOTTO 6/49\nBAD\n");
   try {
     readGamesFile();
     ADD_FAILURE() << "read";
@@ -126,13 +120,13 @@ TEST(GamesFile, BadLinesAreRefusedWithTheirLineNumber) {
         << "the file is named as it is spelt";
   }
   EXPECT_THROW(GamesFileChange(), GameTextError) << "nothing replaces a file that cannot be read";
-  EXPECT_EQ(fileText("games.txt"), "LOTTO 6/49\nBAD\n");
+  EXPECT_EQ(readBytes("games.txt"), "LOTTO 6/49\nBAD\n");
 }
 
 TEST(GamesFile, AChangeKeepsTheUsersOwnLinesAndLineEnds) {
   TemporaryDirectory directory;
   const std::string mine = "\xEF\xBB\xBF# my games\r\n\r\n  LOTTO   6/49+1  \r\n# the big one\r\nEURO 5/50+2/12";
-  putFile("Games.txt", mine);
+  writeBytes("Games.txt", mine);
   {
     GamesFileChange change;
     EXPECT_EQ(listed(change.games()), (std::vector<std::string>{"3: LOTTO 6/49+1", "5: EURO 5/50+2/12"}));
@@ -141,20 +135,20 @@ TEST(GamesFile, AChangeKeepsTheUsersOwnLinesAndLineEnds) {
   }
   EXPECT_FALSE(std::filesystem::exists("GAMES.TXT") && !std::filesystem::equivalent("GAMES.TXT", "Games.txt"))
       << "saved under its own spelling";
-  EXPECT_EQ(fileText("Games.txt"), mine + "\r\nKENO 20/80 spots 1-10\r\n");
+  EXPECT_EQ(readBytes("Games.txt"), mine + "\r\nKENO 20/80 spots 1-10\r\n");
   {
     GamesFileChange change;
     change.games().remove("LOTTO");
     change.save();
   }
-  EXPECT_EQ(fileText("Games.txt"),
+  EXPECT_EQ(readBytes("Games.txt"),
             "\xEF\xBB\xBF# my games\r\n\r\n# the big one\r\nEURO 5/50+2/12\r\nKENO 20/80 spots 1-10\r\n");
 }
 
 TEST(GamesFile, OneChangeAtATimeAndAFailedSaveKeepsTheOldFile) {
   TemporaryDirectory directory;
   addAndSave("EURO 5/50+2/12");
-  const std::string before = fileText("GAMES.TXT");
+  const std::string before = readBytes("GAMES.TXT").value();
   {
     GamesFileChange change;
     EXPECT_THROW(GamesFileChange(), FileInUse);
@@ -163,7 +157,7 @@ TEST(GamesFile, OneChangeAtATimeAndAFailedSaveKeepsTheOldFile) {
     faults.rename = 1;
     EXPECT_THROW(change.save(faults), Failure);
   }
-  EXPECT_EQ(fileText("GAMES.TXT"), before);
+  EXPECT_EQ(readBytes("GAMES.TXT"), before);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"GAMES.TXT"}) << "no temporary file left";

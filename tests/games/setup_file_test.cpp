@@ -13,14 +13,6 @@
 namespace orvello::testing {
 namespace {
 
-void expectGame(const GameDefinition& actual, const GameDefinition& expected) {
-  EXPECT_EQ(actual.gameName, expected.gameName);
-  EXPECT_EQ(actual.pickCount, expected.pickCount);
-  EXPECT_EQ(actual.highestNumber, expected.highestNumber);
-  EXPECT_EQ(actual.kind, expected.kind);
-  EXPECT_EQ(actual.bonusCount, expected.bonusCount);
-}
-
 TEST(SetupFile, ReadsAGameAndKeepsWhatAFileCutShortHeld) {
   struct Case {
     const char* what;
@@ -31,7 +23,7 @@ TEST(SetupFile, ReadsAGameAndKeepsWhatAFileCutShortHeld) {
   const GameDefinition untouched = lottoGame("OLD", 5, 40, 2);
   const std::vector<Case> cases = {
       {"a lotto game", "LOTTO, 6  49  0  1 \r\n", lottoGame("LOTTO", 6, 49, 1), std::nullopt},
-      {"a digit game", "3-DIGIT, 3  10  1  0 \r\n", digitGame(3), std::nullopt},
+      {"a digit game", "3-DIGIT, 3  10  1  0 \r\n", digitGameDefinition(3), std::nullopt},
       {"quoted, lower case", "\"pick6\",6,49,0,0", lottoGame("pick6", 6, 49), std::nullopt},
       {"a byte-order mark first", "\xEF\xBB\xBFKENO, 10  80  0  0 \r\n", lottoGame("KENO", 10, 80), std::nullopt},
       {"cut after two numbers", "LOTTO, 6  49", {"LOTTO", 6, 49, GameKind::LottoOrKeno, 2}, "Input past end of file"},
@@ -68,7 +60,7 @@ TEST(SetupFile, FindsSetupWhateverItsCase) {
   GameDefinition game;
   readSetup(bare.files, game);
   expectGame(game, lottoGame("LOTTO", 6, 49, 1));
-  writeSetup(bare.files, digitGame(4));
+  writeSetup(bare.files, digitGameDefinition(4));
   EXPECT_EQ(bare.entries(), std::vector<std::string>{"setup"});
   EXPECT_EQ(bare.read("setup"), "4-DIGIT, 4  10  1  0 \r\n");
 }
@@ -80,7 +72,7 @@ TEST(SetupFile, WritesOneLineThatReadsBackTheSame) {
   };
   const std::vector<Case> cases = {
       {lottoGame("LOTTO", 6, 49, 1), "LOTTO, 6  49  0  1 \r\n"},
-      {digitGame(3), "3-DIGIT, 3  10  1  0 \r\n"},
+      {digitGameDefinition(3), "3-DIGIT, 3  10  1  0 \r\n"},
       {lottoGame("MEGA MILLIONS", 5, 70, 1), "MEGA MILLIONS, 5  70  0  1 \r\n"},
       {lottoGame("KENO", 10, 80), "KENO, 10  80  0  0 \r\n"},
   };
@@ -108,7 +100,7 @@ TEST(SetupFile, AFailedSaveThrowsAndKeepsTheOldSetupWhole) {
     } else {
       (point == 5 ? faults.flush : faults.rename) = 1;
     }
-    EXPECT_THROW(writeSetup(bare.files, digitGame(3)), Failure);
+    EXPECT_THROW(writeSetup(bare.files, digitGameDefinition(3)), Failure);
     EXPECT_EQ(bare.read("SETUP"), old);
     EXPECT_EQ(bare.entries(), std::vector<std::string>{"SETUP"});
     EXPECT_TRUE(bare.channelFree());

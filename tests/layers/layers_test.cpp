@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,7 +102,7 @@ std::vector<std::string> upwardIncludes(const fs::path& sourceRoot) {
 
 void writeFile(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
+  orvello::testing::writeBytes(path, text);
 }
 
 TEST(LayersTest, NoSourceFileIncludesALayerAboveItsOwn) {

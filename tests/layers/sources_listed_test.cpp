@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,16 +79,11 @@ std::set<std::string> listedSources(const std::string& cmakeText, const std::str
   return listed;
 }
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(SourcesListed, EverySourceFileIsInAList) {
   const fs::path top = ORVELLO_SOURCE_DIR;
   std::set<std::string> listed;
   for (const std::string folder : {"", "tests", "fuzz"}) {
-    const auto found = listedSources(fileText(top / folder / "CMakeLists.txt"), folder);
+    const auto found = listedSources(orvello::testing::readBytes(top / folder / "CMakeLists.txt").value_or(""), folder);
     listed.insert(found.begin(), found.end());
   }
   std::vector<std::string> unlisted;

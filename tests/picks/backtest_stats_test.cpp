@@ -13,12 +13,12 @@
 namespace orvello::testing {
 namespace {
 
-const OddsPool kLotto{.lowest = 1, .highest = 49, .drawn = 6, .picked = 6};
+const TicketPool kLotto{.lowest = 1, .highest = 49, .drawn = 6, .picked = 6};
 
 TEST(BacktestStatsTest, RandomPlaysMatchAsTheHypergeometricFormulasSay) {
   struct Case {
     const char* what;
-    std::vector<OddsPool> pools;
+    std::vector<TicketPool> pools;
     std::string mean;      // sum over pools of picked * drawn / size
     std::string variance;  // sum of picked p (1 - p) (size - picked) / (size - 1), p = drawn / size
   };
@@ -43,7 +43,7 @@ TEST(BacktestStatsTest, RandomPlaysMatchAsTheHypergeometricFormulasSay) {
 
 TEST(BacktestStatsTest, FairMomentsAreThoseOverEveryDraw) {
   // Every draw of 3 of 1..7 beside 1 of 1..3, each as likely.
-  const std::vector<OddsPool> pools = {{.lowest = 1, .highest = 7, .drawn = 3, .picked = 3},
+  const std::vector<TicketPool> pools = {{.lowest = 1, .highest = 7, .drawn = 3, .picked = 3},
                                        {.lowest = 1, .highest = 3, .drawn = 1, .picked = 1}};
   const std::vector<PooledPlay> plays = {{{1, 2, 3}, {1}}, {{2, 3, 4}, {1}}, {{5, 6, 7}, {3}}, {{1, 2, 3}, {2}}};
   std::vector<double> totals;

@@ -43,8 +43,8 @@ const std::vector<Play> kFourDigitsSeed8 = {{8, 0, 9, 2}, {8, 3, 5, 8}, {2, 4, 0
 TEST(DrawPlay, SeededPlaysAreThoseWorkedOutByHand) {
   EXPECT_EQ(monteCarloPlays(lottoGame("LOTTO", 6, 49), 11, 4), kLottoSeed11);
   EXPECT_EQ(monteCarloPlays(lottoGame("KENO", 11, 80), 7, 2), kKenoElevenSeed7);
-  EXPECT_EQ(monteCarloPlays(digitGame(3), 3, 6), kThreeDigitsSeed3);
-  EXPECT_EQ(monteCarloPlays(digitGame(4), 8, 4), kFourDigitsSeed8);
+  EXPECT_EQ(monteCarloPlays(digitGameDefinition(3), 3, 6), kThreeDigitsSeed3);
+  EXPECT_EQ(monteCarloPlays(digitGameDefinition(4), 8, 4), kFourDigitsSeed8);
 }
 
 bool distinctAscending(const Play& play) {
@@ -71,7 +71,7 @@ TEST(DrawPlay, PickingEveryNumberGivesOneToHighest) {
 }
 
 TEST(DrawPlay, DigitPlaysKeepTheirDrawingOrderAndRepeats) {
-  ProgramState state = countedState(digitGame(3), PickMethod::MonteCarlo, {});
+  ProgramState state = countedState(digitGameDefinition(3), PickMethod::MonteCarlo, {});
   state.random.seed(3);
   const std::vector<Play> plays = drawPlays(state, 100);
   EXPECT_EQ(std::vector<Play>(plays.begin(), plays.begin() + 6), kThreeDigitsSeed3);
@@ -144,7 +144,7 @@ TEST(DrawPlay, ThinHistoryMakesUpThePlayFromTheNextCountsInLine) {
 TEST(DrawPlay, HotDigitsWithAStrayTenTakeTheMostDrawnDigits) {
   // Ten values 10 lift the average (1.1) above every digit's count.
   ProgramState state =
-      countedState(digitGame(3), PickMethod::HotNumbers, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 4, 6});
+      countedState(digitGameDefinition(3), PickMethod::HotNumbers, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 4, 6});
   for (const Play& play : drawPlays(state, 20)) {
     for (int digit : play) EXPECT_TRUE(digit == 4 || digit == 6) << digit;
   }
@@ -253,7 +253,7 @@ TEST(Run, AKeyAtThePauseErasesThePrompt) {
 
 TEST(Run, EscDuringAFastDumpStopsAfterTheCurrentPlay) {
   TestProgram t;
-  prepareRun(t, digitGame(4), 100, OutputMode::PrinterFastDump, 1);
+  prepareRun(t, digitGameDefinition(4), 100, OutputMode::PrinterFastDump, 1);
   t.later(200ms).type("Q").later(200ms).type(keys::kEsc);
   EXPECT_EQ(runGeneration(t.program), Next::MainMenu);
   const std::size_t tones = t.speaker.tones.size();

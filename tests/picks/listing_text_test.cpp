@@ -54,7 +54,7 @@ TEST(ListingText, APlaysLinesCarryTheHeadingAndFormFeedOfItsPage) {
       {"the 20th, plays after it", lottoGame("LOTTO", 6, 49), 20, 25, {3, 7, 12, 25, 31, 44},
        {"", "       20)" + six, "\f"}},
       {"the 20th and last", lottoGame("LOTTO", 6, 49), 20, 20, {3, 7, 12, 25, 31, 44}, {"", "       20)" + six}},
-      {"a digit game's", digitGame(3), 5, 5, {7, 0, 7}, {"", "        5)        7      0     7"}},
+      {"a digit game's", digitGameDefinition(3), 5, 5, {7, 0, 7}, {"", "        5)        7      0     7"}},
       {"eleven picks, the 200th", lottoGame("KENO", 11, 80), 200, 200, {10, 20, 30, 40, 50, 60, 70, 75, 77, 79, 80},
        {"", "    %200)       10    20   30   40   50   60   70   75   77   79   80    0"}},
   };

@@ -18,7 +18,7 @@ struct Line {
 
 struct GameCase {
   const char* what;
-  std::vector<OddsPool> pools;
+  std::vector<TicketPool> pools;
   std::string total;
   std::vector<Line> lines;  // the game's lines in order, or its first ones
 };
@@ -91,7 +91,7 @@ TEST(GameOddsTest, LinesMatchTheCountsWorkedOutByHand) {
 }
 
 TEST(GameOddsTest, EveryDrawFallsOnExactlyOneLine) {
-  std::vector<std::vector<OddsPool>> games;
+  std::vector<std::vector<TicketPool>> games;
   for (const GameCase& c : gameCases()) games.push_back(c.pools);
   games.push_back({{.lowest = 1, .highest = 80, .drawn = 20, .picked = 1}});
   games.push_back({{.lowest = 1, .highest = 50, .drawn = 5, .picked = 5}, {.lowest = 1, .highest = 12, .drawn = 2, .picked = 2}});
@@ -102,7 +102,7 @@ TEST(GameOddsTest, EveryDrawFallsOnExactlyOneLine) {
     BigUnsigned sum;
     // A pool matches from what the draw must take of the ticket to all it can.
     std::size_t lines = 1;
-    for (const OddsPool& pool : pools) {
+    for (const TicketPool& pool : pools) {
       const int size = pool.highest - pool.lowest + 1;
       const int fewest = std::max(0, pool.drawn - (size - pool.picked));
       lines *= static_cast<std::size_t>(std::min(pool.picked, pool.drawn) - fewest + 1);
@@ -121,7 +121,7 @@ TEST(GameOddsTest, EveryDrawFallsOnExactlyOneLine) {
 }
 
 TEST(GameOddsTest, RefusesPoolsThatDoNotFit) {
-  const std::vector<std::vector<OddsPool>> bad = {
+  const std::vector<std::vector<TicketPool>> bad = {
       {},
       {{.lowest = 1, .highest = 0, .drawn = 1, .picked = 1}},
       {{.lowest = 1, .highest = 49, .drawn = 50, .picked = 6}},

@@ -61,8 +61,8 @@ Staircase staircaseFor(int picks) {
 TEST(Balls, StandInTheirStaircaseWithTheirTones) {
   std::vector<GameDefinition> games;
   for (int picks = 1; picks <= 11; ++picks) games.push_back(lottoGame("KENO", static_cast<float>(picks), 99));
-  games.push_back(digitGame(3));
-  games.push_back(digitGame(4));
+  games.push_back(digitGameDefinition(3));
+  games.push_back(digitGameDefinition(4));
 
   for (const GameDefinition& game : games) {
     const int picks = static_cast<int>(game.pickCount);

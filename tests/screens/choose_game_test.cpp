@@ -10,11 +10,12 @@
 #include "screens/current_game.h"
 #include "support/games.h"
 #include "support/harness.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
-using testing::digitGame;
+using testing::kLottoSetup;
 using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
@@ -94,8 +95,8 @@ TEST(ChooseGame, DigitGamesAreSavedWithoutAQuestion) {
     std::string setup;
   };
   const Case cases[] = {
-      {"B", digitGame(3), "3-DIGIT, 3  10  1  0 \r\n"},
-      {"C", digitGame(4), "4-DIGIT, 4  10  1  0 \r\n"},
+      {"B", digitGameDefinition(3), "3-DIGIT, 3  10  1  0 \r\n"},
+      {"C", digitGameDefinition(4), "4-DIGIT, 4  10  1  0 \r\n"},
   };
   for (const Case& c : cases) {
     TestProgram t;
@@ -126,7 +127,7 @@ TEST(NewGame, AcceptedAnswersAreSavedAsALottoGame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setup);
     TestProgram t;
-    t.state().game = digitGame(3);
+    t.state().game = digitGameDefinition(3);
     t.type("A");
     typeAnswers(t, c.answers);
     EXPECT_EQ(untilScriptEnds([&] { return chooseGame(t.program); }), ChooseResult::Chosen);
@@ -184,8 +185,6 @@ struct Refusal {
   std::string message;
   int column;
 };
-
-constexpr char kLottoSetup[] = "LOTTO, 6  49  0  1 \r\n";
 
 TEST(NewGame, RefusedNumbersGetTheirMessageAndAreAskedAgain) {
   const std::vector<Refusal> cases = {

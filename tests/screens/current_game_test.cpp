@@ -9,24 +9,16 @@
 #include "screens/current_game.h"
 #include "support/games.h"
 #include "support/harness.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
-using testing::digitGame;
+using testing::expectGame;
+using testing::kLottoSetup;
 using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
-
-constexpr char kLottoSetup[] = "LOTTO, 6  49  0  1 \r\n";
-
-void expectGame(const GameDefinition& actual, const GameDefinition& expected) {
-  EXPECT_EQ(actual.gameName, expected.gameName);
-  EXPECT_EQ(actual.pickCount, expected.pickCount);
-  EXPECT_EQ(actual.highestNumber, expected.highestNumber);
-  EXPECT_EQ(actual.kind, expected.kind);
-  EXPECT_EQ(actual.bonusCount, expected.bonusCount);
-}
 
 // Runs confirmCurrentGame; false when it was still waiting for a key.
 bool confirm(TestProgram& t) {
@@ -48,9 +40,9 @@ TEST(Setup, WrittenGamesReadBackToTheSameValues) {
   const std::vector<Case> cases = {
       {lottoGame("LOTTO", 6, 49, 1),
        "LOTTO, 6  49  0  1 \r\n"},
-      {digitGame(3),
+      {digitGameDefinition(3),
        "3-DIGIT, 3  10  1  0 \r\n"},
-      {digitGame(4),
+      {digitGameDefinition(4),
        "4-DIGIT, 4  10  1  0 \r\n"},
       {lottoGame("MEGA MILLIONS", 5, 70, 1),
        "MEGA MILLIONS, 5  70  0  1 \r\n"},
@@ -83,7 +75,7 @@ TEST(Setup, AFailedSaveIsPassedOverAndKeepsTheOldFile) {
     TestProgram t;
     t.writeFile("SETUP", kLottoSetup);
     t.console.files().faults().*fault = 1;
-    t.state().game = digitGame(3);
+    t.state().game = digitGameDefinition(3);
     EXPECT_NO_THROW(saveCurrentGame(t.program));
     EXPECT_EQ(t.readFile("SETUP"), kLottoSetup);
     EXPECT_EQ(t.state().game.gameName, "3-DIGIT");
@@ -229,7 +221,7 @@ TEST(GameHeader, BothLayoutsCellForCell) {
        {{1, 36, "LOTTO" + std::string(31, ' ')}, {37, 38, "11"}, {49, 50, "80"}, {53, 55, " +0"},
         {56, 62, " BONUS)"}}},
       {"digit",
-       digitGame(3),
+       digitGameDefinition(3),
        "MONTE CARLO METHOD",
        {{1, 7, std::string(7, ' ')}, {8, 25, "MONTE CARLO METHOD"}, {26, 32, std::string(7, ' ')},
         {33, 55, "3-DIGIT" + std::string(16, ' ')}, {56, 80, std::string(25, ' ')}}},

@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "support/harness.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
+using testing::kLottoSetup;
 using testing::TestProgram;
 using testing::untilScriptEnds;
 using testing::valueLines;
@@ -20,7 +22,7 @@ const std::string kDraws = valueLines({1, 2, 3, 4, 5, 6, 7, 99});
 
 // SETUP holds LOTTO, which has a datafile; "N" answers the game question.
 void prepare(TestProgram& t) {
-  t.writeFile("SETUP", "LOTTO, 6  49  0  1 \r\n");
+  t.writeFile("SETUP", kLottoSetup);
   t.writeFile("LOTTO.DAT", kDraws);
   t.type("N");
 }

@@ -7,10 +7,12 @@
 
 #include "screens/directory_screen.h"
 #include "support/harness.h"
+#include "support/setups.h"
 
 namespace orvello {
 namespace {
 
+using testing::kThreeDigitSetup;
 using testing::TestProgram;
 using testing::untilScriptEnds;
 
@@ -60,7 +62,7 @@ TEST(DirectoryScreen, ListsTheDatafilesAndTheCurrentDirectory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.datafiles.size());
     TestProgram t;
-    t.writeFile("SETUP", "3-DIGIT, 3  10  1  0 \r\n");  // no datafile: not listed
+    t.writeFile("SETUP", kThreeDigitSetup);  // no datafile: not listed
     for (const std::string& name : c.datafiles) t.writeFile(name + ".DAT", testing::valueLines({1, 99}));
     EXPECT_FALSE(run(t).has_value());
 

@@ -14,7 +14,6 @@ namespace orvello {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::digitGame;
 using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
@@ -26,7 +25,7 @@ void setLotto(TestProgram& t) {
 }
 
 void setThreeDigit(TestProgram& t) {
-  t.state().game = digitGame(3);
+  t.state().game = digitGameDefinition(3);
 }
 
 void answer(TestProgram& t, const std::vector<std::string>& answers) {

@@ -132,7 +132,7 @@ TEST(Listing, CompletedRunsPrintPagesOfTwentyPlays) {
       {lottoGame("LOTTO", 6, 49), 21},
       {lottoGame("LOTTO", 6, 49), 200},
       {lottoGame("KENO ELEVEN", 11, 80), 41},
-      {digitGame(3), 7},
+      {digitGameDefinition(3), 7},
   };
   for (const RunCase& c : cases) {
     TestProgram t;

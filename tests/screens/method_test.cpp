@@ -34,10 +34,10 @@ TEST(CountNumbers, CountsEveryValueAndAveragesOverTheGamesRange) {
        {3, 7, 12, 25, 31, 44, 99, 7, 9, 12, 20, 33, 48, 99},
        {{3, 1}, {7, 2}, {9, 1}, {12, 2}, {20, 1}, {25, 1}, {31, 1}, {33, 1}, {44, 1}, {48, 1}, {99, 2}},
        12.0F / 49.0F},
-      {"3-digit draws", digitGame(3), {1, 2, 3, 99, 1, 1, 5, 99}, {{1, 3}, {2, 1}, {3, 1}, {5, 1}, {99, 2}}, 0.6F},
+      {"3-digit draws", digitGameDefinition(3), {1, 2, 3, 99, 1, 1, 5, 99}, {{1, 3}, {2, 1}, {3, 1}, {5, 1}, {99, 2}}, 0.6F},
       {"markers count in a game up to 99", lottoGame("BIG", 2, 99), {5, 99, 99}, {{5, 1}, {99, 2}}, 3.0F / 99.0F},
       // Nearest whole number, a half to even; what lies outside 0..99 is left out.
-      {"values rounded or left out", digitGame(3), {2.5F, 3.5F, -0.4F, -1, 150, 99.5F, 1E30F},
+      {"values rounded or left out", digitGameDefinition(3), {2.5F, 3.5F, -0.4F, -1, 150, 99.5F, 1E30F},
        {{2, 1}, {4, 1}, {0, 1}}, 0.3F},
   };
   for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST(MethodFilter, HotTakesTheDrawnNumbersAndCoolTheOthers) {
   for (int n : drawn) EXPECT_FALSE(cool.contains(n)) << n;
   EXPECT_EQ(passing(lotto, PickMethod::MonteCarlo, 1, 49).size(), 49U);
 
-  ProgramState digits = stateWithValues(digitGame(3), {1, 2, 3, 99, 1, 1, 5, 99});
+  ProgramState digits = stateWithValues(digitGameDefinition(3), {1, 2, 3, 99, 1, 1, 5, 99});
   digits.counts = countNumbers(digits.values, 8, digits.game);
   EXPECT_EQ(passing(digits, PickMethod::HotNumbers, 0, 9), (std::set<int>{1, 2, 3, 5}));
   EXPECT_EQ(passing(digits, PickMethod::CoolButDue, 0, 9), (std::set<int>{0, 4, 6, 7, 8, 9}));

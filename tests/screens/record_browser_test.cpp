@@ -14,7 +14,6 @@ namespace orvello {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::digitGame;
 using testing::lottoGame;
 using testing::TestProgram;
 using testing::untilScriptEnds;
@@ -115,7 +114,7 @@ TEST(RecordBrowser, AShortLastRecordShowsZeros) {
 
 TEST(RecordBrowser, MoreThanAHundredRecordsShowTheCountReadAndBrowseAHundred) {
   TestProgram t;
-  t.state().game = digitGame(3);
+  t.state().game = digitGameDefinition(3);
   std::string lines;
   for (int record = 1; record <= 105; ++record) lines += valueLines({static_cast<float>(record % 10), 0, 0, 99});
   t.writeFile("3-DIGI.DAT", lines);
@@ -150,7 +149,7 @@ TEST(RecordBrowser, EditedValuesAreCheckedForTheKindOfGame) {
     int bells;
   };
   const GameDefinition lotto = lottoGame("PICK3", 3, 49);
-  const GameDefinition digits = digitGame(3);
+  const GameDefinition digits = digitGameDefinition(3);
   for (const Case& c : {
            Case{lotto, {12, 5, 30}, {"0", "50", "12"}, {12, 5, 12}, {"12", "5", "12"}, 0},
            Case{lotto, {12, 5, 30}, {"49", "1", "2.5"}, {49, 1, 2.5}, {"49", "1", "3"}, 0},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "screens/program_state.h"
@@ -12,8 +14,13 @@ inline GameDefinition lottoGame(const std::string& name, float picks, float high
   return {name, picks, highest, GameKind::LottoOrKeno, bonus};
 }
 
-inline GameDefinition digitGame(int digits) {
-  return {std::to_string(digits) + "-DIGIT", static_cast<float>(digits), 10, GameKind::DigitNumber, 0};
+// The game is the one expected, each field that differs named.
+inline void expectGame(const GameDefinition& actual, const GameDefinition& expected) {
+  EXPECT_EQ(actual.gameName, expected.gameName);
+  EXPECT_EQ(actual.pickCount, expected.pickCount);
+  EXPECT_EQ(actual.highestNumber, expected.highestNumber);
+  EXPECT_EQ(actual.kind, expected.kind);
+  EXPECT_EQ(actual.bonusCount, expected.bonusCount);
 }
 
 }  // namespace orvello::testing

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "files/failure.h"
+#include "support/test_files.h"
 #include "text/numbers.h"
 
 namespace orvello::testing {
@@ -158,16 +159,11 @@ std::string TestConsole::screenText() const {
 }
 
 void TestConsole::writeFile(const std::string& name, std::string_view bytes) const {
-  std::ofstream out(directory.path() / name, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  writeBytes(directory.path() / name, bytes);
 }
 
 std::optional<std::string> TestConsole::readFile(const std::string& name) const {
-  std::ifstream in(directory.path() / name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return readBytes(directory.path() / name);
 }
 
 TestProgram::TestProgram() : program{console, {}} {

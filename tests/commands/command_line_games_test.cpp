@@ -14,7 +14,7 @@
 namespace orvello::testing {
 namespace {
 
-class PoolGames : public CommandTest {
+class CommandLineGames : public CommandTest {
  protected:
   void SetUp() override {
     write("GAMES.TXT", "EUROMILLIONS 5/50+2/12\nKENO 20/80 spots 1-10\n");
@@ -45,7 +45,7 @@ std::vector<std::string> poolRows(const std::string& out, const std::string& poo
   return rows;
 }
 
-TEST_F(PoolGames, StatsCountEachPoolApartOverTheNewestDraws) {
+TEST_F(CommandLineGames, StatsCountEachPoolApartOverTheNewestDraws) {
   const CommandResult all = runOrvello({"stats", "--game", "EUROMILLIONS"});
   ASSERT_EQ(all.status, 0) << all.err;
   EXPECT_NE(all.out.find("EUROMILLIONS: 5 of 1 to 50 and 2 of 1 to 12\nEUROMILLIONS.history: 3 draws, all counted\n"),
@@ -86,7 +86,7 @@ std::vector<std::vector<int>> groupsOfPlay(const std::string& line) {
   return groups;
 }
 
-TEST_F(PoolGames, PlaysTakeTheirNumbersFromEachPool) {
+TEST_F(CommandLineGames, PlaysTakeTheirNumbersFromEachPool) {
   const CommandResult hot = runOrvello({"plays", "20", "--game", "EUROMILLIONS", "--method", "hot", "--seed", "3"});
   ASSERT_EQ(hot.status, 0) << hot.err;
   const std::vector<std::string> lines = linesOf(hot.out);
@@ -127,7 +127,7 @@ TEST_F(PoolGames, PlaysTakeTheirNumbersFromEachPool) {
   EXPECT_EQ(runOrvello({"plays", "2", "--game", "EUROMILLIONS", "--spots", "3"}).status, 2);
 }
 
-TEST_F(PoolGames, CheckGivesResultsAsPlayersKnowThem) {
+TEST_F(CommandLineGames, CheckGivesResultsAsPlayersKnowThem) {
   write("plays.txt", "3 7 12 40 41 + 4 10\n1 2 3 4 5 + 9 4\n3 7 12 25 31 + 4 9\n6 8 10 16 18 + 1 2\n");
   const CommandResult result =
       runOrvello({"check", "--game", "EUROMILLIONS", "--plays", "plays.txt", "3", "7", "12", "25", "31", "+", "4", "9"});
@@ -159,7 +159,7 @@ TEST_F(PoolGames, CheckGivesResultsAsPlayersKnowThem) {
   EXPECT_EQ(bad.out, "");
 }
 
-TEST_F(PoolGames, ExportListingAndRefusals) {
+TEST_F(CommandLineGames, ExportListingAndRefusals) {
   const CommandResult exported = runOrvello({"export", "--game", "EUROMILLIONS"});
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(exported.out, "2026-12-23,3 7 12 25 31,4 9\n2026-12-19,1 7 14 25 44,2 9\n2026-12-16,5 7 19 33 41,4 11\n");

@@ -63,9 +63,9 @@ const std::vector<Published> kPublished = {
      "2025-12-20,2 6 8 13 19 23 25 32 34 41 46 52 56 61 63 67 71 74 78 79\n"},
 };
 
-using PoolImports = CommandTest;
+using CommandLineGameImports = CommandTest;
 
-TEST_F(PoolImports, PublishedShapesAreStoredValueByValueAndReadBack) {
+TEST_F(CommandLineGameImports, PublishedShapesAreStoredValueByValueAndReadBack) {
   for (const Published& p : kPublished) {
     SCOPED_TRACE(p.game);
     write("GAMES.TXT", kGames);
@@ -134,7 +134,7 @@ TEST_F(PoolImports, PublishedShapesAreStoredValueByValueAndReadBack) {
   }
 }
 
-TEST_F(PoolImports, AnOverlappingDownloadStoresEachDrawOnce) {
+TEST_F(CommandLineGameImports, AnOverlappingDownloadStoresEachDrawOnce) {
   write("GAMES.TXT", kGames);
   write("first.csv", "2026-12-20,1 2 3 4 5,1 2\n2026-12-17,6 7 8 9 10,3 4\n2026-12-13,11 12 13 14 15,5 6\n");
   write("latest.csv", "2026-12-24,16 17 18 19 20,7 8\n2026-12-20,1 2 3 4 5,1 2\n2026-12-17,6 7 8 9 10,3 4\n");
@@ -146,7 +146,7 @@ TEST_F(PoolImports, AnOverlappingDownloadStoresEachDrawOnce) {
             "2026-12-13,11 12 13 14 15,5 6\n");
 }
 
-TEST_F(PoolImports, ASecondPoolTakenForBonusNumbersIsRefused) {
+TEST_F(CommandLineGameImports, ASecondPoolTakenForBonusNumbersIsRefused) {
   write("GAMES.TXT", kGames);
   std::string draws;
   for (int i = 0; i < 12; ++i) {
