@@ -138,7 +138,7 @@ int runImport(const Arguments& arguments, Io& io) {
   if (results.drawCount > static_cast<long long>(results.draws.size())) {
     throw DataError{label + ": more than " + std::to_string(kMostDrawsRead) + " draws; import it in parts"};
   }
-  std::vector<Draw> incoming = std::move(results.draws);
+  DrawList incoming = std::move(results.draws);
   const std::string skipped =
       results.badCount == 0 ? "" : ", " + counted(results.badCount, "bad line", "bad lines") + " skipped";
   const std::string name = drawsFileLabel(game);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -38,9 +39,11 @@ int daysIn(int year, int month) {
 }
 
 void appendPadded(std::string& text, int value, int width) {
-  const std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) text.append(static_cast<std::size_t>(width) - digits.size(), '0');
-  text += digits;
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto size = static_cast<int>(end - digits);
+  if (size < width) text.append(static_cast<std::size_t>(width - size), '0');
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::string counted(std::size_t count, const char* one, const char* many) {
@@ -298,17 +301,18 @@ bool readWhen(std::string_view text, Draw& draw) {
 
 // A history edited by hand: its dated draws put back in date order, each
 // date's as the file lists them, where no undated draw stands among them.
-void putInDateOrder(std::vector<Draw>& draws, const std::vector<int>& lines, std::string_view label) {
-  std::optional<std::size_t> previous;
+void putInDateOrder(DrawList& draws, const std::vector<int>& lines, std::string_view label) {
+  std::optional<DrawDate> previous;
   std::optional<std::size_t> outOfPlace;
   bool undated = false;
   for (std::size_t i = 0; i < draws.size(); ++i) {
-    if (!draws[i].date) {
+    const std::optional<DrawDate> date = draws.date(i);
+    if (!date) {
       undated = true;
       continue;
     }
-    if (previous && *draws[i].date > *draws[*previous].date && !outOfPlace) outOfPlace = i;
-    previous = i;
+    if (previous && *date > *previous && !outOfPlace) outOfPlace = i;
+    previous = date;
   }
   if (!outOfPlace) return;
   if (undated) {
@@ -317,7 +321,9 @@ void putInDateOrder(std::vector<Draw>& draws, const std::vector<int>& lines, std
                         " is later than a draw above it, and undated draws stand among them, so their places "
                         "cannot be told: put it in its place (the newest draw first)");
   }
-  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
+  std::vector<Draw> sorted = draws;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
+  draws = sorted;
 }
 
 }  // namespace
@@ -366,7 +372,8 @@ std::optional<bool> drawnAfter(const Draw& a, const Draw& b) {
   return std::nullopt;
 }
 
-std::string historyText(const GameModel& game, const std::vector<Draw>& draws, const std::optional<WindowMark>& window) {
+void writeHistoryText(const GameModel& game, const DrawList& draws, const std::optional<WindowMark>& window,
+                      const std::function<void(std::string_view)>& write) {
   std::string fields;
   for (const NumberGroup& group : drawGroups(game)) fields.append(",").append(withoutThe(group.label));
   std::string text = "# " + formatGameLine(game) + ", newest draw first: date (YYYY-MM-DD, or none)" + fields + "\n";
@@ -381,27 +388,61 @@ std::string historyText(const GameModel& game, const std::vector<Draw>& draws, c
     }
     text += '\n';
   }
-  text.reserve(text.size() + draws.size() * static_cast<std::size_t>(12 + 4 * drawSize(game)));
-  char number[16];
-  for (const Draw& draw : draws) {
-    text += drawWhenText(draw);
-    for (const std::vector<int>& group : draw.groups) {
-      text += ',';
-      for (std::size_t i = 0; i < group.size(); ++i) {
-        if (i > 0) text += ' ';
-        const auto result = std::to_chars(number, number + sizeof number, group[i]);
-        text.append(number, result.ptr);
+  // Written a piece at a time: a million draws are never one string.
+  constexpr std::size_t kPiece = 64u << 10;
+  text.reserve(kPiece + 4096);
+  char number[24];
+  const std::vector<std::uint8_t>& shape = draws.shape();
+  for (std::size_t d = 0; d < draws.size(); ++d) {
+    if (draws.plain(d)) {
+      if (const auto date = draws.date(d)) {
+        appendPadded(text, date->year, 4);
+        text += '-';
+        appendPadded(text, date->month, 2);
+        text += '-';
+        appendPadded(text, date->day, 2);
+      }
+      const std::span<const std::uint8_t> numbers = draws.numbers(d);
+      std::size_t at = 0;
+      for (std::uint8_t count : shape) {
+        text += ',';
+        for (std::size_t i = 0; i < count; ++i, ++at) {
+          if (i > 0) text += ' ';
+          const auto result = std::to_chars(number, number + sizeof number, numbers[at]);
+          text.append(number, result.ptr);
+        }
+      }
+    } else {
+      const Draw draw = draws[d];
+      text += drawWhenText(draw);
+      for (const std::vector<int>& group : draw.groups) {
+        text += ',';
+        for (std::size_t i = 0; i < group.size(); ++i) {
+          if (i > 0) text += ' ';
+          const auto result = std::to_chars(number, number + sizeof number, group[i]);
+          text.append(number, result.ptr);
+        }
       }
     }
     text += '\n';
+    if (text.size() >= kPiece) {
+      write(text);
+      text.clear();
+    }
   }
+  if (!text.empty()) write(text);
+}
+
+std::string historyText(const GameModel& game, const DrawList& draws, const std::optional<WindowMark>& window) {
+  std::string text;
+  writeHistoryText(game, draws, window, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
 HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::string_view label) {
   const std::vector<NumberGroup> groups = drawGroups(game);
   HistoryFile file;
-  std::vector<Draw>& draws = file.draws;
+  DrawList& draws = file.draws;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   std::vector<int> lines;  // each draw's
@@ -447,7 +488,7 @@ HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::
     }
     if (auto refusal = drawRefusal(game, draw)) refuse(refusal->text);
     lines.push_back(lineNumber);
-    draws.push_back(std::move(draw));
+    draws.push_back(draw);
   }
   putInDateOrder(draws, lines, label);
   return file;
@@ -505,13 +546,18 @@ void HistoryChange::read() {
   }
 }
 
-void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window) {
+void HistoryChange::save(DrawList draws, const std::optional<WindowMark>& window) {
   FileFaults none;
   save(std::move(draws), window, none);
 }
 
-void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window, FileFaults& faults) {
-  saveWholeFile(name_, historyText(game_, draws, window), lock_, faults);
+void HistoryChange::save(DrawList draws, const std::optional<WindowMark>& window, FileFaults& faults) {
+  saveWholeFile(
+      name_,
+      [&](AtomicSave& file) {
+        writeHistoryText(game_, draws, window, [&file](std::string_view piece) { file.append(piece); });
+      },
+      lock_, faults);
   file_.draws = std::move(draws);
   file_.window = window;
   existed_ = true;
@@ -681,9 +727,9 @@ bool sameMultiplier(const Draw& a, const Draw& b) {
   return !a.multiplier || !b.multiplier || *a.multiplier == *b.multiplier;
 }
 
-}  // namespace
 
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven, std::vector<Draw> incoming) {
+// The whole merge, on whole draws.
+MergedHistory mergeWholeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven, std::vector<Draw> incoming) {
   const std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
   const std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
   MergedHistory merged;
@@ -839,15 +885,47 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
   merged.known += static_cast<int>(undated.size() - front - back);
   merged.added += static_cast<int>(front + back);
   if (front == 0 && back == 0) {
-    merged.draws = std::move(history);
+    merged.draws = history;
     return merged;
   }
   merged.draws.reserve(front + history.size() + back);
   for (std::size_t i = 0; i < front; ++i) merged.draws.push_back(*undated[i]);
-  merged.draws.insert(merged.draws.end(), std::make_move_iterator(history.begin()),
-                      std::make_move_iterator(history.end()));
+  for (const Draw& draw : history) merged.draws.push_back(draw);
   for (std::size_t i = undated.size() - back; i < undated.size(); ++i) merged.draws.push_back(*undated[i]);
   return merged;
+}
+
+// Whether every draw is dated, and the dates fall or stay through the list:
+// its newest date then, else nothing.
+std::optional<std::optional<DrawDate>> newestInOrder(const DrawList& draws) {
+  std::optional<DrawDate> newest, previous;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const std::optional<DrawDate> date = draws.date(i);
+    if (!date || (previous && *date > *previous)) return std::nullopt;
+    if (!newest) newest = date;
+    previous = date;
+  }
+  return newest;
+}
+
+}  // namespace
+
+MergedHistory mergeDraws(const GameModel& game, const DrawList& stored, DrawList incoming) {
+  // Dated draws in date order, all of them later than every stored draw,
+  // itself dated: none is known, none conflicts, and all go in front as they
+  // stand, which is what the whole merge makes of them, read in one pass.
+  if (!incoming.empty()) {
+    const auto newestStored = newestInOrder(stored);
+    const auto newestIncoming = newestInOrder(incoming);
+    if (newestStored && newestIncoming && (!*newestStored || *incoming.date(incoming.size() - 1) > **newestStored)) {
+      MergedHistory merged;
+      merged.added = static_cast<int>(incoming.size());
+      merged.draws = std::move(incoming);
+      merged.draws.append(stored);
+      return merged;
+    }
+  }
+  return mergeWholeDraws(game, stored, incoming);
 }
 
 }  // namespace orvello
