@@ -49,6 +49,16 @@ struct HeldDraw {
   bool checkLater = false;  // against the numbers of its date, once read
 };
 
+// A held draw whose date such as 01/06/2024 is read once the file is.
+struct AmbiguousDate {
+  std::uint32_t place;
+  int line;
+  int year;
+  int first;
+  int second;
+  bool checkLater;
+};
+
 // A date as one number, later dates larger, its time within it.
 long long dateKey(int year, int month, int day, int minutes) {
   return (static_cast<long long>(year) * 10000 + month * 100 + day) * 1441 + minutes + 1;
@@ -77,10 +87,16 @@ int drawTimeWord(std::string_view word) {
   return -1;
 }
 
+std::vector<std::uint8_t> shapeOf(const GameModel& game) {
+  std::vector<std::uint8_t> shape;
+  for (const NumberGroup& group : drawGroups(game)) shape.push_back(static_cast<std::uint8_t>(std::clamp(group.count, 0, 255)));
+  return shape;
+}
+
 class ResultsReader {
  public:
   ResultsReader(const GameModel& game, const ResultsOptions& options, std::string label)
-      : game_(game), options_(options), label_(std::move(label)), size_(drawSize(game)) {
+      : game_(game), options_(options), label_(std::move(label)), size_(drawSize(game)), held_(shapeOf(game)) {
     if (options.columns) {
       items_ = columnItems(*options.columns);
       for (const ColumnItem& item : items_) {
@@ -620,8 +636,17 @@ class ResultsReader {
           false, false);
       return;
     }
-    held_.push_back(draw);
-    for (int number : numbers_) heldNumbers_.push_back(static_cast<std::int16_t>(number));
+    std::optional<DrawDate> date;
+    if (draw.ambiguous) {
+      ambiguous_.push_back({static_cast<std::uint32_t>(held_.size()), draw.line, draw.year, draw.first, draw.second,
+                            draw.checkLater});
+    } else if (dated) {
+      date = DrawDate{draw.year, draw.first, draw.second};
+    }
+    if (draw.minutes == 0) ++midnights_;
+    held_.push_back(date, numbers_, draw.minutes >= 0 ? std::optional<int>(draw.minutes) : std::nullopt,
+                    draw.drawNumber >= 0 ? std::optional<long long>(draw.drawNumber) : std::nullopt,
+                    draw.multiplier > 0 ? std::optional<int>(draw.multiplier) : std::nullopt);
   }
 
   // Dates such as 01/06/2024: day or month first, as the options say, or
@@ -630,14 +655,11 @@ class ResultsReader {
   bool dayFirst() const {
     if (options_.dayFirst) return *options_.dayFirst;
     int dayShown = 0, monthShown = 0;
-    bool ambiguous = false;
-    for (const HeldDraw& draw : held_) {
-      if (!draw.ambiguous) continue;
-      ambiguous = true;
+    for (const AmbiguousDate& draw : ambiguous_) {
       if (draw.first > 12 && !dayShown) dayShown = draw.line;
       if (draw.second > 12 && !monthShown) monthShown = draw.line;
     }
-    if (!ambiguous) return true;
+    if (ambiguous_.empty()) return true;
     if (dayShown && monthShown) {
       throw DataError{label_ + ": dates read day first on line " + std::to_string(dayShown) +
                       " and month first on line " + std::to_string(monthShown)};
@@ -652,8 +674,8 @@ class ResultsReader {
   bool inOrder(bool dayFirst) const {
     int rising = 0, falling = 0;
     long long previous = -1;
-    for (const HeldDraw& draw : held_) {
-      const long long key = keyOf(draw, dayFirst);
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      const long long key = keyOf(i, dayFirst);
       if (previous >= 0 && key > previous) ++rising;
       if (previous >= 0 && key < previous) ++falling;
       previous = key;
@@ -661,106 +683,160 @@ class ResultsReader {
     return rising == 0 || falling == 0;
   }
 
-  static long long keyOf(const HeldDraw& draw, bool dayFirst) {
-    if (draw.year == 0) return 0;
-    const int month = draw.ambiguous && dayFirst ? draw.second : draw.first;
-    const int day = draw.ambiguous && dayFirst ? draw.first : draw.second;
-    return dateKey(draw.year, month, day, draw.minutes);
+  const AmbiguousDate* ambiguousAt(std::size_t i) const {
+    if (ambiguous_.empty()) return nullptr;
+    const auto at = std::lower_bound(ambiguous_.begin(), ambiguous_.end(), i,
+                                     [](const AmbiguousDate& date, std::size_t place) { return date.place < place; });
+    return at != ambiguous_.end() && at->place == i ? &*at : nullptr;
   }
 
-  std::span<const std::int16_t> numbersOf(std::size_t i) const {
-    return std::span<const std::int16_t>(heldNumbers_).subspan(i * static_cast<std::size_t>(size_),
-                                                               static_cast<std::size_t>(size_));
+  // The held draw's date, time and all as one number, its date read day or
+  // month first where the file leaves it open.
+  long long keyOf(std::size_t i, bool dayFirst) const {
+    const int minutes = held_.minutes(i).value_or(-1);
+    if (const AmbiguousDate* date = ambiguousAt(i)) {
+      const int month = dayFirst ? date->second : date->first;
+      const int day = dayFirst ? date->first : date->second;
+      return dateKey(date->year, month, day, minutes);
+    }
+    const auto date = held_.date(i);
+    if (!date) return 0;
+    return dateKey(date->year, date->month, date->day, minutes);
+  }
+  long long keyOf(std::size_t i) const { return keyOf(i, true); }
+  long long drawNumberOf(std::size_t i) const { return held_.drawNumber(i).value_or(-1); }
+
+  // The held draws' numbers in a row, for ordering draws of one date.
+  bool numbersBefore(std::size_t a, std::size_t b) const {
+    if (held_.plain(a) && held_.plain(b)) {
+      const auto x = held_.numbers(a), y = held_.numbers(b);
+      return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    }
+    return held_[a].groups < held_[b].groups;
+  }
+
+  // The dates such as 01/06/2024 read as decided, those no date of the
+  // calendar so read, or no draw of the game on their date, left out.
+  void readAmbiguousDates(bool readDayFirst) {
+    if (ambiguous_.empty()) return;
+    std::vector<bool> left(held_.size(), false);
+    for (const AmbiguousDate& draw : ambiguous_) {
+      const int month = readDayFirst ? draw.second : draw.first;
+      const int day = readDayFirst ? draw.first : draw.second;
+      if (!isCalendarDate(draw.year, month, day)) {
+        bad(draw.line, "not a date of the calendar, read " + std::string(readDayFirst ? "day" : "month") + " first",
+            false, false);
+        left[draw.place] = true;
+        continue;
+      }
+      if (draw.checkLater) {
+        const Draw held = held_[draw.place];
+        numbers_.clear();
+        for (const auto& group : held.groups) numbers_.insert(numbers_.end(), group.begin(), group.end());
+        if (auto why = refusalOf(DrawDate{draw.year, month, day})) {
+          bad(draw.line, std::move(*why), false, false);
+          left[draw.place] = true;
+          continue;
+        }
+      }
+      held_.setDate(draw.place, DrawDate{draw.year, month, day});
+    }
+    ambiguous_.clear();
+    held_.eraseIf([&left](std::size_t i) { return left[i]; });
+  }
+
+  // The same dated line twice is one draw: the first kept. Where the file's
+  // dates and draw numbers stand in order, the lines of one are side by
+  // side, and only those are compared.
+  void dropRepeats(bool ordered) {
+    const std::size_t count = held_.size();
+    std::vector<std::uint32_t> byNumbers;
+    std::vector<bool> repeat;
+    const auto compare = [&](std::size_t from, std::size_t to) {
+      byNumbers.clear();
+      for (std::size_t i = from; i < to; ++i) byNumbers.push_back(static_cast<std::uint32_t>(i));
+      std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const long long x = keyOf(a), y = keyOf(b);
+        if (x != y) return x < y;
+        if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) < drawNumberOf(b);
+        return numbersBefore(a, b);
+      });
+      for (std::size_t i = 1; i < byNumbers.size(); ++i) {
+        const std::uint32_t a = byNumbers[i - 1], b = byNumbers[i];
+        if (keyOf(a) == keyOf(b) && drawNumberOf(a) == drawNumberOf(b) && held_.sameNumbersAt(a, b)) {
+          if (repeat.empty()) repeat.assign(count, false);
+          repeat[b] = true;
+        }
+      }
+    };
+    if (!ordered) {
+      compare(0, count);
+    } else {
+      for (std::size_t from = 0; from < count;) {
+        std::size_t to = from + 1;
+        while (to < count && keyOf(to) == keyOf(from) && drawNumberOf(to) == drawNumberOf(from)) ++to;
+        if (to - from > 1) compare(from, to);
+        from = to;
+      }
+    }
+    if (!repeat.empty()) held_.eraseIf([&repeat](std::size_t i) { return repeat[i]; });
   }
 
   // The draws in the order of their dates, times and draw numbers, newest
   // first, those of one of them (or of none) as the file lists them; a
   // dated line that repeats another left out; the newest `keep` given.
+  // A file in order, newest or oldest first, is taken as it stands or
+  // turned round, in place.
   void order(ReadResults& results) {
-    const bool readDayFirst = dayFirst();
-    std::vector<long long> keys(held_.size());
-    std::vector<std::uint32_t> kept;
-    kept.reserve(held_.size());
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-      const HeldDraw& draw = held_[i];
-      keys[i] = keyOf(draw, readDayFirst);
-      if (draw.ambiguous) {
-        const int month = readDayFirst ? draw.second : draw.first;
-        const int day = readDayFirst ? draw.first : draw.second;
-        if (!isCalendarDate(draw.year, month, day)) {
-          bad(draw.line, "not a date of the calendar, read " + std::string(readDayFirst ? "day" : "month") + " first",
-              false, false);
-          continue;
-        }
-        if (draw.checkLater) {
-          const auto numbers = numbersOf(i);
-          numbers_.assign(numbers.begin(), numbers.end());
-          if (auto why = refusalOf(DrawDate{draw.year, month, day})) {
-            bad(draw.line, std::move(*why), false, false);
-            continue;
-          }
-        }
-      }
-      kept.push_back(static_cast<std::uint32_t>(i));
+    readAmbiguousDates(dayFirst());
+    // How the dates and draw numbers go through the file.
+    bool falling = true, rising = true, ties = false;
+    for (std::size_t i = 1; i < held_.size() && (falling || rising); ++i) {
+      const auto before = std::pair(keyOf(i - 1), drawNumberOf(i - 1)), after = std::pair(keyOf(i), drawNumberOf(i));
+      if (after > before) falling = false;
+      if (after < before) rising = false;
+      if (after == before) ties = true;
     }
-    // The same dated line twice is one draw: the first kept.
-    if (*dated_) {
-      std::vector<std::uint32_t> byNumbers = kept;
-      std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (keys[a] != keys[b]) return keys[a] < keys[b];
-        if (held_[a].drawNumber != held_[b].drawNumber) return held_[a].drawNumber < held_[b].drawNumber;
-        const auto x = numbersOf(a), y = numbersOf(b);
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-      });
-      std::vector<bool> repeat(held_.size(), false);
-      for (std::size_t i = 1; i < byNumbers.size(); ++i) {
-        const std::uint32_t a = byNumbers[i - 1], b = byNumbers[i];
-        const auto x = numbersOf(a), y = numbersOf(b);
-        if (keys[a] == keys[b] && held_[a].drawNumber == held_[b].drawNumber && std::equal(x.begin(), x.end(), y.begin())) {
-          repeat[b] = true;
-        }
-      }
-      std::erase_if(kept, [&](std::uint32_t i) { return repeat[i]; });
-    }
+    if (*dated_) dropRepeats(falling || rising);
     // The file's own order: the later line newer where its dates, or else
     // its draw numbers, rise through it.
     bool laterNewer = options_.oldestFirst;
-    if (!kept.empty()) {
-      const std::uint32_t first = kept.front(), last = kept.back();
-      if (keys[first] != keys[last]) {
-        laterNewer = keys[last] > keys[first];
-      } else if (held_[first].drawNumber != held_[last].drawNumber) {
-        laterNewer = held_[last].drawNumber > held_[first].drawNumber;
+    if (!held_.empty()) {
+      const std::size_t first = 0, last = held_.size() - 1;
+      if (keyOf(first) != keyOf(last)) {
+        laterNewer = keyOf(last) > keyOf(first);
+      } else if (drawNumberOf(first) != drawNumberOf(last)) {
+        laterNewer = drawNumberOf(last) > drawNumberOf(first);
       }
     }
-    std::stable_sort(kept.begin(), kept.end(), [&](std::uint32_t a, std::uint32_t b) {
-      if (keys[a] != keys[b]) return keys[a] > keys[b];
-      if (held_[a].drawNumber != held_[b].drawNumber) return held_[a].drawNumber > held_[b].drawNumber;
-      return laterNewer ? a > b : a < b;
-    });
-    results.drawCount = static_cast<long long>(kept.size());
-    if (kept.size() > options_.keep) kept.resize(options_.keep);
-    results.draws.reserve(kept.size());
-    for (std::uint32_t i : kept) {
-      const HeldDraw& draw = held_[i];
-      const auto numbers = numbersOf(i);
-      numbers_.assign(numbers.begin(), numbers.end());
-      std::optional<DrawDate> date;
-      if (draw.year != 0) {
-        const bool swap = draw.ambiguous && readDayFirst;
-        date = DrawDate{draw.year, swap ? draw.second : draw.first, swap ? draw.first : draw.second};
-      }
-      Draw result = *drawOfNumbers(game_, date, numbers_);
+    if (falling && (!laterNewer || !ties)) {
+      // As it stands.
+    } else if (rising && (laterNewer || !ties)) {
+      held_.reverse();
+    } else {
+      std::vector<std::uint32_t> sorted(held_.size());
+      for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<std::uint32_t>(i);
+      std::stable_sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const long long x = keyOf(a), y = keyOf(b);
+        if (x != y) return x > y;
+        if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) > drawNumberOf(b);
+        return laterNewer ? a > b : a < b;
+      });
+      held_ = held_.permuted(sorted);
+    }
+    results.drawCount = static_cast<long long>(held_.size());
+    held_.truncate(options_.keep);
+    if (midnights_ > 0) {
       // Midnight is the time of a timestamp that gives a date alone.
-      if (draw.minutes > 0) result.minutes = draw.minutes;
-      if (draw.drawNumber >= 0) result.number = draw.drawNumber;
-      if (draw.multiplier > 0) result.multiplier = draw.multiplier;
-      results.draws.push_back(std::move(result));
+      DrawList draws(held_.shape());
+      for (Draw draw : held_) {
+        if (draw.minutes == 0) draw.minutes = std::nullopt;
+        draws.push_back(draw);
+      }
+      held_ = std::move(draws);
     }
-    held_.clear();
-    held_.shrink_to_fit();
-    heldNumbers_.clear();
-    heldNumbers_.shrink_to_fit();
+    results.draws = std::move(held_);
+    held_ = DrawList();
   }
 
   // A field's numbers after `numbers`; a quoted field may part them with
@@ -813,8 +889,9 @@ class ResultsReader {
   BadLines bad_;
   std::optional<bool> dated_;
   int firstDrawLine_ = 0;
-  std::vector<HeldDraw> held_;
-  std::vector<std::int16_t> heldNumbers_;
+  DrawList held_;
+  std::vector<AmbiguousDate> ambiguous_;  // by place
+  long long midnights_ = 0;
 };
 
 }  // namespace

@@ -31,6 +31,10 @@ const T* DrawList::found(const std::vector<std::pair<std::uint32_t, T>>& aside, 
   return at != aside.end() && at->first == i ? &at->second : nullptr;
 }
 
+DrawList::DrawList(std::vector<std::uint8_t> shape) : shape_(std::move(shape)), shaped_(true) {
+  for (std::uint8_t count : shape_) stride_ += count;
+}
+
 DrawList::DrawList(std::initializer_list<Draw> draws) {
   reserve(draws.size());
   for (const Draw& draw : draws) push_back(draw);
@@ -81,13 +85,91 @@ Draw DrawList::operator[](std::size_t i) const {
   return draw;
 }
 
-void DrawList::push_back(const Draw& draw) {
-  if (!shaped_) {
-    for (const auto& group : draw.groups) shape_.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(group.size(), 255)));
-    stride_ = 0;
-    for (std::uint8_t count : shape_) stride_ += count;
-    shaped_ = true;
+void DrawList::shapeAs(const Draw& draw) {
+  for (const auto& group : draw.groups) shape_.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(group.size(), 255)));
+  stride_ = 0;
+  for (std::uint8_t count : shape_) stride_ += count;
+  shaped_ = true;
+}
+
+void DrawList::push_back(std::optional<DrawDate> date, std::span<const int> numbers, std::optional<int> minutes,
+                         std::optional<long long> number, std::optional<int> multiplier) {
+  const bool fits = shaped_ && numbers.size() == stride_ && (!date || packable(*date)) &&
+                    std::all_of(numbers.begin(), numbers.end(), [](int n) { return n >= 0 && n <= 255; });
+  if (!fits) {
+    Draw draw{date, {}, minutes, number, multiplier};
+    auto next = numbers.begin();
+    for (std::uint8_t count : shape_) {
+      const auto end = next + std::min<std::ptrdiff_t>(count, numbers.end() - next);
+      draw.groups.emplace_back(next, end);
+      next = end;
+    }
+    push_back(draw);
+    return;
   }
+  const auto place = static_cast<std::uint32_t>(size());
+  dates_.push_back(date ? packedDate(*date) : 0);
+  for (int n : numbers) numbers_.push_back(static_cast<std::uint8_t>(n));
+  if (minutes || number || multiplier) extras_.push_back({place, Extras{minutes, number, multiplier}});
+}
+
+std::optional<int> DrawList::minutes(std::size_t i) const {
+  if (const Draw* draw = found(whole_, i)) return draw->minutes;
+  const Extras* extras = found(extras_, i);
+  return extras ? extras->minutes : std::nullopt;
+}
+
+std::optional<long long> DrawList::drawNumber(std::size_t i) const {
+  if (const Draw* draw = found(whole_, i)) return draw->number;
+  const Extras* extras = found(extras_, i);
+  return extras ? extras->number : std::nullopt;
+}
+
+bool DrawList::sameNumbersAt(std::size_t a, std::size_t b) const {
+  if (whole_.empty() || (!found(whole_, a) && !found(whole_, b))) {
+    const auto x = numbers(a), y = numbers(b);
+    return std::equal(x.begin(), x.end(), y.begin());
+  }
+  return (*this)[a].groups == (*this)[b].groups;
+}
+
+void DrawList::setDate(std::size_t i, std::optional<DrawDate> date) {
+  for (auto& [at, draw] : whole_) {
+    if (at == i) {
+      draw.date = date;
+      return;
+    }
+  }
+  if (date && !packable(*date)) {
+    Draw draw = (*this)[i];
+    draw.date = date;
+    const auto at = std::lower_bound(whole_.begin(), whole_.end(), i,
+                                     [](const auto& entry, std::size_t place) { return entry.first < place; });
+    whole_.insert(at, {static_cast<std::uint32_t>(i), std::move(draw)});
+    std::erase_if(extras_, [i](const auto& entry) { return entry.first == i; });
+    return;
+  }
+  dates_[i] = date ? packedDate(*date) : 0;
+}
+
+DrawList DrawList::permuted(std::span<const std::uint32_t> order) const {
+  DrawList list(shape_);
+  list.shaped_ = shaped_;
+  list.dates_.reserve(order.size());
+  list.numbers_.reserve(order.size() * stride_);
+  for (std::uint32_t from : order) {
+    const auto place = static_cast<std::uint32_t>(list.size());
+    list.dates_.push_back(dates_[from]);
+    const auto slot = numbers(from);
+    list.numbers_.insert(list.numbers_.end(), slot.begin(), slot.end());
+    if (const Extras* extras = found(extras_, from)) list.extras_.push_back({place, *extras});
+    if (const Draw* draw = found(whole_, from)) list.whole_.push_back({place, *draw});
+  }
+  return list;
+}
+
+void DrawList::push_back(const Draw& draw) {
+  if (!shaped_) shapeAs(draw);
   const auto place = static_cast<std::uint32_t>(size());
   bool fits = draw.groups.size() == shape_.size() && (!draw.date || packable(*draw.date));
   for (std::size_t g = 0; fits && g < shape_.size(); ++g) {

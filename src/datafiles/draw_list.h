@@ -7,6 +7,7 @@
 // million draws of a two-pool game take some 11 MB, where as many Draws
 // would take 200. Each draw read from it is a Draw, the same as was put in.
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +77,8 @@ class DrawList {
   using size_type = std::size_t;
 
   DrawList() = default;
+  // An empty list for draws of groups of these counts of numbers.
+  explicit DrawList(std::vector<std::uint8_t> shape);
   DrawList(std::initializer_list<Draw> draws);
   // A list is given and taken as a std::vector<Draw> where a caller works
   // on whole Draws.
@@ -93,15 +96,30 @@ class DrawList {
   const_iterator end() const { return {this, size()}; }
 
   void push_back(const Draw& draw);
+  // A draw of the list's shape given as its numbers in a row, group after
+  // group, without a Draw built for it.
+  void push_back(std::optional<DrawDate> date, std::span<const int> numbers, std::optional<int> minutes,
+                 std::optional<long long> number, std::optional<int> multiplier);
   // The other list's draws after these.
   void append(const DrawList& other);
   // The newest `count` kept.
   void truncate(std::size_t count);
   // Oldest first where it was newest first.
   void reverse();
+  // The draws for which `drop` holds (given each one's place) taken out.
+  template <typename Drop>
+  void eraseIf(Drop drop);
+  // The draws in the order of their places in `order`.
+  DrawList permuted(std::span<const std::uint32_t> order) const;
+  void setDate(std::size_t i, std::optional<DrawDate> date);
 
   // What a draw holds, read without building it.
   std::optional<DrawDate> date(std::size_t i) const;
+  std::optional<int> minutes(std::size_t i) const;
+  std::optional<long long> drawNumber(std::size_t i) const;
+  // Whether the two draws have the same numbers, group for group, in the
+  // same order.
+  bool sameNumbersAt(std::size_t a, std::size_t b) const;
   // Whether the draw is held as its numbers and date alone, in the shape of
   // the list: then numbers(i) gives its numbers, group after group.
   bool plain(std::size_t i) const;
@@ -122,6 +140,7 @@ class DrawList {
   };
   template <typename T>
   static const T* found(const std::vector<std::pair<std::uint32_t, T>>& aside, std::size_t i);
+  void shapeAs(const Draw& draw);
 
   std::vector<std::uint8_t> shape_;
   bool shaped_ = false;
@@ -134,5 +153,34 @@ class DrawList {
   std::vector<std::pair<std::uint32_t, Extras>> extras_;
   std::vector<std::pair<std::uint32_t, Draw>> whole_;
 };
+
+template <typename Drop>
+void DrawList::eraseIf(Drop drop) {
+  std::size_t to = 0;
+  std::size_t extra = 0, whole = 0;
+  std::size_t keptExtras = 0, keptWhole = 0;
+  for (std::size_t from = 0; from < size(); ++from) {
+    const bool dropped = drop(from);
+    while (extra < extras_.size() && extras_[extra].first < from) ++extra;
+    while (whole < whole_.size() && whole_[whole].first < from) ++whole;
+    if (dropped) continue;
+    if (extra < extras_.size() && extras_[extra].first == from) {
+      extras_[keptExtras++] = {static_cast<std::uint32_t>(to), std::move(extras_[extra].second)};
+    }
+    if (whole < whole_.size() && whole_[whole].first == from) {
+      whole_[keptWhole++] = {static_cast<std::uint32_t>(to), std::move(whole_[whole].second)};
+    }
+    if (to != from) {
+      dates_[to] = dates_[from];
+      std::copy_n(numbers_.begin() + static_cast<std::ptrdiff_t>(from * stride_), stride_,
+                  numbers_.begin() + static_cast<std::ptrdiff_t>(to * stride_));
+    }
+    ++to;
+  }
+  dates_.resize(to);
+  numbers_.resize(to * stride_);
+  extras_.resize(keptExtras);
+  whole_.resize(keptWhole);
+}
 
 }  // namespace orvello
