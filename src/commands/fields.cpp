@@ -139,7 +139,6 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
 }
 
 bool recordFields(std::string_view line, std::vector<std::string>& fields) {
-  fields.clear();
   bool marked = false;
   bool quoted = false;
   for (char c : line) {
@@ -150,15 +149,22 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
     }
   }
   auto separates = [marked](char c) { return marked ? c == ',' || c == ';' || c == '\t' : c == ' '; };
+  // The fields' strings are kept from line to line, their room with them.
+  std::size_t count = 0;
   std::size_t at = 0;
   for (;;) {
     while (at < line.size() && (line[at] == ' ' || line[at] == '\r')) ++at;
     if (!marked && at == line.size()) break;
-    std::string field;
+    if (count == fields.size()) fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
     if (at < line.size() && line[at] == '"') {
       for (++at;;) {
         const std::size_t close = line.find('"', at);
-        if (close == std::string_view::npos) return false;
+        if (close == std::string_view::npos) {
+          fields.resize(count);
+          return false;
+        }
         field.append(line.substr(at, close - at));
         at = close + 1;
         if (at < line.size() && line[at] == '"') {
@@ -172,10 +178,10 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
     const std::size_t start = at;
     while (at < line.size() && !separates(line[at])) ++at;
     field.append(trimmed(line.substr(start, at - start)));
-    fields.push_back(std::move(field));
     if (at == line.size()) break;
     ++at;
   }
+  fields.resize(count);
   return true;
 }
 

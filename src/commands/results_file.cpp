@@ -96,7 +96,12 @@ std::vector<std::uint8_t> shapeOf(const GameModel& game) {
 class ResultsReader {
  public:
   ResultsReader(const GameModel& game, const ResultsOptions& options, std::string label)
-      : game_(game), options_(options), label_(std::move(label)), size_(drawSize(game)), held_(shapeOf(game)) {
+      : game_(game),
+        options_(options),
+        label_(std::move(label)),
+        size_(drawSize(game)),
+        held_(shapeOf(game)),
+        groups_(drawGroups(game)) {
     if (options.columns) {
       items_ = columnItems(*options.columns);
       for (const ColumnItem& item : items_) {
@@ -573,9 +578,17 @@ class ResultsReader {
     return refusalOf(date);
   }
 
-  std::optional<std::string> refusalOf(std::optional<DrawDate> date) const {
-    const auto draw = drawOfNumbers(game_, date, numbers_);
-    if (const auto refusal = orvello::drawRefusal(game_, *draw)) return shown(refusal->text);
+  // The line's numbers checked as a draw of its date, in a Draw kept from
+  // line to line.
+  std::optional<std::string> refusalOf(std::optional<DrawDate> date) {
+    checked_.date = date;
+    checked_.groups.resize(groups_.size());
+    auto next = numbers_.begin();
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      checked_.groups[g].assign(next, next + groups_[g].count);
+      next += groups_[g].count;
+    }
+    if (const auto refusal = orvello::drawRefusal(game_, groups_, checked_)) return shown(refusal->text);
     return std::nullopt;
   }
 
@@ -752,13 +765,16 @@ class ResultsReader {
     const std::size_t count = held_.size();
     std::vector<std::uint32_t> byNumbers;
     std::vector<bool> repeat;
-    const auto compare = [&](std::size_t from, std::size_t to) {
+    // A run of one date and draw number compares the numbers alone.
+    const auto compare = [&](std::size_t from, std::size_t to, bool oneRun) {
       byNumbers.clear();
       for (std::size_t i = from; i < to; ++i) byNumbers.push_back(static_cast<std::uint32_t>(i));
       std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const long long x = keyOf(a), y = keyOf(b);
-        if (x != y) return x < y;
-        if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) < drawNumberOf(b);
+        if (!oneRun) {
+          const long long x = keyOf(a), y = keyOf(b);
+          if (x != y) return x < y;
+          if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) < drawNumberOf(b);
+        }
         return numbersBefore(a, b);
       });
       for (std::size_t i = 1; i < byNumbers.size(); ++i) {
@@ -769,13 +785,28 @@ class ResultsReader {
         }
       }
     };
+    // A few draws of one date are compared each with each.
+    constexpr std::size_t kFewDraws = 8;
     if (!ordered) {
-      compare(0, count);
+      compare(0, count, false);
     } else {
       for (std::size_t from = 0; from < count;) {
+        const long long key = keyOf(from), number = drawNumberOf(from);
         std::size_t to = from + 1;
-        while (to < count && keyOf(to) == keyOf(from) && drawNumberOf(to) == drawNumberOf(from)) ++to;
-        if (to - from > 1) compare(from, to);
+        while (to < count && keyOf(to) == key && drawNumberOf(to) == number) ++to;
+        if (to - from > kFewDraws) {
+          compare(from, to, true);
+        } else {
+          for (std::size_t b = from + 1; b < to; ++b) {
+            for (std::size_t a = from; a < b; ++a) {
+              if ((repeat.empty() || !repeat[a]) && held_.sameNumbersAt(a, b)) {
+                if (repeat.empty()) repeat.assign(count, false);
+                repeat[b] = true;
+                break;
+              }
+            }
+          }
+        }
         from = to;
       }
     }
@@ -791,11 +822,13 @@ class ResultsReader {
     readAmbiguousDates(dayFirst());
     // How the dates and draw numbers go through the file.
     bool falling = true, rising = true, ties = false;
-    for (std::size_t i = 1; i < held_.size() && (falling || rising); ++i) {
-      const auto before = std::pair(keyOf(i - 1), drawNumberOf(i - 1)), after = std::pair(keyOf(i), drawNumberOf(i));
-      if (after > before) falling = false;
-      if (after < before) rising = false;
-      if (after == before) ties = true;
+    std::pair<long long, long long> before;
+    for (std::size_t i = 0; i < held_.size() && (falling || rising); ++i) {
+      const auto after = std::pair(keyOf(i), drawNumberOf(i));
+      if (i > 0 && after > before) falling = false;
+      if (i > 0 && after < before) rising = false;
+      if (i > 0 && after == before) ties = true;
+      before = after;
     }
     if (*dated_) dropRepeats(falling || rising);
     // The file's own order: the later line newer where its dates, or else
@@ -890,6 +923,8 @@ class ResultsReader {
   std::optional<bool> dated_;
   int firstDrawLine_ = 0;
   DrawList held_;
+  std::vector<NumberGroup> groups_;
+  Draw checked_;
   std::vector<AmbiguousDate> ambiguous_;  // by place
   long long midnights_ = 0;
 };

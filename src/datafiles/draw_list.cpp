@@ -15,10 +15,6 @@ bool packable(const DrawDate& date) {
   return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31;
 }
 
-DrawDate unpackedDate(std::uint32_t packed) {
-  return {static_cast<int>(packed >> 9), static_cast<int>(packed >> 5 & 15), static_cast<int>(packed & 31)};
-}
-
 }  // namespace
 
 template <typename T>
@@ -59,18 +55,17 @@ void DrawList::reserve(std::size_t draws) {
 
 void DrawList::clear() { *this = DrawList(); }
 
-bool DrawList::plain(std::size_t i) const { return !found(whole_, i) && !found(extras_, i); }
+bool DrawList::plainAside(std::size_t i) const { return !found(whole_, i) && !found(extras_, i); }
 
-std::optional<DrawDate> DrawList::date(std::size_t i) const {
+std::optional<DrawDate> DrawList::dateAside(std::size_t i) const {
   if (const Draw* draw = found(whole_, i)) return draw->date;
-  if (dates_[i] == 0) return std::nullopt;
-  return unpackedDate(dates_[i]);
+  return packedDateAt(i);
 }
 
 Draw DrawList::operator[](std::size_t i) const {
   if (const Draw* draw = found(whole_, i)) return *draw;
   Draw draw;
-  if (dates_[i] != 0) draw.date = unpackedDate(dates_[i]);
+  draw.date = packedDateAt(i);
   draw.groups.reserve(shape_.size());
   const std::uint8_t* next = numbers_.data() + i * stride_;
   for (std::uint8_t count : shape_) {
@@ -113,13 +108,13 @@ void DrawList::push_back(std::optional<DrawDate> date, std::span<const int> numb
   if (minutes || number || multiplier) extras_.push_back({place, Extras{minutes, number, multiplier}});
 }
 
-std::optional<int> DrawList::minutes(std::size_t i) const {
+std::optional<int> DrawList::minutesAside(std::size_t i) const {
   if (const Draw* draw = found(whole_, i)) return draw->minutes;
   const Extras* extras = found(extras_, i);
   return extras ? extras->minutes : std::nullopt;
 }
 
-std::optional<long long> DrawList::drawNumber(std::size_t i) const {
+std::optional<long long> DrawList::drawNumberAside(std::size_t i) const {
   if (const Draw* draw = found(whole_, i)) return draw->number;
   const Extras* extras = found(extras_, i);
   return extras ? extras->number : std::nullopt;

@@ -114,15 +114,24 @@ class DrawList {
   void setDate(std::size_t i, std::optional<DrawDate> date);
 
   // What a draw holds, read without building it.
-  std::optional<DrawDate> date(std::size_t i) const;
-  std::optional<int> minutes(std::size_t i) const;
-  std::optional<long long> drawNumber(std::size_t i) const;
+  std::optional<DrawDate> date(std::size_t i) const {
+    if (whole_.empty()) return packedDateAt(i);
+    return dateAside(i);
+  }
+  std::optional<int> minutes(std::size_t i) const {
+    if (whole_.empty() && extras_.empty()) return std::nullopt;
+    return minutesAside(i);
+  }
+  std::optional<long long> drawNumber(std::size_t i) const {
+    if (whole_.empty() && extras_.empty()) return std::nullopt;
+    return drawNumberAside(i);
+  }
   // Whether the two draws have the same numbers, group for group, in the
   // same order.
   bool sameNumbersAt(std::size_t a, std::size_t b) const;
   // Whether the draw is held as its numbers and date alone, in the shape of
   // the list: then numbers(i) gives its numbers, group after group.
-  bool plain(std::size_t i) const;
+  bool plain(std::size_t i) const { return (whole_.empty() && extras_.empty()) || plainAside(i); }
   std::span<const std::uint8_t> numbers(std::size_t i) const {
     return {numbers_.data() + i * stride_, stride_};
   }
@@ -141,6 +150,15 @@ class DrawList {
   template <typename T>
   static const T* found(const std::vector<std::pair<std::uint32_t, T>>& aside, std::size_t i);
   void shapeAs(const Draw& draw);
+  std::optional<DrawDate> packedDateAt(std::size_t i) const {
+    const std::uint32_t packed = dates_[i];
+    if (packed == 0) return std::nullopt;
+    return DrawDate{static_cast<int>(packed >> 9), static_cast<int>(packed >> 5 & 15), static_cast<int>(packed & 31)};
+  }
+  std::optional<DrawDate> dateAside(std::size_t i) const;
+  std::optional<int> minutesAside(std::size_t i) const;
+  std::optional<long long> drawNumberAside(std::size_t i) const;
+  bool plainAside(std::size_t i) const;
 
   std::vector<std::uint8_t> shape_;
   bool shaped_ = false;

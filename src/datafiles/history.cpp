@@ -138,7 +138,7 @@ std::optional<Draw> drawOfNumbers(const GameModel& game, std::optional<DrawDate>
 
 namespace {
 
-std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw);
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw);
 
 // "POWERBALL's numbers since 2012-01-15 and before 2015-10-07, 5/59+1/35".
 std::string periodText(const GameModel& game, const NumbersOnDay& numbers) {
@@ -151,7 +151,11 @@ std::string periodText(const GameModel& game, const NumbersOnDay& numbers) {
 }  // namespace
 
 std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) {
-  if (game.earlier.empty() || !draw.date) return refusalUnder(game, draw);
+  return drawRefusal(game, drawGroups(game), draw);
+}
+
+std::optional<DrawRefusal> drawRefusal(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw) {
+  if (game.earlier.empty() || !draw.date) return refusalUnder(game, groups, draw);
   const int day = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
   const auto numbers = numbersOnDay(game, day);
   if (!numbers) {
@@ -160,21 +164,21 @@ std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) 
                            dayText(first.since),
                        0};
   }
-  auto refusal = refusalUnder(numbers->game, draw);
+  auto refusal = refusalUnder(numbers->game, drawGroups(numbers->game), draw);
   if (refusal) refusal->text += " (" + periodText(game, *numbers) + ")";
   return refusal;
 }
 
 namespace {
 
-std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw) {
-  const std::vector<NumberGroup> groups = drawGroups(game);
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw) {
   if (draw.groups.size() != groups.size()) {
     return DrawRefusal{"a draw of " + game.name + " has " + std::to_string(groups.size()) + " groups of numbers, not " +
                            std::to_string(draw.groups.size()),
                        std::min(groups.size(), draw.groups.size())};
   }
-  std::vector<bool> seen;
+  // Kept from draw to draw: a file of a million draws marks them all.
+  thread_local std::vector<bool> seen;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const NumberGroup& group = groups[g];
     const std::vector<int>& numbers = draw.groups[g];

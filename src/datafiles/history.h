@@ -70,6 +70,8 @@ struct DrawRefusal {
   std::size_t group = 0;
 };
 std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw);
+// The same, given drawGroups(game), for a caller that checks many draws.
+std::optional<DrawRefusal> drawRefusal(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw);
 
 // The same numbers: each group the same set, or for digits the same digits
 // in the same order.
