@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "commands/command.h"
-#include "commands/fields.h"
+#include "results/fields.h"
 #include "commands/play_filter_options.h"
-#include "commands/results_columns.h"
+#include "results/results_columns.h"
 #include "picks/play_filters.h"
 
 // Any bytes as the words of a command line, one a line: the filter
@@ -13,6 +13,7 @@
 // every value as a whole number, a guarantee's T if M and the numbers of a
 // field, as the commands read them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvello;
   using namespace orvello::commands;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> words;
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
           }
         }
-      } catch (const UsageError&) {
+      } catch (const orvello::ResultsError&) {
       }
     }
     for (const std::string& word : words) {

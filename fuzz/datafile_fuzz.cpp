@@ -1,6 +1,6 @@
-#include "console/failure.h"
-#include "datafiles/datafile.h"
-#include "games/game.h"
+#include "files/failure.h"
+#include "screens/datafile.h"
+#include "screens/current_game.h"
 #include "support/harness.h"
 
 // Any bytes as SETUP and as the game's datafile, through every reader.

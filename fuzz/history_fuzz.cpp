@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/history.h"
+#include "draws/history.h"
 #include "games/game_model.h"
 
 // Any bytes as the history of a game of each kind, and as a date: what

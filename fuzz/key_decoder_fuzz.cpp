@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "console/devices/terminal_logic/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 // Any bytes from the terminal, with the escape delay passing at random
 // points: the decoder must never hold bytes for ever nor leak a sequence.

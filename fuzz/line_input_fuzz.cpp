@@ -1,4 +1,4 @@
-#include "console/failure.h"
+#include "files/failure.h"
 #include "support/harness.h"
 
 // Any key stream typed into the line input, from any place on the screen.

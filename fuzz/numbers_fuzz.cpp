@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 // Any text as a typed answer or a file field, and any float through both
 // number forms.

@@ -1,7 +1,7 @@
 #include <fstream>
 
-#include "console/failure.h"
-#include "console/files.h"
+#include "files/failure.h"
+#include "files/files.h"
 #include "support/harness.h"
 
 // Any bytes as a file read field by field, text and number fields in turn.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/save_copies.h"
+#include "files/save_copies.h"
 
 // Any bytes as the recovery copy of a file, its heading and its body, as
 // a reader finds it beside the file: read, whatever it holds, without a

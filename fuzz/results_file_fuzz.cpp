@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "commands/fields.h"
-#include "commands/results_file.h"
+#include "results/fields.h"
+#include "results/results_file.h"
 
 // Any bytes as a results file's lines and as plays to check against a
 // draw: the fields, numbers and dates they are cut into, the draws import
 // would store, and the whole check, which writes no file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvello;
   using namespace orvello::commands;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::istringstream lines(bytes);
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       recordFields(line, fields);
     }
-  } catch (const DataError&) {
+  } catch (const orvello::ResultsError&) {
   }
   // Columns by position, by the header's names, found by the header or
   // not at all; a date in three columns; a multiplier's column; a game
@@ -48,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const orvello::Draw& draw : results.draws) {
           if (orvello::drawRefusal(game, draw)) __builtin_trap();
         }
-      } catch (const DataError&) {
-      } catch (const UsageError&) {
+      } catch (const orvello::ResultsError&) {
       }
     }
   }
@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       checkCommand.run(Arguments(words, checkCommand.flags, checkCommand.valued), io);
     } catch (const UsageError&) {
     } catch (const DataError&) {
+    } catch (const orvello::ResultsError&) {
     }
   }
   return 0;

@@ -6,15 +6,15 @@
 
 #include "commands/command_line.h"
 #include "console/console.h"
-#include "console/devices/cups_printer.h"
-#include "console/devices/file_printer.h"
-#include "console/devices/ncurses_terminal.h"
-#include "console/devices/on_demand_library.h"
-#include "console/devices/alsa_speaker.h"
-#include "console/devices/signals.h"
-#include "console/devices/system_clock.h"
-#include "console/files.h"
-#include "flow.h"
+#include "devices/cups_printer.h"
+#include "devices/file_printer.h"
+#include "devices/ncurses_terminal.h"
+#include "devices/on_demand_library.h"
+#include "devices/alsa_speaker.h"
+#include "devices/signals.h"
+#include "devices/system_clock.h"
+#include "files/files.h"
+#include "screens/flow.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <map>
 
 #include "commands/commands.h"
-#include "commands/fields.h"
+#include "results/fields.h"
 #include "commands/game_data.h"
-#include "commands/text_decoder.h"
+#include "results/text_decoder.h"
 #include "picks/digit_bets.h"
 #include "picks/listing_text.h"
 #include "picks/prizes.h"

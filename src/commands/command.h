@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "games/game_model.h"
+#include "results/fields.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
@@ -72,24 +75,6 @@ class Arguments {
   std::vector<std::string> rest_;
 };
 
-// Text from a file or from SETUP made safe to show on a terminal: control
-// characters as \xHH. A field is also cut after 40 characters.
-std::string shown(std::string_view text, std::size_t longest = std::string_view::npos);
-std::string quotedField(std::string_view field);
-
-// The numbers of one field: a number, or for a digit game a run of exactly
-// its digits, as 707 for 7 0 7, or its digits with dashes (7-0-7); blanks
-// inside it part numbers (03 07 12 25). Nothing when it is none of these.
-std::optional<std::vector<float>> fieldNumbers(const GameModel& game, std::string_view field);
-// The same, put after `numbers`; false (and `numbers` as it was) when none.
-bool appendFieldNumbers(const GameModel& game, std::string_view field, std::vector<float>& numbers);
-
-// A stored value as text: its plain number text without the blanks.
-std::string valueText(float value);
-
-// A whole number in first..last, or nothing.
-std::optional<long long> wholeNumberIn(std::string_view text, long long first, long long last);
-
 // The seed --seed gives (0 to 4294967295), else one chosen at random;
 // UsageError for another value.
 std::uint32_t seedFrom(const Arguments& arguments);
@@ -97,8 +82,5 @@ std::uint32_t seedFrom(const Arguments& arguments);
 // A word as a shell takes it back: as it is when it holds nothing a shell
 // reads, else in single quotes.
 std::string shellWord(const std::string& text);
-
-// "1 draw", "2 draws".
-std::string counted(long long count, std::string_view one, std::string_view many);
 
 }  // namespace orvello::commands

@@ -7,7 +7,8 @@
 
 #include "commands/commands.h"
 #include "commands/shown_output.h"
-#include "console/shown_text.h"
+#include "results/results_error.h"
+#include "text/shown_text.h"
 
 #ifndef ORVELLO_VERSION
 #define ORVELLO_VERSION "unknown"
@@ -80,6 +81,13 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
     err << "orvello " << name << ": " << error.text << " (see orvello " << name << " --help)\n" << std::flush;
     return kBadUsage;
   } catch (const DataError& error) {
+    err << "orvello " << name << ": " << error.text << "\n" << std::flush;
+    return kBadData;
+  } catch (const ResultsError& error) {
+    if (error.cause == ResultsError::Cause::Option) {
+      err << "orvello " << name << ": " << error.text << " (see orvello " << name << " --help)\n" << std::flush;
+      return kBadUsage;
+    }
     err << "orvello " << name << ": " << error.text << "\n" << std::flush;
     return kBadData;
   } catch (const std::exception& error) {

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "commands/commands.h"
-#include "console/failure.h"
-#include "datafiles/draw_store.h"
-#include "datafiles/history.h"
+#include "files/failure.h"
+#include "draws/draw_store.h"
+#include "draws/history.h"
 #include "games/games_file.h"
 
 namespace orvello::commands {

@@ -1,9 +1,9 @@
 #include "commands/game_data.h"
 
-#include "console/failure.h"
-#include "console/file_names.h"
-#include "console/files.h"
-#include "datafiles/draw_store.h"
+#include "files/failure.h"
+#include "files/file_names.h"
+#include "files/files.h"
+#include "draws/draw_store.h"
 #include "games/games_file.h"
 #include "games/setup_file.h"
 

@@ -3,10 +3,10 @@
 
 #include "commands/commands.h"
 #include "commands/game_data.h"
-#include "commands/results_file.h"
-#include "console/failure.h"
-#include "console/files.h"
-#include "datafiles/draw_store.h"
+#include "results/results_file.h"
+#include "files/failure.h"
+#include "files/files.h"
+#include "draws/draw_store.h"
 
 namespace orvello::commands {
 

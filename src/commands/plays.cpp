@@ -5,7 +5,7 @@
 #include "commands/commands.h"
 #include "commands/game_data.h"
 #include "commands/play_filter_options.h"
-#include "console/shown_text.h"
+#include "text/shown_text.h"
 #include "picks/digit_bets.h"
 #include "picks/generator.h"
 #include "picks/listing_text.h"
@@ -166,15 +166,7 @@ std::string listingText(const GameModel& game, const std::vector<std::vector<std
   for (int p = 0; p < count; ++p) {
     const auto& play = plays[static_cast<std::size_t>(p)];
     if (console) {
-      GameDefinition printed = *console;
-      printed.gameName = name;
-      GenerationRun run;
-      run.playsWanted = static_cast<float>(count);
-      run.playNumber = static_cast<float>(p + 1);
-      for (std::size_t slot = 0; slot < play.front().size(); ++slot) {
-        run.picks[slot + 1] = static_cast<float>(play.front()[slot]);
-      }
-      text += printedText(playLines(printed, run));
+      text += printedText(playLines(name, slotsInPlay(*console), p + 1, count, play.front()));
     } else {
       text += printedText(playLinesOf(name, p + 1, count, numberedPlayLine(p + 1, playText(play))));
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/shown_text.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/shown_text.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 

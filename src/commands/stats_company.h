@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/history.h"
+#include "draws/history.h"
 #include "games/game_model.h"
 
 namespace orvello::commands {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/character_set.h"
+#include "text/character_set.h"
 
 namespace orvello::commands {
 

@@ -19,7 +19,7 @@
 #include "picks/generator.h"
 #include "picks/wheel_bounds.h"
 #include "picks/wheel_proof.h"
-#include "console/shown_text.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
@@ -402,14 +402,7 @@ int runWheel(const Arguments& arguments, Io& io) {
     for (int i = 0; i < count; ++i) {
       const std::vector<int>& ticket = tickets[static_cast<std::size_t>(i)];
       if (console) {
-        GameDefinition ticketGame = *console;
-        ticketGame.gameName = name;
-        ticketGame.pickCount = static_cast<float>(size);
-        GenerationRun run;
-        run.playsWanted = static_cast<float>(count);
-        run.playNumber = static_cast<float>(i + 1);
-        for (std::size_t slot = 0; slot < ticket.size(); ++slot) run.picks[slot + 1] = static_cast<float>(ticket[slot]);
-        text += printedText(playLines(ticketGame, run));
+        text += printedText(playLines(name, size, i + 1, count, ticket));
       } else {
         text += printedText(playLinesOf(name, i + 1, count, numberedPlayLine(i + 1, joinedNumbers(ticket))));
       }

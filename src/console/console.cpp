@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "console/failure.h"
+#include "files/failure.h"
 
 namespace orvello {
 

@@ -13,11 +13,17 @@
 #include "console/speaker.h"
 #include "console/keys.h"
 #include "console/terminal.h"
-#include "console/files.h"
-#include "console/numbers.h"
+#include "files/files.h"
+#include "text/numbers.h"
 #include "console/screen.h"
 
 namespace orvello {
+
+// Thrown by endProgram so that the stack unwinds to main, which restores
+// the terminal before the process ends.
+struct ProgramEnd {
+  int status = 0;
+};
 
 // Where output goes: the screen, the printer, or an open file channel (1, 2).
 struct Channel {

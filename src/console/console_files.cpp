@@ -1,8 +1,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/failure.h"
-#include "console/file_values.h"
+#include "files/failure.h"
+#include "files/file_values.h"
 
 namespace orvello {
 

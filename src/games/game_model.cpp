@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "console/ascii.h"
-#include "console/file_names.h"
-#include "console/shown_text.h"
-#include "games/choose_game.h"
-#include "games/game.h"
+#include "text/ascii.h"
+#include "files/file_names.h"
+#include "games/setup_file.h"
+#include "text/shown_text.h"
 
 namespace orvello {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "games/prize_table.h"
-#include "shell/program_state.h"
+#include "games/console_game.h"
 
 namespace orvello {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/ascii.h"
-#include "console/file_names.h"
-#include "console/whole_file.h"
+#include "text/ascii.h"
+#include "files/file_names.h"
+#include "files/whole_file.h"
 
 namespace orvello {
 

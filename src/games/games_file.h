@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/atomic_save.h"
-#include "console/change_lock.h"
+#include "files/atomic_save.h"
+#include "files/change_lock.h"
 #include "games/game_model.h"
 
 namespace orvello {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/ascii.h"
+#include "text/ascii.h"
 #include "games/game_model.h"
 
 namespace orvello {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "console/failure.h"
-#include "console/file_values.h"
-#include "console/numbers.h"
+#include "files/failure.h"
+#include "files/file_values.h"
+#include "text/numbers.h"
 
 namespace orvello {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/files.h"
-#include "shell/program_state.h"
+#include "files/files.h"
+#include "games/console_game.h"
 
 namespace orvello {
 

@@ -1,23 +1,23 @@
 #include "picks/counts.h"
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 namespace orvello {
 
-void countNumbers(ProgramState& state, int valueCount) {
-  NumberCounts& counts = state.counts;
-  const int highest = wholeNumber(state.game.highestNumber);
-  counts.count.fill(0);
+NumberCounts countNumbers(const HistoryValues& values, int valueCount, const GameDefinition& game) {
+  NumberCounts counts;
+  const int highest = wholeNumber(game.highestNumber);
   for (int slot = 1; slot <= valueCount && slot <= kValueSlots; ++slot) {
-    const int value = wholeNumber(state.values[slot]);
+    const int value = wholeNumber(values[slot]);
     if (value >= 0 && value < static_cast<int>(counts.count.size())) counts.count[value] += 1;
   }
-  const bool digits = isDigitGame(state.game);
+  const bool digits = isDigitGame(game);
   float sum = 0;
   for (int value = digits ? 0 : 1; value <= highest && value <= 99; ++value) {
     sum += counts.count[value];
   }
   counts.average = highest > 0 ? sum / static_cast<float>(highest) : 0;
+  return counts;
 }
 
 }  // namespace orvello

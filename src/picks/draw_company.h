@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "datafiles/history.h"
+#include "draws/history.h"
 #include "games/game_model.h"
 #include "picks/big_unsigned.h"
 

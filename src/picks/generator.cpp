@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 namespace orvello {
 
@@ -44,23 +44,6 @@ std::vector<std::vector<int>> groupsNextInLine(const PoolShape& shape, const Met
   return groups;
 }
 
-PoolShape screensPool(const GameDefinition& game) {
-  const int highest = highestInPlay(game);
-  if (isDigitGame(game)) return {0, highest, slotsInPlay(game), true};
-  return {1, highest, slotsInPlay(game), false};
-}
-
-// The screens' counts: every value 0..99 of the datafile, the average as
-// the method screen worked it out.
-MethodCounts screensCounts(const ProgramState& state) {
-  MethodCounts counts;
-  counts.method = state.method;
-  counts.lowest = 0;
-  counts.count.assign(state.counts.count.begin(), state.counts.count.end());
-  counts.average = state.counts.average;
-  return counts;
-}
-
 }  // namespace
 
 bool MethodCounts::passes(int number) const {
@@ -85,7 +68,20 @@ MethodCounts methodCounts(PickMethod method, int lowest, const std::vector<int>&
   return made;
 }
 
-bool passesMethodFilter(const ProgramState& state, int candidate) { return screensCounts(state).passes(candidate); }
+PoolShape poolOf(const GameDefinition& game) {
+  const int highest = highestInPlay(game);
+  if (isDigitGame(game)) return {0, highest, slotsInPlay(game), true};
+  return {1, highest, slotsInPlay(game), false};
+}
+
+MethodCounts methodCounts(PickMethod method, const NumberCounts& counts) {
+  MethodCounts made;
+  made.method = method;
+  made.lowest = 0;
+  made.count.assign(counts.count.begin(), counts.count.end());
+  made.average = counts.average;
+  return made;
+}
 
 PickPool pickPool(const PoolShape& shape, const MethodCounts& counts) {
   PickPool pool;
@@ -123,8 +119,6 @@ PickPool pickPool(const PoolShape& shape, const MethodCounts& counts) {
   return pool;
 }
 
-PickPool pickPool(const ProgramState& state) { return pickPool(screensPool(state.game), screensCounts(state)); }
-
 std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts, RandomSource& random) {
   PickPool pool = pickPool(shape, counts);
   std::vector<int> play;
@@ -159,37 +153,10 @@ std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts
   return play;
 }
 
-void drawPlay(ProgramState& state) {
-  const std::vector<int> play = drawPoolPlay(screensPool(state.game), screensCounts(state), state.random);
-  for (std::size_t slot = 0; slot < play.size(); ++slot) state.run.picks[slot + 1] = static_cast<float>(play[slot]);
-}
-
-void clearPicks(ProgramState& state) {
-  const int pickCount = slotsInPlay(state.game);
-  for (int slot = 1; slot <= pickCount; ++slot) state.run.picks[slot] = 0;
-}
-
 int slotsInPlay(const GameDefinition& game) {
   // The game's limits keep it in range already; the clamp only keeps the
   // slots from being indexed outside.
   return std::clamp(wholeNumber(game.pickCount), 1, kPickSlots);
-}
-
-int playsToMake(const GenerationRun& run) { return static_cast<int>(std::floor(run.playsWanted)); }
-
-bool makePlays(ProgramState& state, const std::function<bool()>& made) {
-  return makePlays(state, made, [&] { drawPlay(state); });
-}
-
-bool makePlays(ProgramState& state, const std::function<bool()>& made, const std::function<void()>& draw) {
-  GenerationRun& run = state.run;
-  const int plays = playsToMake(run);
-  for (run.playNumber = 1; run.playNumber <= static_cast<float>(plays); run.playNumber += 1) {
-    draw();
-    if (!made()) return false;
-    clearPicks(state);
-  }
-  return true;
 }
 
 std::uint64_t randomIndexBelow(RandomSource& random, std::uint64_t range) {
@@ -207,14 +174,11 @@ std::uint64_t randomIndexBelow(RandomSource& random, std::uint64_t range) {
   }
 }
 
-std::vector<std::vector<int>> drawFilteredPlays(ProgramState& state, const PlayFilters& filters, int plays) {
-  const PlayShape shape{1, highestInPlay(state.game), slotsInPlay(state.game)};
+std::vector<std::vector<int>> drawFilteredPlays(const GameDefinition& game, const PlayFilters& filters, int plays,
+                                                RandomSource& random) {
+  const PlayShape shape{1, highestInPlay(game), slotsInPlay(game)};
   return drawPassingPlays(shape, filters, static_cast<std::uint64_t>(plays),
-                          [&](std::uint64_t range) { return randomIndexBelow(state.random, range); });
-}
-
-void setPicks(ProgramState& state, const std::vector<int>& play) {
-  for (std::size_t i = 0; i < play.size() && i < kPickSlots; ++i) state.run.picks[i + 1] = static_cast<float>(play[i]);
+                          [&](std::uint64_t range) { return randomIndexBelow(random, range); });
 }
 
 }  // namespace orvello

@@ -3,8 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "games/console_game.h"
+#include "picks/counts.h"
 #include "picks/play_filters.h"
-#include "shell/program_state.h"
+#include "picks/random_source.h"
 
 namespace orvello {
 
@@ -32,9 +34,12 @@ struct MethodCounts {
 // drawn, the average over the pool's size.
 MethodCounts methodCounts(PickMethod method, int lowest, const std::vector<int>& counts);
 
-// The method filter: whether candidate may be picked under the run's
-// method (a count equal to the average passes both ways).
-bool passesMethodFilter(const ProgramState& state, int candidate);
+// The screens' counts: every value 0..99 of the datafile, the average as
+// the method screen worked it out.
+MethodCounts methodCounts(PickMethod method, const NumberCounts& counts);
+
+// The one pool of a game the screens play.
+PoolShape poolOf(const GameDefinition& game);
 
 // The numbers the plays of the run's method are drawn from. When fewer
 // pass the filter than one play needs (a thin history), the pool is
@@ -49,47 +54,25 @@ struct PickPool {
   int fromTies = 0;
 };
 PickPool pickPool(const PoolShape& shape, const MethodCounts& counts);
-PickPool pickPool(const ProgramState& state);
 
 // One play of the pool: digits in the order drawn, other numbers distinct
 // and ascending. The screens, the commands and the backtest draw with it.
 std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts, RandomSource& random);
-
-// Fills PlayPicks slots 1..pickCount for one play: digits in the order
-// drawn, lotto and keno numbers distinct and ascending.
-void drawPlay(ProgramState& state);
-
-// Slots 1..pickCount back to 0.
-void clearPicks(ProgramState& state);
 
 inline constexpr int kPickSlots = 12;
 
 // The PlayPicks slots a play of the game fills: its pick count.
 int slotsInPlay(const GameDefinition& game);
 
-// How many plays a run makes: the whole part of the answer.
-int playsToMake(const GenerationRun& run);
-
-// The run's plays one after the other, as the screens and the plays
-// command make them: for each play number, the play drawn into PlayPicks,
-// handed to `made`, then cleared. Stops at a play for which `made` gives
-// false, and gives whether every play was made.
-bool makePlays(ProgramState& state, const std::function<bool()>& made);
-
-// The same with each play drawn into PlayPicks by `draw`.
-bool makePlays(ProgramState& state, const std::function<bool()>& made, const std::function<void()>& draw);
-
-// A uniform whole number below `range` (at least 1) from the state's
-// random source, 24 bits a draw.
+// A uniform whole number below `range` (at least 1) from the random
+// source, 24 bits a draw.
 std::uint64_t randomIndexBelow(RandomSource& random, std::uint64_t range);
 
-// `plays` distinct lotto or keno plays of the state's game that pass the
-// filters, drawn exactly from the state's random source: each uniform
-// among the passing plays not drawn before. The method's numbers belong
-// in the filters already. std::invalid_argument as drawPassingPlays.
-std::vector<std::vector<int>> drawFilteredPlays(ProgramState& state, const PlayFilters& filters, int plays);
-
-// Puts an ascending play into PlayPicks slots 1..
-void setPicks(ProgramState& state, const std::vector<int>& play);
+// `plays` distinct lotto or keno plays of the game that pass the filters,
+// drawn exactly from the random source: each uniform among the passing
+// plays not drawn before. The method's numbers belong in the filters
+// already. std::invalid_argument as drawPassingPlays.
+std::vector<std::vector<int>> drawFilteredPlays(const GameDefinition& game, const PlayFilters& filters, int plays,
+                                                RandomSource& random);
 
 }  // namespace orvello

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 #include "picks/generator.h"
 
 namespace orvello {
@@ -56,11 +56,14 @@ std::vector<std::string> playLinesOf(std::string_view gameName, int playNumber, 
   return lines;
 }
 
-std::vector<std::string> playLines(const GameDefinition& game, const GenerationRun& run) {
-  const PlayLayout layout = playLayout(slotsInPlay(game));
-  std::vector<FormatItem> items{run.playNumber};
-  for (int slot = 1; slot <= layout.slots; ++slot) items.emplace_back(run.picks[static_cast<std::size_t>(slot)]);
-  return playLinesOf(game.gameName, wholeNumber(run.playNumber), playsToMake(run), formatFields(layout.format, items));
+std::vector<std::string> playLines(std::string_view gameName, int pickCount, int playNumber, int plays,
+                                   std::span<const int> numbers) {
+  const PlayLayout layout = playLayout(std::clamp(pickCount, 1, kPickSlots));
+  std::vector<FormatItem> items{playNumber};
+  for (std::size_t slot = 0; slot < static_cast<std::size_t>(layout.slots); ++slot) {
+    items.emplace_back(slot < numbers.size() ? numbers[slot] : 0);
+  }
+  return playLinesOf(gameName, playNumber, plays, formatFields(layout.format, items));
 }
 
 std::string numberedPlayLine(int playNumber, std::string_view numbers) {

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program_state.h"
 
 namespace orvello {
 
@@ -20,10 +19,12 @@ std::vector<std::string> listingHeading(std::string_view gameName);
 // Whether a line of a listing is the heading's title line.
 bool isListingTitle(std::string_view line);
 
-// The lines of the run's current play (PlayPicks and the play number): a
-// new heading before plays 21, 41, ..., an empty line and the play's line,
-// and a form feed after every 20th play that has plays after it.
-std::vector<std::string> playLines(const GameDefinition& game, const GenerationRun& run);
+// The lines of play `playNumber` of a run of `plays` of a game the screens
+// play, laid out by its pick count (a slot past `numbers` prints 0): a new
+// heading before plays 21, 41, ..., an empty line and the play's line, and
+// a form feed after every 20th play that has plays after it.
+std::vector<std::string> playLines(std::string_view gameName, int pickCount, int playNumber, int plays,
+                                   std::span<const int> numbers);
 
 // The same for a play given as its line (a game beyond the console's): a
 // new heading before plays 21, 41, ..., an empty line and the line, a form

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/command.h"
-#include "commands/fields.h"
+#include "results/fields.h"
 #include "support/games.h"
 
 namespace orvello::commands {

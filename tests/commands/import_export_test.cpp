@@ -7,9 +7,9 @@
 
 #include "commands/command.h"
 #include "commands/commands_support.h"
-#include "console/failure.h"
-#include "datafiles/draw_entry.h"
-#include "datafiles/draw_store.h"
+#include "files/failure.h"
+#include "screens/draw_entry.h"
+#include "draws/draw_store.h"
 
 namespace orvello::testing {
 namespace {

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "commands/commands_support.h"
-#include "console/files.h"
+#include "files/files.h"
 
 namespace orvello::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "files/failure.h"
 #include "support/harness.h"
 
 namespace orvello {

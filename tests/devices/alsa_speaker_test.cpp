@@ -1,4 +1,4 @@
-#include "console/devices/alsa_speaker.h"
+#include "devices/alsa_speaker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/devices/system_clock.h"
+#include "devices/system_clock.h"
 #include "devices/scoped_environment.h"
 #include "support/harness.h"
 

@@ -1,4 +1,4 @@
-#include "console/devices/terminal_logic/cp437.h"
+#include "terminal/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/devices/cups_printer.h"
+#include "devices/cups_printer.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/failure.h"
+#include "files/failure.h"
 #include "devices/print_service.h"
 #include "devices/scoped_environment.h"
 

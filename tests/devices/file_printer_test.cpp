@@ -1,4 +1,4 @@
-#include "console/devices/file_printer.h"
+#include "devices/file_printer.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/failure.h"
+#include "files/failure.h"
 #include "support/harness.h"
 #include "support/ordinary_user.h"
 

@@ -1,4 +1,4 @@
-#include "console/devices/terminal_logic/glyph_forms.h"
+#include "terminal/glyph_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/character_set.h"
-#include "console/devices/terminal_logic/cp437.h"
+#include "text/character_set.h"
+#include "terminal/cp437.h"
 #include "support/locales.h"
 
 namespace orvello {

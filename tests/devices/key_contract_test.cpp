@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/devices/ncurses_terminal.h"
-#include "console/devices/system_clock.h"
-#include "console/devices/terminal_logic/key_decoder.h"
+#include "devices/ncurses_terminal.h"
+#include "devices/system_clock.h"
+#include "terminal/key_decoder.h"
 #include "devices/silent_speaker.h"
 #include "support/harness.h"
 

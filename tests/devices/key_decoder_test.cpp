@@ -1,4 +1,4 @@
-#include "console/devices/terminal_logic/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

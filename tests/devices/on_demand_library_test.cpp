@@ -1,4 +1,4 @@
-#include "console/devices/on_demand_library.h"
+#include "devices/on_demand_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/devices/terminal_logic/screen_layout.h"
+#include "terminal/screen_layout.h"
 
 #include <gtest/gtest.h>
 

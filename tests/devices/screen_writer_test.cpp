@@ -1,4 +1,4 @@
-#include "console/devices/terminal_logic/screen_writer.h"
+#include "terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The signal handlers with real signals, each in a child process of its
 // own, so that this one keeps its handlers.
 
-#include "console/devices/signals.h"
+#include "devices/signals.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "files/files.h"
 
 namespace orvello {
 namespace {

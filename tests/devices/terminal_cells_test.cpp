@@ -1,4 +1,4 @@
-#include "console/devices/terminal_logic/terminal_cells.h"
+#include "terminal/terminal_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/devices/terminal_logic/glyph_forms.h"
+#include "terminal/glyph_forms.h"
 
 namespace orvello {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/devices/terminal_logic/window_size.h"
+#include "terminal/window_size.h"
 
 #include <gtest/gtest.h>
 

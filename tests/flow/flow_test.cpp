@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow.h"
+#include "screens/flow.h"
 #include "support/flow_runner.h"
 
 namespace orvello {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/draw_entry.h"
-#include "datafiles/record_browser.h"
-#include "games/game.h"
+#include "screens/draw_entry.h"
+#include "screens/record_browser.h"
+#include "screens/current_game.h"
 #include "support/flow_runner.h"
 
 namespace orvello {

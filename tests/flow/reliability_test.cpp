@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/databases_menu.h"
-#include "datafiles/datafile.h"
-#include "datafiles/draw_entry.h"
-#include "datafiles/record_browser.h"
-#include "games/game.h"
+#include "screens/databases_menu.h"
+#include "screens/datafile.h"
+#include "screens/draw_entry.h"
+#include "screens/record_browser.h"
+#include "screens/current_game.h"
 #include "support/deep_directory.h"
 #include "support/flow_runner.h"
 #include "support/ordinary_user.h"

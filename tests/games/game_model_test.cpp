@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "games/game.h"
+#include "screens/current_game.h"
 #include "support/games.h"
 
 namespace orvello {

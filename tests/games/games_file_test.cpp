@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "files/failure.h"
 #include "support/harness.h"
 
 namespace orvello {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "files/failure.h"
 #include "support/bare_files.h"
 #include "support/games.h"
 

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSource = ORVELLO_SOURCE_DIR "/src";
-const std::set<std::string> kForbidden = {"console/console.h", "shell/program.h"};
+const std::set<std::string> kForbidden = {"console/console.h", "screens/program.h"};
 
 std::vector<std::string> includesOf(const fs::path& file) {
   static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");

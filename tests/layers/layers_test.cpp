@@ -1,7 +1,10 @@
-// Each layer may include only itself and the layers below it; the per-layer
-// libraries all see src/, so only this test keeps an upward include out.
-// An include is resolved as the compiler finds it: a quoted path from the
-// including file's folder first, then from src/.
+// Each folder of src/ may include only itself and the folders below it.
+// The build holds this for the paths it searches (each library sees the
+// folders it links); this test holds it for what the build cannot see: a
+// quoted path that climbs out of the file's folder with ../, and a link
+// added to the build that the layering does not allow. An include is
+// resolved as the compiler finds it: a quoted path from the including
+// file's folder first, then from src/.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,31 +22,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The layer of a file or of an included path, by its folder under src/.
+// The layer of a file or of an included path: its folder under src/.
 std::string layerOf(const std::string& path) {
-  if (path.starts_with("console/devices/terminal_logic/")) return "terminal_logic";
-  if (path.starts_with("console/devices/")) return "devices";
   const auto slash = path.find('/');
-  if (slash == std::string::npos) {
-    return path.starts_with("main.") ? "main" : path.starts_with("flow.") ? "flow" : "";
-  }
+  if (slash == std::string::npos) return path.starts_with("main.") ? "main" : "";
   return path.substr(0, slash);
 }
 
 // What each layer may include besides itself. The devices are the real
 // outside world: only main builds them. Their terminal logic needs no
-// library, so that the tests' headless terminal can use it.
+// library, so that the tests' headless terminal can use it. The two faces,
+// the screens and the commands, stand side by side on the data below.
+const std::set<std::string> kData = {"text", "files", "games", "draws", "picks"};
+std::set<std::string> with(std::set<std::string> layers, std::initializer_list<std::string> more) {
+  layers.insert(more);
+  return layers;
+}
 const std::map<std::string, std::set<std::string>> kBelow = {
-    {"console", {}},
-    {"terminal_logic", {"console"}},
-    {"devices", {"console", "terminal_logic"}},
-    {"shell", {"console"}},
-    {"games", {"console", "shell"}},
-    {"datafiles", {"console", "shell", "games"}},
-    {"picks", {"console", "shell", "games", "datafiles"}},
-    {"commands", {"console", "shell", "games", "datafiles", "picks"}},
-    {"flow", {"console", "shell", "games", "datafiles", "picks"}},
-    {"main", {"console", "terminal_logic", "devices", "shell", "games", "datafiles", "picks", "commands", "flow"}},
+    {"text", {}},
+    {"files", {"text"}},
+    {"console", {"files", "text"}},
+    {"terminal", {"console", "files", "text"}},
+    {"devices", {"terminal", "console", "files", "text"}},
+    {"games", {"files", "text"}},
+    {"draws", {"games", "files", "text"}},
+    {"picks", {"draws", "games", "files", "text"}},
+    {"results", {"draws", "games", "files", "text"}},
+    {"screens", with(kData, {"console"})},
+    {"commands", with(kData, {"results"})},
+    {"main", with(kData, {"console", "terminal", "devices", "results", "screens", "commands"})},
 };
 
 // Where an include leads, from src/: a quoted path from the including
@@ -103,21 +110,22 @@ TEST(LayersTest, NoSourceFileIncludesALayerAboveItsOwn) {
 
 TEST(LayersTest, UpwardAndSidewaysIncludesAreFound) {
   const fs::path root = fs::temp_directory_path() / ("orvello-layers-" + std::to_string(::getpid()));
-  writeFile(root / "console/screen.cpp", "#include \"console/screen.h\"\n#include \"shell/program.h\"\n");
-  writeFile(root / "shell/title.cpp",
-            "#include \"title.h\"\n#include \"console/console.h\"\n  #  include \"picks/balls.h\"\n");
-  writeFile(root / "games/game.cpp", "#include \"console/devices/ncurses_terminal.h\"\n");
-  writeFile(root / "picks/balls.cpp", "#include \"datafiles/datafile.h\"\n#include <commands/stats.h>\n");
-  writeFile(root / "main.cpp", "#include \"console/devices/terminal_logic/cp437.h\"\n#include \"flow.h\"\n");
+  writeFile(root / "console/screen.cpp", "#include \"console/screen.h\"\n#include \"screens/program.h\"\n");
+  writeFile(root / "screens/title.cpp",
+            "#include \"title.h\"\n#include \"console/console.h\"\n  #  include \"commands/stats.h\"\n");
+  writeFile(root / "games/game_model.cpp", "#include \"devices/ncurses_terminal.h\"\n");
+  writeFile(root / "picks/generator.cpp", "#include \"results/fields.h\"\n#include <screens/balls.h>\n");
+  writeFile(root / "main.cpp", "#include \"terminal/cp437.h\"\n#include \"screens/flow.h\"\n");
 
   auto found = upwardIncludes(root);
   fs::remove_all(root);
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{
-                       "console/screen.cpp:2: includes shell/program.h",
-                       "games/game.cpp:1: includes console/devices/ncurses_terminal.h",
-                       "picks/balls.cpp:2: includes commands/stats.h",
-                       "shell/title.cpp:3: includes picks/balls.h",
+                       "console/screen.cpp:2: includes screens/program.h",
+                       "games/game_model.cpp:1: includes devices/ncurses_terminal.h",
+                       "picks/generator.cpp:1: includes results/fields.h",
+                       "picks/generator.cpp:2: includes screens/balls.h",
+                       "screens/title.cpp:3: includes commands/stats.h",
                    }));
 }
 
@@ -126,26 +134,25 @@ TEST(LayersTest, UpwardAndSidewaysIncludesAreFound) {
 // below the file's own.
 TEST(LayersTest, RelativeIncludesAreResolvedAndAPathOutOfSrcIsFound) {
   const fs::path root = fs::temp_directory_path() / ("orvello-layers-relative-" + std::to_string(::getpid()));
-  writeFile(root / "console/devices/signals.h", "");
-  writeFile(root / "shell/menu.cpp", "#include \"../picks/balls.h\"\n#include \"../console/screen.h\"\n");
-  writeFile(root / "datafiles/entry.cpp",
-            "#include \"./../games/game.h\"\n#include \"../../tests/support/harness.h\"\n");
+  writeFile(root / "devices/signals.h", "");
+  writeFile(root / "screens/menu.cpp", "#include \"../commands/stats.h\"\n#include \"../console/screen.h\"\n");
+  writeFile(root / "draws/entry.cpp",
+            "#include \"./../games/game_model.h\"\n#include \"../../tests/support/harness.h\"\n");
   writeFile(root / "console/screen.cpp", "#include \"devices/signals.h\"\n#include \"keys.h\"\n");
-  writeFile(root / "console/devices/terminal_logic/cp437.cpp",
-            "#include \"../signals.h\"\n#include \"../../keys.h\"\n");
-  writeFile(root / "picks/balls.cpp", "#include \"flow.h\"\n#include \"../picks/../picks/balls.h\"\n");
-  writeFile(root / "main.cpp", "#include \"../src/flow.h\"\n#include \"shell/../flow.h\"\n");
+  writeFile(root / "terminal/cp437.cpp", "#include \"../devices/signals.h\"\n#include \"../console/keys.h\"\n");
+  writeFile(root / "picks/generator.cpp", "#include \"../screens/flow.h\"\n#include \"../screens/../picks/counts.h\"\n");
+  writeFile(root / "main.cpp", "#include \"../src/screens/flow.h\"\n#include \"screens/../screens/flow.h\"\n");
 
   auto found = upwardIncludes(root);
   fs::remove_all(root);
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{
-                       "console/devices/terminal_logic/cp437.cpp:1: includes ../signals.h",
                        "console/screen.cpp:1: includes devices/signals.h",
-                       "datafiles/entry.cpp:2: includes ../../tests/support/harness.h, outside src",
-                       "main.cpp:1: includes ../src/flow.h, outside src",
-                       "picks/balls.cpp:1: includes flow.h",
-                       "shell/menu.cpp:1: includes ../picks/balls.h",
+                       "draws/entry.cpp:2: includes ../../tests/support/harness.h, outside src",
+                       "main.cpp:1: includes ../src/screens/flow.h, outside src",
+                       "picks/generator.cpp:1: includes ../screens/flow.h",
+                       "screens/menu.cpp:1: includes ../commands/stats.h",
+                       "terminal/cp437.cpp:1: includes ../devices/signals.h",
                    }));
 }
 

@@ -99,9 +99,9 @@ TEST(SourcesListed, EverySourceFileIsInAList) {
   }
   EXPECT_TRUE(unlisted.empty()) << "not in any list of the build: " << ::testing::PrintToString(unlisted);
   // The lists are read at all: a file of each kind of list is found.
-  for (const char* path : {"src/main.cpp", "src/commands/game.cpp", "src/games/game.cpp",
-                           "src/console/devices/terminal_logic/cp437.cpp", "tests/support/harness.cpp",
-                           "tests/games/game_test.cpp", "tests/commands/game_test.cpp", "tests/e2e/tmux.cpp",
+  for (const char* path : {"src/main.cpp", "src/commands/game.cpp", "src/games/game_model.cpp",
+                           "src/terminal/cp437.cpp", "tests/support/harness.cpp",
+                           "tests/games/game_model_test.cpp", "tests/commands/game_test.cpp", "tests/e2e/tmux.cpp",
                            "fuzz/numbers_fuzz.cpp", "bench/wheels.cpp"}) {
     EXPECT_TRUE(listed.contains(path)) << path;
   }

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "picks/generate.h"
-#include "picks/method.h"
+#include "screens/generate.h"
 #include "picks/picks_support.h"
 
 namespace orvello::testing {
@@ -26,7 +25,7 @@ ProgramState countedState(const GameDefinition& game, PickMethod method, const s
   state.game = game;
   state.method = method;
   for (std::size_t i = 0; i < values.size(); ++i) state.values[i + 1] = values[i];
-  countNumbers(state, static_cast<int>(values.size()));
+  state.counts = countNumbers(state.values, static_cast<int>(values.size()), state.game);
   state.random.seed(17);
   return state;
 }
@@ -164,7 +163,7 @@ TEST(DrawFilteredPlays, PlaysAreUniformOverThoseThatPass) {
   const int each = 60;
   std::map<Play, int> seen;
   for (int draw = 0; draw < plays * each; ++draw) {
-    const std::vector<Play> drawn = drawFilteredPlays(state, filters, 1);
+    const std::vector<Play> drawn = drawFilteredPlays(state.game, filters, 1, state.random);
     ASSERT_EQ(drawn.size(), 1U);
     ASSERT_TRUE(passesFilters(filters, drawn.front()));
     seen[drawn.front()] += 1;
@@ -182,10 +181,10 @@ TEST(DrawFilteredPlays, ManyPlaysAreDistinctAndARunTakesThemInTurn) {
   ProgramState state = countedState(lottoGame("LOTTO", 6, 49), PickMethod::MonteCarlo, {});
   PlayFilters filters;
   filters.sum = InclusiveRange{21, 23};  // 1 2 3 4 5 6, 1 2 3 4 5 7, 1 2 3 4 5 8 and 1 2 3 4 6 7
-  const std::vector<Play> drawn = drawFilteredPlays(state, filters, 4);
+  const std::vector<Play> drawn = drawFilteredPlays(state.game, filters, 4, state.random);
   EXPECT_EQ(std::set<Play>(drawn.begin(), drawn.end()),
             (std::set<Play>{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 8}, {1, 2, 3, 4, 6, 7}}));
-  EXPECT_THROW(drawFilteredPlays(state, filters, 5), std::invalid_argument);
+  EXPECT_THROW(drawFilteredPlays(state.game, filters, 5, state.random), std::invalid_argument);
   state.run.playsWanted = 4;
   std::vector<Play> made;
   std::size_t next = 0;

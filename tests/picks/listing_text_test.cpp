@@ -1,5 +1,7 @@
 #include "picks/listing_text.h"
 
+#include "picks/generator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +45,7 @@ TEST(ListingText, APlaysLinesCarryTheHeadingAndFormFeedOfItsPage) {
     GameDefinition game;
     int playNumber;
     int playsWanted;
-    std::vector<float> picks;
+    std::vector<int> picks;
     Lines lines;
   };
   const std::string six = "        3      7    12    25    31    44";
@@ -57,21 +59,13 @@ TEST(ListingText, APlaysLinesCarryTheHeadingAndFormFeedOfItsPage) {
        {"", "    %200)       10    20   30   40   50   60   70   75   77   79   80    0"}},
   };
   for (const Case& c : cases) {
-    GenerationRun run;
-    run.playNumber = static_cast<float>(c.playNumber);
-    run.playsWanted = static_cast<float>(c.playsWanted);
-    for (std::size_t i = 0; i < c.picks.size(); ++i) run.picks[i + 1] = c.picks[i];
-    EXPECT_EQ(playLines(c.game, run), c.lines) << c.what;
+    EXPECT_EQ(playLines(c.game.gameName, slotsInPlay(c.game), c.playNumber, c.playsWanted, c.picks), c.lines) << c.what;
   }
 
-  GenerationRun run;
-  run.playNumber = 21;
-  run.playsWanted = 40;
-  run.picks = {0, 1, 2, 3, 4, 5, 6};
   Lines page = headingOf("                                       LOTTO");
   page.push_back("");
   page.push_back("       21)        1      2     3     4     5     6");
-  EXPECT_EQ(playLines(lottoGame("LOTTO", 6, 49), run), page) << "the 21st opens a page";
+  EXPECT_EQ(playLines("LOTTO", 6, 21, 40, std::vector<int>{1, 2, 3, 4, 5, 6}), page) << "the 21st opens a page";
 }
 
 TEST(ListingText, ClosesAndPrintsEachLineWithItsLineEnd) {

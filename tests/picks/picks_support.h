@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "picks/generator.h"
-#include "shell/program.h"
+#include "screens/play_picks.h"
+#include "screens/program.h"
 #include "support/games.h"
 #include "support/harness.h"
 

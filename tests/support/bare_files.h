@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/files.h"
+#include "files/failure.h"
+#include "files/files.h"
 #include "support/harness.h"
 
 namespace orvello::testing {

@@ -1,7 +1,7 @@
 #include "support/flow_runner.h"
 
-#include "console/failure.h"
-#include "flow.h"
+#include "files/failure.h"
+#include "screens/flow.h"
 
 namespace orvello::testing {
 

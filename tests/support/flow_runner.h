@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program.h"
+#include "screens/program.h"
 #include "support/harness.h"
 
 namespace orvello::testing {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/program_state.h"
+#include "screens/program_state.h"
 
 namespace orvello::testing {
 

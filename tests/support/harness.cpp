@@ -7,8 +7,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "console/failure.h"
-#include "console/numbers.h"
+#include "files/failure.h"
+#include "text/numbers.h"
 
 namespace orvello::testing {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/devices/terminal_logic/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "support/keystrokes.h"
-#include "shell/program.h"
+#include "screens/program.h"
 
 namespace orvello::testing {
 

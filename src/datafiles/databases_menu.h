@@ -1,9 +1,0 @@
-#pragma once
-
-#include "shell/program.h"
-
-namespace orvello {
-
-Next databasesMenu(Program& program);
-
-}  // namespace orvello

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "shell/program.h"
-
-namespace orvello {
-
-Next recordBrowser(Program& program);
-
-}  // namespace orvello

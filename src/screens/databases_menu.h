@@ -1,0 +1,9 @@
+#pragma once
+
+#include "screens/program.h"
+
+namespace orvello {
+
+Next databasesMenu(Program& program);
+
+}  // namespace orvello
