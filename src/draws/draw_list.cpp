@@ -103,7 +103,7 @@ void DrawList::push_back(std::optional<DrawDate> date, std::span<const int> numb
     return;
   }
   const auto place = static_cast<std::uint32_t>(size());
-  dates_.push_back(date ? packedDate(*date) : 0);
+  dates_.push_back(PackedDate(date ? packedDate(*date) : 0));
   for (int n : numbers) numbers_.push_back(static_cast<std::uint8_t>(n));
   if (minutes || number || multiplier) extras_.push_back({place, Extras{minutes, number, multiplier}});
 }
@@ -144,7 +144,7 @@ void DrawList::setDate(std::size_t i, std::optional<DrawDate> date) {
     std::erase_if(extras_, [i](const auto& entry) { return entry.first == i; });
     return;
   }
-  dates_[i] = date ? packedDate(*date) : 0;
+  dates_[i] = PackedDate(date ? packedDate(*date) : 0);
 }
 
 DrawList DrawList::permuted(std::span<const std::uint32_t> order) const {
@@ -171,7 +171,7 @@ void DrawList::push_back(const Draw& draw) {
     fits = draw.groups[g].size() == shape_[g] &&
            std::all_of(draw.groups[g].begin(), draw.groups[g].end(), [](int n) { return n >= 0 && n <= 255; });
   }
-  dates_.push_back(fits && draw.date ? packedDate(*draw.date) : 0);
+  dates_.push_back(PackedDate(fits && draw.date ? packedDate(*draw.date) : 0));
   const std::size_t at = numbers_.size();
   numbers_.resize(at + stride_, 0);
   if (!fits) {

@@ -2,9 +2,9 @@
 
 // A draw, and a list of draws as every command and the screens' store hold
 // them. A list keeps its draws compactly: the numbers of every draw in one
-// block, a byte a number, its date packed in four bytes, and the time of
+// block, a byte a number, its date packed in three bytes, and the time of
 // day, draw number and multiplier aside for the draws that have them. A
-// million draws of a two-pool game take some 11 MB, where as many Draws
+// million draws of a two-pool game take some 10 MB, where as many Draws
 // would take 200. Each draw read from it is a Draw, the same as was put in.
 
 #include <algorithm>
@@ -151,7 +151,7 @@ class DrawList {
   static const T* found(const std::vector<std::pair<std::uint32_t, T>>& aside, std::size_t i);
   void shapeAs(const Draw& draw);
   std::optional<DrawDate> packedDateAt(std::size_t i) const {
-    const std::uint32_t packed = dates_[i];
+    const std::uint32_t packed = dates_[i].value();
     if (packed == 0) return std::nullopt;
     return DrawDate{static_cast<int>(packed >> 9), static_cast<int>(packed >> 5 & 15), static_cast<int>(packed & 31)};
   }
@@ -164,7 +164,19 @@ class DrawList {
   bool shaped_ = false;
   std::size_t stride_ = 0;
   std::vector<std::uint8_t> numbers_;
-  std::vector<std::uint32_t> dates_;  // year << 9 | month << 5 | day, 0 for none
+  // year << 9 | month << 5 | day, 0 for none, in three bytes.
+  struct PackedDate {
+    PackedDate() = default;
+    explicit PackedDate(std::uint32_t value)
+        : bytes{static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                static_cast<std::uint8_t>(value >> 16)} {}
+    std::uint32_t value() const {
+      return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+             static_cast<std::uint32_t>(bytes[2]) << 16;
+    }
+    std::uint8_t bytes[3] = {0, 0, 0};
+  };
+  std::vector<PackedDate> dates_;
   // By place, in order: the draws' times, numbers and multipliers, and the
   // draws held whole (another shape, a number beyond a byte, a date beyond
   // the calendar's years).
