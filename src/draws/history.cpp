@@ -397,14 +397,17 @@ void writeHistoryText(const GameModel& game, const DrawList& draws, const std::o
   text.reserve(kPiece + 4096);
   char number[24];
   const std::vector<std::uint8_t>& shape = draws.shape();
+  // The draws of one date follow each other: its text is made once.
+  std::optional<DrawDate> lastDate;
+  std::string dateText;
   for (std::size_t d = 0; d < draws.size(); ++d) {
     if (draws.plain(d)) {
       if (const auto date = draws.date(d)) {
-        appendPadded(text, date->year, 4);
-        text += '-';
-        appendPadded(text, date->month, 2);
-        text += '-';
-        appendPadded(text, date->day, 2);
+        if (date != lastDate) {
+          dateText = drawDateText(*date);
+          lastDate = date;
+        }
+        text += dateText;
       }
       const std::span<const std::uint8_t> numbers = draws.numbers(d);
       std::size_t at = 0;
@@ -412,8 +415,13 @@ void writeHistoryText(const GameModel& game, const DrawList& draws, const std::o
         text += ',';
         for (std::size_t i = 0; i < count; ++i, ++at) {
           if (i > 0) text += ' ';
-          const auto result = std::to_chars(number, number + sizeof number, numbers[at]);
-          text.append(number, result.ptr);
+          const std::uint8_t n = numbers[at];
+          if (n < 10) {
+            text += static_cast<char>('0' + n);
+          } else {
+            const auto result = std::to_chars(number, number + sizeof number, n);
+            text.append(number, static_cast<std::size_t>(result.ptr - number));
+          }
         }
       }
     } else {

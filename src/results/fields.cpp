@@ -187,6 +187,13 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
 }
 
 std::optional<float> numberField(std::string_view field) {
+  // Most fields are a few digits alone.
+  if (!field.empty() && field.size() <= 9) {
+    int whole = 0;
+    std::size_t i = 0;
+    while (i < field.size() && isAsciiDigit(field[i])) whole = whole * 10 + (field[i++] - '0');
+    if (i == field.size()) return static_cast<float>(whole);
+  }
   std::string_view digits = field;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   const std::size_t point = digits.find('.');
@@ -317,6 +324,12 @@ std::optional<DateField> calendarDate(std::string_view field) {
 
 std::optional<DateField> dateField(std::string_view field) {
   field = trimmed(field);
+  // 2026-12-24, the form most files give, read at once.
+  if (field.size() == 10 && field[4] == '-' && field[7] == '-' &&
+      std::all_of(field.begin(), field.end(), [](char c) { return isAsciiDigit(c) || c == '-'; }) &&
+      std::count(field.begin(), field.end(), '-') == 2) {
+    return DateField{numberOf(field.substr(0, 4)), numberOf(field.substr(5, 2)), numberOf(field.substr(8, 2))};
+  }
   int minutes = -1;
   // A time after the date: 2024-01-06T20:00, 2024-01-06 20:00, 1/6/2024 8:00 PM.
   if (const auto t = field.find('T'); t != std::string_view::npos && t > 0 && isAsciiDigit(field[t - 1])) {
