@@ -177,8 +177,10 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector
                            std::to_string(draw.groups.size()),
                        std::min(groups.size(), draw.groups.size())};
   }
-  // Kept from draw to draw: a file of a million draws marks them all.
+  // Kept from draw to draw, and only the marks made cleared: a file of a
+  // million draws marks them all.
   thread_local std::vector<bool> seen;
+  thread_local std::vector<int> marked;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const NumberGroup& group = groups[g];
     const std::vector<int>& numbers = draw.groups[g];
@@ -188,7 +190,11 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector
                      game.name + " draws " + std::to_string(group.count));
     }
     // The bonus numbers differ from the main pool's too: its marks stay.
-    if (!group.bonus) seen.assign(static_cast<std::size_t>(group.highest + 1), false);
+    if (!group.bonus) {
+      for (int number : marked) seen[static_cast<std::size_t>(number)] = false;
+      marked.clear();
+      if (seen.size() < static_cast<std::size_t>(group.highest + 1)) seen.resize(static_cast<std::size_t>(group.highest + 1));
+    }
     for (int number : numbers) {
       if (number < group.lowest || number > group.highest) {
         return refused(std::to_string(number) + " is not a number of " + group.label + " (" +
@@ -204,6 +210,7 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector
         return refused(std::to_string(number) + " comes twice in " + group.label);
       }
       seen[static_cast<std::size_t>(number)] = true;
+      marked.push_back(number);
     }
   }
   return std::nullopt;

@@ -82,33 +82,58 @@ int monthNamed(std::string_view word) {
 
 }  // namespace
 
+bool LineReader::refill() {
+  std::streambuf* source = in_.rdbuf();
+  buffer_.clear();
+  at_ = 0;
+  // What the stream holds already, and no more: a line typed at a terminal
+  // is answered before the next is typed.
+  constexpr std::streamsize kPiece = 1 << 16;
+  if (const std::streamsize ready = source->in_avail(); ready > 0) {
+    buffer_.resize(static_cast<std::size_t>(std::min(ready, kPiece)));
+    buffer_.resize(static_cast<std::size_t>(source->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()))));
+    if (!buffer_.empty()) return true;
+  }
+  const int c = source->sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  buffer_.push_back(static_cast<char>(c));
+  return true;
+}
+
 bool LineReader::next(std::string& line) {
   line.clear();
   cut_ = false;
   if (ended_) return false;
-  constexpr int kEndOfFileMark = 0x1A;
-  std::streambuf* source = in_.rdbuf();
-  int c = source->sbumpc();
-  if (c == std::char_traits<char>::eof() || c == kEndOfFileMark) {
+  constexpr char kEndOfFileMark = 0x1A;
+  if (at_ == buffer_.size() && !refill()) {
+    ended_ = true;
+    return false;
+  }
+  if (buffer_[at_] == kEndOfFileMark) {
+    ++at_;
     ended_ = true;
     return false;
   }
   std::size_t run = 0;
-  while (c != std::char_traits<char>::eof() && c != '\n') {
-    if (c == kEndOfFileMark) {
-      ended_ = true;
-      break;
-    }
-    if (++run > kLongestRun) {
+  for (;;) {
+    if (at_ == buffer_.size() && !refill()) break;
+    const char* begin = buffer_.data() + at_;
+    const char* end = buffer_.data() + buffer_.size();
+    const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == kEndOfFileMark; });
+    const auto piece = static_cast<std::size_t>(stop - begin);
+    if (run + piece > kLongestRun) {
       throw ResultsError{ResultsError::Cause::Data, label_ + ": line " + std::to_string(number_ + 1) + " has no end within " +
-                      std::to_string(kLongestRun >> 20) + " MiB: not a text of lines"};
+                         std::to_string(kLongestRun >> 20) + " MiB: not a text of lines"};
     }
-    if (line.size() < kLongestLine) {
-      line += static_cast<char>(c);
-    } else {
-      cut_ = true;
-    }
-    c = source->sbumpc();
+    run += piece;
+    const std::size_t kept = std::min(piece, kLongestLine - line.size());
+    line.append(begin, kept);
+    if (kept < piece) cut_ = true;
+    at_ += piece;
+    if (stop == end) continue;
+    ++at_;
+    if (*stop == kEndOfFileMark) ended_ = true;
+    break;
   }
   taken_ += run + 1;
   if (taken_ > kLargestInput) {
@@ -141,12 +166,16 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
 
 bool recordFields(std::string_view line, std::vector<std::string>& fields) {
   bool marked = false;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && (c == ',' || c == ';' || c == '\t')) {
-      marked = true;
-      break;
+  if (line.find('"') == std::string_view::npos) {
+    marked = std::any_of(line.begin(), line.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; });
+  } else {
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && (c == ',' || c == ';' || c == '\t')) {
+        marked = true;
+        break;
+      }
     }
   }
   auto separates = [marked](char c) { return marked ? c == ',' || c == ';' || c == '\t' : c == ' '; };

@@ -29,7 +29,12 @@ class LineReader {
   bool cut() const { return cut_; }
 
  private:
+  // The next piece of the stream into buffer_; false at its end.
+  bool refill();
+
   std::istream& in_;
+  std::string buffer_;
+  std::size_t at_ = 0;
   std::string label_;
   int number_ = 0;
   bool cut_ = false;
