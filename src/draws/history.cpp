@@ -416,21 +416,23 @@ void writeHistoryText(const GameModel& game, const DrawList& draws, const std::o
         }
         text += dateText;
       }
+      // The numbers, each below 256, made in place and added at once.
       const std::span<const std::uint8_t> numbers = draws.numbers(d);
+      const std::size_t start = text.size();
+      text.resize(start + 4 * numbers.size() + shape.size());
+      char* out = text.data() + start;
       std::size_t at = 0;
       for (std::uint8_t count : shape) {
-        text += ',';
+        *out++ = ',';
         for (std::size_t i = 0; i < count; ++i, ++at) {
-          if (i > 0) text += ' ';
-          const std::uint8_t n = numbers[at];
-          if (n < 10) {
-            text += static_cast<char>('0' + n);
-          } else {
-            const auto result = std::to_chars(number, number + sizeof number, n);
-            text.append(number, static_cast<std::size_t>(result.ptr - number));
-          }
+          if (i > 0) *out++ = ' ';
+          const unsigned n = numbers[at];
+          if (n >= 100) *out++ = static_cast<char>('0' + n / 100);
+          if (n >= 10) *out++ = static_cast<char>('0' + n / 10 % 10);
+          *out++ = static_cast<char>('0' + n % 10);
         }
       }
+      text.resize(static_cast<std::size_t>(out - text.data()));
     } else {
       const Draw draw = draws[d];
       text += drawWhenText(draw);

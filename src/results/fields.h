@@ -27,6 +27,9 @@ class LineReader {
   bool next(std::string& line);
   int number() const { return number_; }
   bool cut() const { return cut_; }
+  // Whether it holds bytes of the stream not yet given as lines: the
+  // stream's own buffer then tells nothing of what is left.
+  bool holdsMore() const { return at_ < buffer_.size(); }
 
  private:
   // The next piece of the stream into buffer_; false at its end.

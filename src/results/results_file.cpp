@@ -876,7 +876,9 @@ class ResultsReader {
   // A field's numbers after `numbers`; a quoted field may part them with
   // commas too.
   bool appendNumbers(std::string_view field, std::vector<float>& numbers) const {
-    if (field.find_first_of(",;") == std::string_view::npos) return appendFieldNumbers(game_, field, numbers);
+    if (std::none_of(field.begin(), field.end(), [](char c) { return c == ',' || c == ';'; })) {
+      return appendFieldNumbers(game_, field, numbers);
+    }
     std::string blanks(field);
     std::replace_if(blanks.begin(), blanks.end(), [](char c) { return c == ',' || c == ';'; }, ' ');
     return appendFieldNumbers(game_, blanks, numbers);
