@@ -104,7 +104,10 @@ void DrawList::push_back(std::optional<DrawDate> date, std::span<const int> numb
   }
   const auto place = static_cast<std::uint32_t>(size());
   dates_.push_back(PackedDate(date ? packedDate(*date) : 0));
-  for (int n : numbers) numbers_.push_back(static_cast<std::uint8_t>(n));
+  const std::size_t at = numbers_.size();
+  numbers_.resize(at + stride_);
+  std::transform(numbers.begin(), numbers.end(), numbers_.begin() + static_cast<std::ptrdiff_t>(at),
+                 [](int n) { return static_cast<std::uint8_t>(n); });
   if (minutes || number || multiplier) extras_.push_back({place, Extras{minutes, number, multiplier}});
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "results/results_error.h"
 #include "text/shown_text.h"
@@ -119,7 +120,10 @@ bool LineReader::next(std::string& line) {
     if (at_ == buffer_.size() && !refill()) break;
     const char* begin = buffer_.data() + at_;
     const char* end = buffer_.data() + buffer_.size();
-    const char* stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == kEndOfFileMark; });
+    const char* newline = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    if (newline == nullptr) newline = end;
+    const char* mark = static_cast<const char*>(std::memchr(begin, kEndOfFileMark, static_cast<std::size_t>(newline - begin)));
+    const char* stop = mark != nullptr ? mark : newline;
     const auto piece = static_cast<std::size_t>(stop - begin);
     if (run + piece > kLongestRun) {
       throw ResultsError{ResultsError::Cause::Data, label_ + ": line " + std::to_string(number_ + 1) + " has no end within " +
@@ -430,6 +434,14 @@ bool isDashedDigits(std::string_view field) {
 }  // namespace
 
 bool appendFieldNumbers(const GameModel& game, std::string_view field, std::vector<float>& numbers) {
+  // Most fields are one number of a few digits: read at once.
+  if (game.style != GameStyle::Digits && !field.empty() && field.size() <= 9 &&
+      std::all_of(field.begin(), field.end(), isAsciiDigit)) {
+    int value = 0;
+    for (char c : field) value = value * 10 + (c - '0');
+    numbers.push_back(static_cast<float>(value));
+    return true;
+  }
   const std::size_t before = numbers.size();
   if (game.style == GameStyle::Digits && isDashedDigits(field)) {
     for (std::size_t i = 0; i < field.size(); i += 2) numbers.push_back(static_cast<float>(field[i] - '0'));

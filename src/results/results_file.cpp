@@ -759,59 +759,41 @@ class ResultsReader {
     held_.eraseIf([&left](std::size_t i) { return left[i]; });
   }
 
-  // The same dated line twice is one draw: the first kept. Where the file's
-  // dates and draw numbers stand in order, the lines of one are side by
-  // side, and only those are compared.
-  void dropRepeats(bool ordered) {
-    const std::size_t count = held_.size();
-    std::vector<std::uint32_t> byNumbers;
-    std::vector<bool> repeat;
-    // A run of one date and draw number compares the numbers alone.
-    const auto compare = [&](std::size_t from, std::size_t to, bool oneRun) {
-      byNumbers.clear();
-      for (std::size_t i = from; i < to; ++i) byNumbers.push_back(static_cast<std::uint32_t>(i));
-      std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (!oneRun) {
-          const long long x = keyOf(a), y = keyOf(b);
-          if (x != y) return x < y;
-          if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) < drawNumberOf(b);
-        }
-        return numbersBefore(a, b);
-      });
-      for (std::size_t i = 1; i < byNumbers.size(); ++i) {
-        const std::uint32_t a = byNumbers[i - 1], b = byNumbers[i];
-        if (keyOf(a) == keyOf(b) && drawNumberOf(a) == drawNumberOf(b) && held_.sameNumbersAt(a, b)) {
-          if (repeat.empty()) repeat.assign(count, false);
-          repeat[b] = true;
-        }
-      }
+  // The same dated line twice is one draw: the first kept. The draws from
+  // `from` to `to` that repeat one before them are marked in `repeat`;
+  // `oneRun`, they are of one date and draw number, and only their numbers
+  // are compared, a few draws each with each.
+  void repeatsAmong(std::size_t from, std::size_t to, std::vector<bool>& repeat, bool oneRun = true) {
+    const auto mark = [&](std::size_t i) {
+      if (repeat.empty()) repeat.assign(held_.size(), false);
+      repeat[i] = true;
     };
-    // A few draws of one date are compared each with each.
     constexpr std::size_t kFewDraws = 8;
-    if (!ordered) {
-      compare(0, count, false);
-    } else {
-      for (std::size_t from = 0; from < count;) {
-        const long long key = keyOf(from), number = drawNumberOf(from);
-        std::size_t to = from + 1;
-        while (to < count && keyOf(to) == key && drawNumberOf(to) == number) ++to;
-        if (to - from > kFewDraws) {
-          compare(from, to, true);
-        } else {
-          for (std::size_t b = from + 1; b < to; ++b) {
-            for (std::size_t a = from; a < b; ++a) {
-              if ((repeat.empty() || !repeat[a]) && held_.sameNumbersAt(a, b)) {
-                if (repeat.empty()) repeat.assign(count, false);
-                repeat[b] = true;
-                break;
-              }
-            }
+    if (oneRun && to - from <= kFewDraws) {
+      for (std::size_t b = from + 1; b < to; ++b) {
+        for (std::size_t a = from; a < b; ++a) {
+          if (held_.sameNumbersAt(a, b)) {
+            mark(b);
+            break;
           }
         }
-        from = to;
       }
+      return;
     }
-    if (!repeat.empty()) held_.eraseIf([&repeat](std::size_t i) { return repeat[i]; });
+    std::vector<std::uint32_t> byNumbers;
+    for (std::size_t i = from; i < to; ++i) byNumbers.push_back(static_cast<std::uint32_t>(i));
+    std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (!oneRun) {
+        const long long x = keyOf(a), y = keyOf(b);
+        if (x != y) return x < y;
+        if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) < drawNumberOf(b);
+      }
+      return numbersBefore(a, b);
+    });
+    for (std::size_t i = 1; i < byNumbers.size(); ++i) {
+      const std::uint32_t a = byNumbers[i - 1], b = byNumbers[i];
+      if ((oneRun || (keyOf(a) == keyOf(b) && drawNumberOf(a) == drawNumberOf(b))) && held_.sameNumbersAt(a, b)) mark(b);
+    }
   }
 
   // The draws in the order of their dates, times and draw numbers, newest
@@ -823,15 +805,26 @@ class ResultsReader {
     readAmbiguousDates(dayFirst());
     // How the dates and draw numbers go through the file.
     bool falling = true, rising = true, ties = false;
+    // Lines of one date and draw number side by side are compared on the
+    // way: a repeat among them is one wherever the others stand.
+    std::vector<bool> repeat;
     std::pair<long long, long long> before;
-    for (std::size_t i = 0; i < held_.size() && (falling || rising); ++i) {
-      const auto after = std::pair(keyOf(i), drawNumberOf(i));
-      if (i > 0 && after > before) falling = false;
-      if (i > 0 && after < before) rising = false;
-      if (i > 0 && after == before) ties = true;
+    for (std::size_t i = 0, from = 0; i <= held_.size(); ++i) {
+      const bool last = i == held_.size();
+      const auto after = last ? before : std::pair(keyOf(i), drawNumberOf(i));
+      if (i > 0 && !last) {
+        if (after > before) falling = false;
+        if (after < before) rising = false;
+        if (after == before) ties = true;
+      }
+      if (i > 0 && (last || after != before)) {
+        if (*dated_ && i - from > 1) repeatsAmong(from, i, repeat);
+        from = i;
+      }
       before = after;
     }
-    if (*dated_) dropRepeats(falling || rising);
+    if (*dated_ && !falling && !rising) repeatsAmong(0, held_.size(), repeat, false);
+    if (!repeat.empty()) held_.eraseIf([&repeat](std::size_t i) { return repeat[i]; });
     // The file's own order: the later line newer where its dates, or else
     // its draw numbers, rise through it.
     bool laterNewer = options_.oldestFirst;
