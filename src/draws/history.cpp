@@ -1,6 +1,7 @@
 #include "draws/history.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <functional>
@@ -177,10 +178,23 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector
                            std::to_string(draw.groups.size()),
                        std::min(groups.size(), draw.groups.size())};
   }
-  // Kept from draw to draw, and only the marks made cleared: a file of a
-  // million draws marks them all.
-  thread_local std::vector<bool> seen;
-  thread_local std::vector<int> marked;
+  // The numbers seen in the group, and for the bonus numbers in the main
+  // pool's too: below 512 in a few words on the stack.
+  constexpr int kFewNumbers = 512;
+  std::array<std::uint64_t, kFewNumbers / 64> few{};
+  std::vector<bool> many;
+  const auto seen = [&](int number) {
+    if (number < kFewNumbers) return (few[static_cast<std::size_t>(number) / 64] >> (number % 64) & 1) != 0;
+    return static_cast<std::size_t>(number) < many.size() && many[static_cast<std::size_t>(number)];
+  };
+  const auto see = [&](int number) {
+    if (number < kFewNumbers) {
+      few[static_cast<std::size_t>(number) / 64] |= std::uint64_t{1} << (number % 64);
+      return;
+    }
+    if (static_cast<std::size_t>(number) >= many.size()) many.resize(static_cast<std::size_t>(number) + 1);
+    many[static_cast<std::size_t>(number)] = true;
+  };
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const NumberGroup& group = groups[g];
     const std::vector<int>& numbers = draw.groups[g];
@@ -191,9 +205,8 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector
     }
     // The bonus numbers differ from the main pool's too: its marks stay.
     if (!group.bonus) {
-      for (int number : marked) seen[static_cast<std::size_t>(number)] = false;
-      marked.clear();
-      if (seen.size() < static_cast<std::size_t>(group.highest + 1)) seen.resize(static_cast<std::size_t>(group.highest + 1));
+      few.fill(0);
+      many.clear();
     }
     for (int number : numbers) {
       if (number < group.lowest || number > group.highest) {
@@ -201,7 +214,7 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector
                        std::to_string(group.lowest) + " to " + std::to_string(group.highest) + ")");
       }
       if (group.repeats) continue;
-      if (seen[static_cast<std::size_t>(number)]) {
+      if (seen(number)) {
         const auto& main = draw.groups.front();
         if (group.bonus && std::find(main.begin(), main.end(), number) != main.end()) {
           return refused(std::to_string(number) + " is a bonus number and one of the numbers too: " + game.name +
@@ -209,8 +222,7 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector
         }
         return refused(std::to_string(number) + " comes twice in " + group.label);
       }
-      seen[static_cast<std::size_t>(number)] = true;
-      marked.push_back(number);
+      see(number);
     }
   }
   return std::nullopt;

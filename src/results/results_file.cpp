@@ -560,7 +560,8 @@ class ResultsReader {
       return why;
     }
     for (float value : values_) {
-      if (value != std::floor(value) || std::fabs(value) > 1e6f) {
+      // Past a million no number is whole here; NaN is none either.
+      if (!(std::fabs(value) <= 1e6f) || static_cast<float>(static_cast<int>(value)) != value) {
         values_.clear();
         return valueText(value) + " is not a whole number";
       }
