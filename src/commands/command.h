@@ -53,6 +53,7 @@ class InputText {
   const std::string& label() const { return label_; }
 
  private:
+  std::vector<char> buffer_;  // the file's, larger than the stream's own: fewer reads
   std::ifstream file_;
   std::istream& in_;
   std::string label_;

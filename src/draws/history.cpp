@@ -117,6 +117,15 @@ std::optional<DrawDate> parseDrawDate(std::string_view text) {
 }
 
 std::string drawDateText(const DrawDate& date) {
+  if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 && date.day <= 99) {
+    std::string text = "0000-00-00";
+    for (int i = 3, year = date.year; i >= 0; --i, year /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
+    text[5] = static_cast<char>('0' + date.month / 10);
+    text[6] = static_cast<char>('0' + date.month % 10);
+    text[8] = static_cast<char>('0' + date.day / 10);
+    text[9] = static_cast<char>('0' + date.day % 10);
+    return text;
+  }
   std::string text;
   appendPadded(text, date.year, 4);
   text += '-';

@@ -182,7 +182,6 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
       }
     }
   }
-  auto separates = [marked](char c) { return marked ? c == ',' || c == ';' || c == '\t' : c == ' '; };
   // The fields' strings are kept from line to line, their room with them.
   std::size_t count = 0;
   std::size_t at = 0;
@@ -210,8 +209,17 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
       }
     }
     const std::size_t start = at;
-    while (at < line.size() && !separates(line[at])) ++at;
-    field.append(trimmed(line.substr(start, at - start)));
+    if (marked) {
+      while (at < line.size() && line[at] != ',' && line[at] != ';' && line[at] != '\t') ++at;
+    } else {
+      while (at < line.size() && line[at] != ' ') ++at;
+    }
+    // Its blanks and CRs at either end dropped.
+    std::size_t end = at;
+    while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\r')) --end;
+    std::size_t begin = start;
+    while (begin < end && (line[begin] == ' ' || line[begin] == '\r')) ++begin;
+    field.append(line.data() + begin, end - begin);
     if (at == line.size()) break;
     ++at;
   }
@@ -358,10 +366,15 @@ std::optional<DateField> calendarDate(std::string_view field) {
 std::optional<DateField> dateField(std::string_view field) {
   field = trimmed(field);
   // 2026-12-24, the form most files give, read at once.
-  if (field.size() == 10 && field[4] == '-' && field[7] == '-' &&
-      std::all_of(field.begin(), field.end(), [](char c) { return isAsciiDigit(c) || c == '-'; }) &&
-      std::count(field.begin(), field.end(), '-') == 2) {
-    return DateField{numberOf(field.substr(0, 4)), numberOf(field.substr(5, 2)), numberOf(field.substr(8, 2))};
+  if (field.size() == 10 && field[4] == '-' && field[7] == '-') {
+    int value[3] = {0, 0, 0};
+    bool digits = true;
+    for (std::size_t i = 0; i < 10 && digits; ++i) {
+      if (i == 4 || i == 7) continue;
+      digits = isAsciiDigit(field[i]);
+      value[i < 4 ? 0 : i < 7 ? 1 : 2] = value[i < 4 ? 0 : i < 7 ? 1 : 2] * 10 + (field[i] - '0');
+    }
+    if (digits) return DateField{value[0], value[1], value[2]};
   }
   int minutes = -1;
   // A time after the date: 2024-01-06T20:00, 2024-01-06 20:00, 1/6/2024 8:00 PM.
