@@ -168,7 +168,8 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
   }
 }
 
-bool recordFields(std::string_view line, std::vector<std::string>& fields) {
+bool recordFields(std::string_view line, std::vector<std::string_view>& fields, std::string& unquoted) {
+  fields.clear();
   bool marked = false;
   if (line.find('"') == std::string_view::npos) {
     marked = std::any_of(line.begin(), line.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; });
@@ -182,26 +183,24 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
       }
     }
   }
-  // The fields' strings are kept from line to line, their room with them.
-  std::size_t count = 0;
+  // A field in quotes is made in `unquoted`, which never outgrows the line:
+  // the fields made before stay where they are.
+  unquoted.clear();
+  unquoted.reserve(line.size());
   std::size_t at = 0;
   for (;;) {
     while (at < line.size() && (line[at] == ' ' || line[at] == '\r')) ++at;
     if (!marked && at == line.size()) break;
-    if (count == fields.size()) fields.emplace_back();
-    std::string& field = fields[count++];
-    field.clear();
+    std::optional<std::size_t> madeFrom;  // where the field starts in `unquoted`
     if (at < line.size() && line[at] == '"') {
+      madeFrom = unquoted.size();
       for (++at;;) {
         const std::size_t close = line.find('"', at);
-        if (close == std::string_view::npos) {
-          fields.resize(count);
-          return false;
-        }
-        field.append(line.substr(at, close - at));
+        if (close == std::string_view::npos) return false;
+        unquoted.append(line.substr(at, close - at));
         at = close + 1;
         if (at < line.size() && line[at] == '"') {
-          field += '"';
+          unquoted += '"';
           ++at;
         } else {
           break;
@@ -219,12 +218,24 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
     while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\r')) --end;
     std::size_t begin = start;
     while (begin < end && (line[begin] == ' ' || line[begin] == '\r')) ++begin;
-    field.append(line.data() + begin, end - begin);
+    if (madeFrom) {
+      unquoted.append(line.data() + begin, end - begin);
+      fields.push_back(std::string_view(unquoted).substr(*madeFrom));
+    } else {
+      fields.push_back(line.substr(begin, end - begin));
+    }
     if (at == line.size()) break;
     ++at;
   }
-  fields.resize(count);
   return true;
+}
+
+bool recordFields(std::string_view line, std::vector<std::string>& fields) {
+  std::vector<std::string_view> views;
+  std::string unquoted;
+  const bool closed = recordFields(line, views, unquoted);
+  fields.assign(views.begin(), views.end());
+  return closed;
 }
 
 std::optional<float> numberField(std::string_view field) {

@@ -57,6 +57,9 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields);
 // blanks otherwise; a field in quotes may hold separators and a doubled
 // quote for a quote. False when a quote is left open.
 bool recordFields(std::string_view line, std::vector<std::string>& fields);
+// The same, each field a view of the line, or of `unquoted` for a field in
+// quotes: no string is made for a field that needs none.
+bool recordFields(std::string_view line, std::vector<std::string_view>& fields, std::string& unquoted);
 
 // A number as results files and plays write it: an optional sign, digits,
 // an optional point and more digits.

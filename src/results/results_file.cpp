@@ -159,12 +159,12 @@ class ResultsReader {
 
   void read(std::string_view line, int number) {
     numberFields_.clear();
-    if (!recordFields(line, fields_)) {
+    if (!recordFields(line, fields_, unquoted_)) {
       ++contentLines_;
       bad(number, "a quote opened and not closed", false, false);
       return;
     }
-    if (std::all_of(fields_.begin(), fields_.end(), [](const std::string& field) { return field.empty(); }) ||
+    if (std::all_of(fields_.begin(), fields_.end(), [](std::string_view field) { return field.empty(); }) ||
         fields_.front().starts_with("#")) {
       return;
     }
@@ -261,23 +261,27 @@ class ResultsReader {
     if (skippedLines_.size() < kMostTitleLines) skippedLines_.emplace_back(line);
   }
 
+  // The line's fields as strings, for reading a header.
+  std::vector<std::string> headerFields() const { return {fields_.begin(), fields_.end()}; }
+
   bool resolveNames() {
+    const std::vector<std::string> header = headerFields();
     std::vector<ColumnRange> ranges;
     if (allOthers_) ranges.push_back({0, INT_MAX});
     for (const ColumnItem& item : items_) {
-      auto range = item.positions ? item.positions : namedRange(fields_, item.text);
+      auto range = item.positions ? item.positions : namedRange(header, item.text);
       if (!range) return false;
       ranges.push_back(*range);
     }
     std::vector<int> dates;
     for (const ColumnItem& item : dateItems_) {
-      auto range = item.positions ? item.positions : namedRange(fields_, item.text);
+      auto range = item.positions ? item.positions : namedRange(header, item.text);
       if (!range || range->first != range->last) return false;
       dates.push_back(range->first);
     }
     std::optional<int> multiplier = multiplierColumn_;
     if (multiplierItem_ && !multiplierItem_->positions) {
-      auto range = namedRange(fields_, multiplierItem_->text);
+      auto range = namedRange(header, multiplierItem_->text);
       if (!range || range->first != range->last) return false;
       multiplier = range->first;
     }
@@ -289,7 +293,8 @@ class ResultsReader {
 
   // The columns a header names, taken as --columns would name them.
   void takeHeader() {
-    const auto header = headerColumns(fields_);
+    const std::vector<std::string> fields = headerFields();
+    const auto header = headerColumns(fields);
     if (!header) return;
     headerFound_ = true;
     chosen_ = true;
@@ -298,11 +303,11 @@ class ResultsReader {
     drawNumberColumn_ = header->drawNumber;
     drawTimeColumn_ = header->drawTime;
     multiplierColumn_ = header->multiplier;
-    columnsFound_ = columnNames(fields_, header->numbers) + " (the numbers)";
-    if (!dateColumns_.empty()) columnsFound_ += "; " + columnNames(fields_, dateColumns_) + " (the date)";
-    if (drawNumberColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawNumberColumn_}) + " (the draw number)";
-    if (drawTimeColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawTimeColumn_}) + " (the draw's time)";
-    if (multiplierColumn_) columnsFound_ += "; " + columnNames(fields_, {*multiplierColumn_}) + " (the multiplier)";
+    columnsFound_ = columnNames(fields, header->numbers) + " (the numbers)";
+    if (!dateColumns_.empty()) columnsFound_ += "; " + columnNames(fields, dateColumns_) + " (the date)";
+    if (drawNumberColumn_) columnsFound_ += "; " + columnNames(fields, {*drawNumberColumn_}) + " (the draw number)";
+    if (drawTimeColumn_) columnsFound_ += "; " + columnNames(fields, {*drawTimeColumn_}) + " (the draw's time)";
+    if (multiplierColumn_) columnsFound_ += "; " + columnNames(fields, {*multiplierColumn_}) + " (the multiplier)";
   }
 
   bool selected(int column) const {
@@ -381,7 +386,7 @@ class ResultsReader {
   // (24 Dec 2026, December 24, 2026, 2026-12-24 20:00 parted at blanks).
   std::optional<std::string> plainDraw(HeldDraw& draw) {
     words_.clear();
-    for (const std::string& field : fields_) {
+    for (const std::string_view field : fields_) {
       const std::string_view word = withoutDrawNumber(field, draw);
       if (!word.empty()) words_.push_back(word);
     }
@@ -438,7 +443,7 @@ class ResultsReader {
       if (range.first >= columns) return lackingColumn(range.first, lacking);
       if (range.last != INT_MAX && range.last > last) return lackingColumn(range.last, lacking);
       for (int column = range.first; column <= last; ++column) {
-        const std::string& field = fields_[static_cast<std::size_t>(column)];
+        const std::string_view field = fields_[static_cast<std::size_t>(column)];
         if (allOthers_ && (field.empty() || column == multiplierColumn_ ||
                            std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
           continue;
@@ -466,7 +471,7 @@ class ResultsReader {
       }
     }
     if (drawNumberColumn_ && *drawNumberColumn_ < columns) {
-      const std::string& field = fields_[static_cast<std::size_t>(*drawNumberColumn_)];
+      const std::string_view field = fields_[static_cast<std::size_t>(*drawNumberColumn_)];
       if (auto number = wholeNumberIn(field, 0, 999'999'999)) {
         draw.drawNumber = *number;
       } else if (const int minutes = drawTimeWord(field); minutes >= 0 && draw.minutes < 0) {
@@ -474,16 +479,16 @@ class ResultsReader {
       }
     }
     if (drawTimeColumn_ && *drawTimeColumn_ < columns && draw.minutes < 0) {
-      const std::string& field = fields_[static_cast<std::size_t>(*drawTimeColumn_)];
+      const std::string_view field = fields_[static_cast<std::size_t>(*drawTimeColumn_)];
       int minutes = drawTimeWord(field);
       if (minutes < 0) {
         // A time alone, read as the time of a date.
-        if (auto time = dateField("2000-01-01 " + field)) minutes = time->minutes;
+        if (auto time = dateField("2000-01-01 " + std::string(field))) minutes = time->minutes;
       }
       if (minutes >= 0) draw.minutes = static_cast<std::int16_t>(minutes);
     }
     if (multiplierColumn_ && *multiplierColumn_ < columns) {
-      const std::string& field = fields_[static_cast<std::size_t>(*multiplierColumn_)];
+      const std::string_view field = fields_[static_cast<std::size_t>(*multiplierColumn_)];
       if (!withoutBlanks(field).empty()) {
         // A side column: a value that is no multiplier leaves the draw
         // without one, said, rather than the draw out.
@@ -504,7 +509,7 @@ class ResultsReader {
     for (int column : dateColumns_) {
       if (column >= columns) return lackingColumn(column, lacking);
     }
-    const auto field = [&](std::size_t i) -> const std::string& {
+    const auto field = [&](std::size_t i) -> std::string_view {
       return fields_[static_cast<std::size_t>(dateColumns_[i])];
     };
     // Empty, the draw's date is not known.
@@ -519,7 +524,8 @@ class ResultsReader {
       if (!date) return quotedField(field(0)) + " in column " + std::to_string(dateColumns_[0] + 1) + " is not a date";
       return setDate(draw, *date, text);
     }
-    const std::string text = field(2) + " " + field(1) + " " + field(0);
+    std::string text(field(2));
+    text.append(" ").append(field(1)).append(" ").append(field(0));
     const auto year = wholeNumberIn(field(0), 1000, 9999);
     const auto month = wholeNumberIn(field(1), 1, 12);
     const auto day = wholeNumberIn(field(2), 1, 31);
@@ -898,7 +904,8 @@ class ResultsReader {
   BadLine firstMultiplierLeftOut_{0, {}};
   std::string columnsFound_;
 
-  std::vector<std::string> fields_;
+  std::vector<std::string_view> fields_;  // of the line read, or of unquoted_
+  std::string unquoted_;
   std::vector<std::string_view> words_;
   std::vector<std::string_view> numberFields_;
   std::vector<float> scratch_;
