@@ -377,15 +377,12 @@ std::optional<DateField> calendarDate(std::string_view field) {
 std::optional<DateField> dateField(std::string_view field) {
   field = trimmed(field);
   // 2026-12-24, the form most files give, read at once.
-  if (field.size() == 10 && field[4] == '-' && field[7] == '-') {
-    int value[3] = {0, 0, 0};
-    bool digits = true;
-    for (std::size_t i = 0; i < 10 && digits; ++i) {
-      if (i == 4 || i == 7) continue;
-      digits = isAsciiDigit(field[i]);
-      value[i < 4 ? 0 : i < 7 ? 1 : 2] = value[i < 4 ? 0 : i < 7 ? 1 : 2] * 10 + (field[i] - '0');
-    }
-    if (digits) return DateField{value[0], value[1], value[2]};
+  if (field.size() == 10 && field[4] == '-' && field[7] == '-' && isAsciiDigit(field[0]) && isAsciiDigit(field[1]) &&
+      isAsciiDigit(field[2]) && isAsciiDigit(field[3]) && isAsciiDigit(field[5]) && isAsciiDigit(field[6]) &&
+      isAsciiDigit(field[8]) && isAsciiDigit(field[9])) {
+    const auto digit = [&](std::size_t i) { return field[i] - '0'; };
+    return DateField{digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                     digit(8) * 10 + digit(9)};
   }
   int minutes = -1;
   // A time after the date: 2024-01-06T20:00, 2024-01-06 20:00, 1/6/2024 8:00 PM.
@@ -459,12 +456,14 @@ bool isDashedDigits(std::string_view field) {
 
 bool appendFieldNumbers(const GameModel& game, std::string_view field, std::vector<float>& numbers) {
   // Most fields are one number of a few digits: read at once.
-  if (game.style != GameStyle::Digits && !field.empty() && field.size() <= 9 &&
-      std::all_of(field.begin(), field.end(), isAsciiDigit)) {
+  if (game.style != GameStyle::Digits && !field.empty() && field.size() <= 9) {
     int value = 0;
-    for (char c : field) value = value * 10 + (c - '0');
-    numbers.push_back(static_cast<float>(value));
-    return true;
+    std::size_t i = 0;
+    for (; i < field.size() && isAsciiDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
+    if (i == field.size()) {
+      numbers.push_back(static_cast<float>(value));
+      return true;
+    }
   }
   const std::size_t before = numbers.size();
   if (game.style == GameStyle::Digits && isDashedDigits(field)) {

@@ -342,6 +342,8 @@ class ResultsReader {
         while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
       }
     }
+    // "draw 3012" holds a blank, which a field of a date alone has not.
+    if (blank == std::string_view::npos) return field;
     const std::size_t at = field.rfind("draw ");
     if (at == std::string_view::npos || (at > 0 && field[at - 1] != ' ')) return field;
     const auto number = wholeNumberIn(field.substr(at + 5), 0, 999'999'999'999);
