@@ -755,12 +755,52 @@ std::optional<std::vector<Draw>> withDatesByOverlap(const GameModel& game, const
 
 namespace {
 
-// Whether two draws of one date are of the same time or draw number;
-// nothing when neither tells.
-std::optional<bool> sameSlot(const Draw& a, const Draw& b) {
-  if (a.number && b.number) return *a.number == *b.number;
-  if (a.minutes && b.minutes) return *a.minutes == *b.minutes;
-  return std::nullopt;
+// Two draws of one date are of the same slot where both have draw numbers
+// and they are the same, or else both have times and they are the same;
+// where neither tells, nothing tells them apart. The times and draw
+// numbers of a date's stored draws, to tell at once of a draw of that date
+// whether it is of the slot of one of them (`shared`), and whether nothing
+// tells it from one of them (`untold`).
+struct StoredSlots {
+  std::set<long long> numbers;         // of the draws with a number
+  std::set<int> unnumberedMinutes;     // the times of those without one
+  std::set<int> minutes;               // the times of all
+  bool anyUnnumbered = false;
+  bool anyUnnumberedUntimed = false;
+  bool anyUntimed = false;
+  bool any = false;
+
+  std::pair<bool, bool> against(const Draw& draw) const {
+    if (draw.number) {
+      const bool shared = numbers.contains(*draw.number) || (draw.minutes && unnumberedMinutes.contains(*draw.minutes));
+      return {shared, draw.minutes ? anyUnnumberedUntimed : anyUnnumbered};
+    }
+    const bool shared = draw.minutes && minutes.contains(*draw.minutes);
+    return {shared, draw.minutes ? anyUntimed : any};
+  }
+};
+
+StoredSlots slotsOf(const std::vector<const Draw*>& stored) {
+  StoredSlots slots;
+  for (const Draw* draw : stored) {
+    slots.any = true;
+    if (draw->number) {
+      slots.numbers.insert(*draw->number);
+    } else {
+      slots.anyUnnumbered = true;
+      if (draw->minutes) {
+        slots.unnumberedMinutes.insert(*draw->minutes);
+      } else {
+        slots.anyUnnumberedUntimed = true;
+      }
+    }
+    if (draw->minutes) {
+      slots.minutes.insert(*draw->minutes);
+    } else {
+      slots.anyUntimed = true;
+    }
+  }
+  return slots;
 }
 
 // Whether a file's draw can be a stored draw of the same date and numbers:
@@ -840,15 +880,13 @@ MergedHistory mergeWholeDraws(const GameModel& game, const std::vector<Draw>& st
     // A fresh draw whose time or number tells it from every stored draw of
     // the date is a draw of its own; one that shares a stored draw's, or
     // cannot be told from one, corrects it.
+    // The stored draws' slots are gathered once, so that a date of many
+    // draws costs no more than their count.
+    const StoredSlots slots = found == storedOn.end() || fresh.empty() ? StoredSlots{} : slotsOf(storedDrawsOn[date]);
     const auto correcting = [&](const Draw* draw) {
       if (found == storedOn.end()) return false;
-      bool toldApart = true;
-      for (const Draw* other : storedDrawsOn[date]) {
-        const std::optional<bool> same = sameSlot(*draw, *other);
-        if (same.value_or(false)) return true;
-        if (!same) toldApart = false;
-      }
-      return !toldApart && unrepeated > 0;
+      const auto [shared, untold] = slots.against(*draw);
+      return shared || (untold && unrepeated > 0);
     };
     if (std::any_of(fresh.begin(), fresh.end(), correcting)) {
       merged.conflicts.push_back(date);
