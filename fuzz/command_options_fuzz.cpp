@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "commands/command.h"
+#include "commands/options.h"
 #include "results/fields.h"
 #include "commands/play_filter_options.h"
 #include "results/results_columns.h"
 #include "picks/play_filters.h"
+#include "text/numbers.h"
 
 // Any bytes as the words of a command line, one a line: the filter
 // options, the --columns list against a header made of the words, and
@@ -22,10 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     words.push_back(bytes.substr(at, end - at));
     at = end + 1;
   }
-  std::set<std::string> valued = kFilterOptions;
-  valued.insert({"--columns", "--guarantee", "--count", "--spots"});
+  // The filters' own definitions, and options of the values read below.
+  static constexpr Option kColumns{"--columns", "LIST", ""};
+  static constexpr Option kGuarantee{"--guarantee", "TifM", ""};
+  static constexpr Option kCount{"--count", "N", ""};
+  Options options = filterSection().options;
+  options.insert(options.end(), {&kColumns, &kGuarantee, &kCount, &kSpots, &kListing});
   try {
-    const Arguments arguments(words, {"--listing"}, valued);
+    const Arguments arguments(words, options);
     try {
       // The lists of two pools, as a two-pool game's options give them.
       const std::vector<orvello::PlayFilters> pools = filtersFrom(arguments, 2);
@@ -39,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     } catch (const UsageError&) {
     }
-    if (const auto list = arguments.value("--columns")) {
+    if (const auto list = arguments.value(kColumns)) {
       try {
         for (const ColumnItem& item : columnItems(*list)) {
           if (item.positions && item.positions->first > item.positions->last) __builtin_trap();

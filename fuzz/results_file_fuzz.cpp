@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "results/fields.h"
 #include "results/results_file.h"
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out, err;
     Io io{in, out, err, out};
     try {
-      checkCommand.run(Arguments(words, checkCommand.flags, checkCommand.valued), io);
+      checkCommand.run(Arguments(words, optionsOf(checkCommand)), io);
     } catch (const UsageError&) {
     } catch (const DataError&) {
     } catch (const orvello::ResultsError&) {

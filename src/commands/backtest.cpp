@@ -4,19 +4,21 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <sstream>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/game_data.h"
+#include "commands/options.h"
 #include "picks/backtest_stats.h"
 #include "picks/generator.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
 namespace {
 
-const std::string kBacktestHelp = std::string(
-    "usage: orvello backtest [--game GAME] [--last D] [--plays N] [--spots N] [--seed S]\n"
-    "                        [--numbers-of DAY]\n"
+constexpr char kBacktestAbout[] =
     "Plays each of the last D stored draws (default: every one with a draw before\n"
     "it) against N plays (default 10) of each method (random, hot, cool), each\n"
     "made as plays makes them from the draws before it only, and says how many\n"
@@ -25,13 +27,11 @@ const std::string kBacktestHelp = std::string(
     "better than random beyond chance (the two compared together, with Holm's\n"
     "correction, at 1%; random plays are the control). Each line says how many\n"
     "draws were tested and the smallest edge over random they would show nine\n"
-    "times in ten. Lotto and keno games; bonus numbers are not matched.\n") +
-    kGameOptionHelp +
-    "  --last D        the newest D draws (2 or more)\n"
-    "  --plays N       plays per method and draw, 1 to 200\n"
-    "  --spots N       a keno ticket's spots (default: the most the game has)\n"
-    "  --seed S        0 to 4294967295 (default: chosen at random)\n" +
-    std::string(kNumbersOfHelp);
+    "times in ten. Lotto and keno games; bonus numbers are not matched.\n";
+
+// Not stats' --last: the draws tested, each with the draws before it.
+constexpr Option kTestedDraws{"--last", "D", "test the newest D draws (2 or more)"};
+constexpr Option kPlaysPerDraw{"--plays", "N", "plays per method and draw, 1 to 200 (default 10)"};
 
 struct Method {
   const char* name;
@@ -89,48 +89,98 @@ std::string detectableNote(const std::vector<MethodReport>& reports) {
   return text;
 }
 
-int runBacktest(const Arguments& arguments, Io& io) {
-  if (!arguments.rest().empty()) throw UsageError{"unknown argument " + shown(arguments.rest().front())};
-  const auto plays = wholeNumberIn(arguments.value("--plays").value_or("10"), 1, kMostPlays);
-  if (!plays) throw UsageError{"--plays " + shown(*arguments.value("--plays")) + ": give a whole number from 1 to 200"};
+// What backtest is asked for.
+struct BacktestAsk {
+  long long plays = 0;
   std::optional<long long> last;
-  if (const auto text = arguments.value("--last")) {
-    last = wholeNumberIn(*text, 2, 100000000);
-    if (!last) throw UsageError{"--last " + shown(*text) + ": give a whole number of draws, 2 or more"};
+  std::uint32_t seed = 0;
+  GameModel game;
+  int spots = 0;
+  std::optional<std::string> numbersOf;
+};
+
+BacktestAsk backtestAsk(const Arguments& arguments) {
+  if (!arguments.rest().empty()) throw UsageError{"unknown argument " + shown(arguments.rest().front())};
+  BacktestAsk ask;
+  const auto plays = wholeNumberIn(arguments.value(kPlaysPerDraw).value_or("10"), 1, kMostPlays);
+  if (!plays) throw UsageError{"--plays " + shown(*arguments.value(kPlaysPerDraw)) + ": give a whole number from 1 to 200"};
+  ask.plays = *plays;
+  if (const auto text = arguments.value(kTestedDraws)) {
+    ask.last = wholeNumberIn(*text, 2, 100000000);
+    if (!ask.last) throw UsageError{"--last " + shown(*text) + ": give a whole number of draws, 2 or more"};
   }
-  const std::uint32_t seed = seedFrom(arguments);
-  const GameModel asked = gameOf(arguments);
-  if (asked.style == GameStyle::Digits) {
+  ask.seed = seedFrom(arguments);
+  ask.game = gameOf(arguments);
+  if (ask.game.style == GameStyle::Digits) {
     throw UsageError{"the backtest is for lotto and keno games: a digit game matches digit by digit in place, "
                      "which its count of numbers matched does not measure"};
   }
-  const int spots = spotsOf(asked, arguments);
-  const PeriodDraws period = periodDraws(asked, storedDraws(asked, io), arguments.value("--numbers-of"), io);
-  const GameModel& game = period.game;
+  ask.spots = spotsOf(ask.game, arguments);
+  ask.numbersOf = arguments.value(kNumbersOf);
+  return ask;
+}
+
+// What the backtest found: each method's matches, draw by draw.
+struct Backtest {
+  GameModel game;
+  std::string label;
+  std::size_t tested = 0;
+  int picked = 0;  // the numbers a play takes, every pool's
+  RandomMatches randomMean;
+  std::vector<MethodReport> reports;
+};
+
+// Plays of one method against a draw, added to its sample: the numbers
+// each matched, and the moments of their total under a fair draw.
+void playAgainst(const Draw& draw, const std::vector<PoolShape>& shapes, const std::vector<MethodCounts>& methods,
+                 long long plays, RandomSource& random, const std::vector<OddsPool>& pools, MethodSample& sample) {
+  std::vector<int> matches;
+  std::vector<PooledPlay> made;
+  for (long long p = 0; p < plays; ++p) {
+    PooledPlay play;
+    int matched = 0;
+    for (std::size_t pool = 0; pool < shapes.size(); ++pool) {
+      play.push_back(drawPoolPlay(shapes[pool], methods[pool], random));
+      const std::vector<int>& drawn = draw.groups[pool];
+      matched += static_cast<int>(std::count_if(play.back().begin(), play.back().end(), [&](int n) {
+        return std::find(drawn.begin(), drawn.end(), n) != drawn.end();
+      }));
+    }
+    matches.push_back(matched);
+    made.push_back(std::move(play));
+  }
+  sample.matches.push_back(std::move(matches));
+  sample.fair.push_back(fairMoments(pools, made));
+}
+
+// The newest draws tested, each against plays made from the draws before it.
+Backtest backtest(const BacktestAsk& ask, Io& io) {
+  const PeriodDraws period = periodDraws(ask.game, storedDraws(ask.game, io), ask.numbersOf, io);
+  Backtest result{period.game, drawsFileLabel(period.game), 0, 0, {}, {}};
+  const GameModel& game = result.game;
   const std::vector<Draw>& draws = period.draws;
-  const std::string label = drawsFileLabel(game);
   // A draw is tested only with a draw before it to count.
   const long long testable = static_cast<long long>(draws.size()) - 1;
   if (testable < 2) {
-    throw DataError{label + ": " + counted(static_cast<long long>(draws.size()), "draw", "draws") +
+    throw DataError{result.label + ": " + counted(static_cast<long long>(draws.size()), "draw", "draws") +
                     ", and the backtest needs 3 or more (each draw tested against the ones before it)"};
   }
-  if (last && *last > testable) {
-    throw DataError{label + ": " + std::to_string(testable) + " of its draws have a draw before them, fewer than --last " +
-                    std::to_string(*last)};
+  if (ask.last && *ask.last > testable) {
+    throw DataError{result.label + ": " + std::to_string(testable) +
+                    " of its draws have a draw before them, fewer than --last " + std::to_string(*ask.last)};
   }
-  const std::size_t tested = static_cast<std::size_t>(last.value_or(testable));
+  const std::size_t tested = static_cast<std::size_t>(ask.last.value_or(testable));
+  result.tested = tested;
 
-  const std::vector<int> picks = picksPerPool(game, spots);
+  const std::vector<int> picks = picksPerPool(game, ask.spots);
   std::vector<OddsPool> pools;
-  int picked = 0;
   for (std::size_t p = 0; p < game.pools.size(); ++p) {
     const NumberPool& pool = game.pools[p];
     pools.push_back({pool.lowest, pool.highest, pool.drawn, picks[p]});
-    picked += picks[p];
+    result.picked += picks[p];
   }
   RandomSource random;
-  random.seed(seed);
+  random.seed(ask.seed);
   std::vector<MethodSample> samples;
   // Random plays are the control, shown beside the others; the claims are
   // hot's and cool's.
@@ -149,23 +199,7 @@ int runBacktest(const Arguments& arguments, Io& io) {
         shapes.push_back({pool.lowest, pool.size(), picks[p], false});
         methods.push_back(methodCounts(kMethods[m].method, pool.lowest, counts.of(p)));
       }
-      std::vector<int> matches;
-      std::vector<PooledPlay> made;
-      for (long long p = 0; p < *plays; ++p) {
-        PooledPlay play;
-        int matched = 0;
-        for (std::size_t pool = 0; pool < shapes.size(); ++pool) {
-          play.push_back(drawPoolPlay(shapes[pool], methods[pool], random));
-          const std::vector<int>& drawn = draw.groups[pool];
-          matched += static_cast<int>(std::count_if(play.back().begin(), play.back().end(), [&](int n) {
-            return std::find(drawn.begin(), drawn.end(), n) != drawn.end();
-          }));
-        }
-        matches.push_back(matched);
-        made.push_back(std::move(play));
-      }
-      samples[m].matches.push_back(std::move(matches));
-      samples[m].fair.push_back(fairMoments(pools, made));
+      playAgainst(draw, shapes, methods, ask.plays, random, pools, samples[m]);
     }
   }
   // The newest draw first, as the draws are listed.
@@ -173,58 +207,76 @@ int runBacktest(const Arguments& arguments, Io& io) {
     std::reverse(sample.matches.begin(), sample.matches.end());
     std::reverse(sample.fair.begin(), sample.fair.end());
   }
-  const RandomMatches randomMean = randomMatches(pools);
-  const std::vector<MethodReport> reports = backtestReports(randomMean, samples);
+  result.randomMean = randomMatches(pools);
+  result.reports = backtestReports(result.randomMean, samples);
+  return result;
+}
 
-  io.out << "# orvello backtest --game " << gameOptionText(game) << " --last " << tested << " --plays " << *plays;
-  if (game.style == GameStyle::Keno) io.out << " --spots " << spots;
-  io.out << " --seed " << seed << "\n";
-  io.out << "The newest " << counted(static_cast<long long>(tested), "draw", "draws") << " of " << label
-         << ", each against " << counted(*plays, "play", "plays") << " of each method\n"
-         << "made from the draws before it only, and how many of the " << picked << " numbers played\n"
-         << "each play matched:\n\n";
+// The command that runs it again, the table of the methods and what it says.
+std::string backtestText(const BacktestAsk& ask, const Backtest& result) {
+  const GameModel& game = result.game;
+  const int picked = result.picked;
+  std::ostringstream out;
+  out << "# orvello backtest --game " << gameOptionText(game) << " --last " << result.tested << " --plays " << ask.plays;
+  if (game.style == GameStyle::Keno) out << " --spots " << ask.spots;
+  out << " --seed " << ask.seed << "\n";
+  out << "The newest " << counted(static_cast<long long>(result.tested), "draw", "draws") << " of " << result.label
+      << ", each against " << counted(ask.plays, "play", "plays") << " of each method\n"
+      << "made from the draws before it only, and how many of the " << picked << " numbers played\n"
+      << "each play matched:\n\n";
   auto right = [](const std::string& text, std::size_t width) {
     return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
   };
-  io.out << "method ";
-  for (int m = 0; m <= picked; ++m) io.out << right(std::to_string(m), 7);
-  io.out << right("mean", 8) << "   95% interval" << right("p", 10) << right("draws", 7) << "  detectable\n";
-  for (const MethodReport& report : reports) {
+  out << "method ";
+  for (int m = 0; m <= picked; ++m) out << right(std::to_string(m), 7);
+  out << right("mean", 8) << "   95% interval" << right("p", 10) << right("draws", 7) << "  detectable\n";
+  for (const MethodReport& report : result.reports) {
     std::string name = report.name;
     name.resize(7, ' ');
-    io.out << name;
+    out << name;
     for (int m = 0; m <= picked; ++m) {
       const std::size_t at = static_cast<std::size_t>(m);
-      io.out << right(std::to_string(at < report.distribution.size() ? report.distribution[at] : 0), 7);
+      out << right(std::to_string(at < report.distribution.size() ? report.distribution[at] : 0), 7);
     }
-    io.out << right(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
-           << right(report.control ? "control" : pValueText(report.pValue), 10) << right(std::to_string(report.draws), 7)
-           << (report.control ? "" : "  ") << (report.control ? "" : detectableText(report)) << "\n";
+    out << right(fixed(report.mean, 3), 8) << "   " << fixed(report.low, 3) << " to " << fixed(report.high, 3)
+        << right(report.control ? "control" : pValueText(report.pValue), 10) << right(std::to_string(report.draws), 7)
+        << (report.control ? "" : "  ") << (report.control ? "" : detectableText(report)) << "\n";
   }
-  io.out << "\n" << detectableNote(reports);
-  io.out << "\nA random play matches " << randomMean.mean.text() << " = " << fixed(randomMean.mean.value(), 3)
-         << " numbers on average, exactly.\n";
+  out << "\n" << detectableNote(result.reports);
+  out << "\nA random play matches " << result.randomMean.mean.text() << " = " << fixed(result.randomMean.mean.value(), 3)
+      << " numbers on average, exactly.\n";
   std::vector<std::string> better;
-  for (const MethodReport& report : reports) {
+  for (const MethodReport& report : result.reports) {
     if (report.betterThanRandom) better.push_back(report.name);
   }
   if (better.empty()) {
-    io.out << "No method did better than random beyond chance on these draws (hot and cool compared together\n"
-              "against random play, with Holm's correction, at 1%): nothing here says that hot or cool picks\n"
-              "beat random ones.\n";
+    out << "No method did better than random beyond chance on these draws (hot and cool compared together\n"
+           "against random play, with Holm's correction, at 1%): nothing here says that hot or cool picks\n"
+           "beat random ones.\n";
   } else {
     std::string names;
     for (std::size_t i = 0; i < better.size(); ++i) names += (i == 0 ? "" : i + 1 == better.size() ? " and " : ", ") + better[i];
-    io.out << "On these draws " << names << " did better than random beyond chance (hot and cool compared together\n"
-              "against random play, with Holm's correction, at 1%). That is what these draws show; it promises\n"
-              "nothing of the next.\n";
+    out << "On these draws " << names << " did better than random beyond chance (hot and cool compared together\n"
+           "against random play, with Holm's correction, at 1%). That is what these draws show; it promises\n"
+           "nothing of the next.\n";
   }
+  return out.str();
+}
+
+int runBacktest(const Arguments& arguments, Io& io) {
+  const BacktestAsk ask = backtestAsk(arguments);
+  const Backtest result = backtest(ask, io);
+  io.out << backtestText(ask, result);
   return kDone;
 }
 
 }  // namespace
 
-const Command backtestCommand{"backtest", "how the methods would have done on the stored draws", {},
-                              {"--game", "--last", "--plays", "--spots", "--seed", "--numbers-of"}, kBacktestHelp.c_str(), runBacktest};
+const Command backtestCommand{"backtest",
+                              "how the methods would have done on the stored draws",
+                              {"[--game] [--last] [--plays] [--spots] [--seed] [--numbers-of]"},
+                              kBacktestAbout,
+                              {{"", {&kGame, &kTestedDraws, &kPlaysPerDraw, &kSpots, &kSeed, &kNumbersOf}, ""}},
+                              runBacktest};
 
 }  // namespace orvello::commands

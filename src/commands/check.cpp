@@ -4,22 +4,22 @@
 #include <functional>
 #include <map>
 
-#include "commands/commands.h"
+#include "commands/command.h"
+#include "commands/options.h"
 #include "results/fields.h"
 #include "commands/game_data.h"
 #include "results/text_decoder.h"
 #include "picks/digit_bets.h"
 #include "picks/listing_text.h"
 #include "picks/prizes.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
 namespace {
 
-const std::string kCheckHelp = std::string(
-    "usage: orvello check [--game GAME] [--numbers-of DAY] [--plays FILE] NUMBERS...\n"
-    "       orvello check [--game GAME] [--plays FILE] --date DATE | --from DATE --draws N\n"
-    "                     | --since DATE | --all [--at-least N]\n"
+constexpr char kCheckAbout[] =
     "Checks plays against a draw: NUMBERS are the draw's numbers, each pool's in\n"
     "turn (\"+\" between them, or not: 3 7 12 25 31 + 4 9), the bonus numbers last.\n"
     "The plays are read from FILE (- or none: standard input), as orvello plays\n"
@@ -36,17 +36,17 @@ const std::string kCheckHelp = std::string(
     "of the game's table; without one, with at least half of a play's numbers\n"
     "(rounded up) matched over its pools, and a digit ticket when it wins a\n"
     "bet; with --at-least, with N numbers (digits in place) matched. Draws\n"
-    "without a date are checked by --all only.\n") +
-    kGameOptionHelp +
-    "  --plays FILE    where the plays are\n"
-    "  --numbers-of DAY  for a game whose numbers changed: a draw of that day\n"
-    "                (YYYY-MM-DD), checked under its numbers, not the current ones\n"
-    "  --date DATE     the draws of that day (YYYY-MM-DD)\n"
-    "  --from DATE     advance play: the draws from that day on, as many as --draws\n"
-    "  --draws N       with --from: how many draws the ticket plays\n"
-    "  --since DATE    every draw from that day on\n"
-    "  --all           every stored draw\n"
-    "  --at-least N    with the stored draws: the numbers matched that meet a line\n";
+    "without a date are checked by --all only. A game whose numbers changed is\n"
+    "checked under the numbers of --numbers-of DAY, a draw of that day.\n";
+
+// Not backtest's --plays: the file of the plays checked.
+constexpr Option kPlaysFile{"--plays", "FILE", "where the plays are"};
+constexpr Option kDate{"--date", "DATE", "the draws of that day (YYYY-MM-DD)"};
+constexpr Option kFromDate{"--from", "DATE", "advance play: the draws from that day on, as many as --draws"};
+constexpr Option kDraws{"--draws", "N", "with --from: how many draws the ticket plays"};
+constexpr Option kSince{"--since", "DATE", "every draw from that day on"};
+constexpr Option kAll{"--all", "", "every stored draw"};
+constexpr Option kAtLeast{"--at-least", "N", "with the stored draws: the numbers matched that meet a line"};
 
 using Groups = std::vector<std::vector<int>>;
 
@@ -274,7 +274,9 @@ std::string prizeWon(const GameModel& game, const PrizeTableLine& line, std::opt
   return text;
 }
 
-void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+// Each pool's numbers matched, counted and written ("7 12", a digit
+// game's in place as "7 - 3"), the match emptied first.
+void matchPools(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
   const bool digits = game.style == GameStyle::Digits;
   match.key.clear();
   match.hitCounts.clear();
@@ -311,6 +313,10 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     match.key.push_back(count);
     if (game.style == GameStyle::Keno) match.key.push_back(static_cast<int>(numbers.size()));
   }
+}
+
+// "7 of 10", "3+1", "no match", "2 matches".
+void resultOf(const GameModel& game, const Play& play, Match& match) {
   const std::vector<int>& hitCounts = match.hitCounts;
   if (game.style == GameStyle::Keno) {
     appendNumber(match.result, hitCounts.front());
@@ -327,41 +333,38 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     appendNumber(match.result, hitCounts.front());
     match.result += hitCounts.front() == 1 ? " match" : " matches";
   }
-  if (digits) {
-    const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
-    match.bets = digitBetsText(bets, play.groups.front());
-    for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
-      if (!match.prize.empty()) match.prize += ", ";
-      match.prize.append(prizeWon(game, *prize, draw.multiplier)).append(" (").append(prize->bet).append(")");
-    }
-    match.key.push_back(bets.straight);
-    match.key.push_back(bets.box);
-    match.key.push_back(bets.frontPair);
-    match.key.push_back(bets.backPair);
+}
+
+// A digit ticket's bets won, and their prizes.
+void digitBetsOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+  const DigitBets bets = digitBets(play.groups.front(), draw.groups.front());
+  match.bets = digitBetsText(bets, play.groups.front());
+  for (const PrizeTableLine* prize : digitPrizes(game, bets, play.groups.front())) {
+    if (!match.prize.empty()) match.prize += ", ";
+    match.prize.append(prizeWon(game, *prize, draw.multiplier)).append(" (").append(prize->bet).append(")");
   }
+  match.key.push_back(bets.straight);
+  match.key.push_back(bets.box);
+  match.key.push_back(bets.frontPair);
+  match.key.push_back(bets.backPair);
+}
+
+// A same-range game's bonus numbers among the play's numbers.
+void bonusOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
   std::string& bonusHits = match.bonusHits;
-  bonusHits.clear();
-  if (game.bonusDrawn > 0) {
-    const std::vector<int>& bonus = draw.groups.back();
-    for (int n : play.groups.front()) {
-      if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
-      if (!bonusHits.empty()) bonusHits += ' ';
-      appendNumber(bonusHits, n);
-    }
-    match.key.push_back(bonusHits.empty() ? 0 : 1);
-    if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
+  const std::vector<int>& bonus = draw.groups.back();
+  for (int n : play.groups.front()) {
+    if (std::find(bonus.begin(), bonus.end(), n) == bonus.end()) continue;
+    if (!bonusHits.empty()) bonusHits += ' ';
+    appendNumber(bonusHits, n);
   }
-  if (!digits && game.prizes) {
-    const std::vector<int> line = game.style == GameStyle::Keno ? std::vector<int>{hitCounts.front()} : hitCounts;
-    const int spots = static_cast<int>(play.groups.front().size());
-    if (const PrizeTableLine* prize = prizeOf(game, line, !bonusHits.empty(), spots)) {
-      match.prize = prizeWon(game, *prize, draw.multiplier);
-      match.key.push_back(1);
-    }
-  }
-  // The same line wins another amount at another multiplier.
-  if (!match.prize.empty() && draw.multiplier) match.key.push_back(*draw.multiplier);
-  // " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched.
+  match.key.push_back(bonusHits.empty() ? 0 : 1);
+  if (!bonusHits.empty()) match.result += game.bonusDrawn == 1 ? " and the bonus number" : " and a bonus number";
+}
+
+// " (7 31 + 9)", " (7 31)", " (+ 9)": what each pool matched; nothing
+// where none did.
+void shownHits(Match& match) {
   std::string& shown = match.shown;
   shown.assign(" (");
   shown += match.hits.front();
@@ -370,15 +373,36 @@ void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& m
     shown += shown.size() == 2 ? "+ " : " + ";
     shown += match.hits[p];
   }
-  if (!bonusHits.empty()) {
+  if (!match.bonusHits.empty()) {
     shown += shown.size() == 2 ? "bonus " : ", bonus ";
-    shown += bonusHits;
+    shown += match.bonusHits;
   }
   if (shown.size() == 2) {
     shown.clear();
   } else {
     shown += ')';
   }
+}
+
+void matchOf(const GameModel& game, const Draw& draw, const Play& play, Match& match) {
+  const bool digits = game.style == GameStyle::Digits;
+  matchPools(game, draw, play, match);
+  resultOf(game, play, match);
+  if (digits) digitBetsOf(game, draw, play, match);
+  match.bonusHits.clear();
+  if (game.bonusDrawn > 0) bonusOf(game, draw, play, match);
+  if (!digits && game.prizes) {
+    const std::vector<int> line =
+        game.style == GameStyle::Keno ? std::vector<int>{match.hitCounts.front()} : match.hitCounts;
+    const int spots = static_cast<int>(play.groups.front().size());
+    if (const PrizeTableLine* prize = prizeOf(game, line, !match.bonusHits.empty(), spots)) {
+      match.prize = prizeWon(game, *prize, draw.multiplier);
+      match.key.push_back(1);
+    }
+  }
+  // The same line wins another amount at another multiplier.
+  if (!match.prize.empty() && draw.multiplier) match.key.push_back(*draw.multiplier);
+  shownHits(match);
 }
 
 // What a play's line says, and the kind the summary counts it under.
@@ -479,30 +503,30 @@ int positiveOf(const std::string& option, const std::string& text, int most) {
 std::optional<StoredChoice> storedChoiceOf(const Arguments& arguments) {
   StoredChoice choice;
   int ways = 0;
-  if (const auto date = arguments.value("--date")) {
+  if (const auto date = arguments.value(kDate)) {
     ++ways;
     choice = {StoredChoice::Kind::Date, dateOf("--date", *date), 0, {}};
   }
-  if (const auto date = arguments.value("--from")) {
+  if (const auto date = arguments.value(kFromDate)) {
     ++ways;
-    const auto draws = arguments.value("--draws");
+    const auto draws = arguments.value(kDraws);
     if (!draws) throw UsageError{"--from needs --draws N: the advance play's count of draws"};
     choice = {StoredChoice::Kind::From, dateOf("--from", *date), positiveOf("--draws", *draws, 100000), {}};
-  } else if (arguments.value("--draws")) {
+  } else if (arguments.value(kDraws)) {
     throw UsageError{"--draws goes with --from DATE"};
   }
-  if (const auto date = arguments.value("--since")) {
+  if (const auto date = arguments.value(kSince)) {
     ++ways;
     choice = {StoredChoice::Kind::Since, dateOf("--since", *date), 0, {}};
   }
-  if (arguments.has("--all")) {
+  if (arguments.has(kAll)) {
     ++ways;
     choice = {StoredChoice::Kind::All, {}, 0, {}};
   }
   if (ways > 1 || (ways == 1 && !arguments.rest().empty())) {
     throw UsageError{"give the draw's numbers, or one of --date, --from, --since and --all"};
   }
-  if (const auto atLeast = arguments.value("--at-least")) {
+  if (const auto atLeast = arguments.value(kAtLeast)) {
     if (ways == 0) throw UsageError{"--at-least goes with the stored draws (--date, --from, --since or --all)"};
     choice.atLeast = positiveOf("--at-least", *atLeast, 1000);
   }
@@ -615,11 +639,11 @@ int checkStoredDraws(const GameModel& game, const StoredChoice& choice, PlaysRea
 int runCheck(const Arguments& arguments, Io& io) {
   // A game whose numbers changed is checked under the numbers of the day
   // asked for, else under the current ones.
-  const GameModel game = numbersOf(gameOf(arguments), arguments.value("--numbers-of")).game;
+  const GameModel game = numbersOf(gameOf(arguments), arguments.value(kNumbersOf)).game;
   const std::optional<StoredChoice> stored = storedChoiceOf(arguments);
   std::optional<Draw> typed;
   if (!stored) typed = readDraw(game, arguments.rest());
-  InputText input(arguments.value("--plays").value_or("-"), io.in);
+  InputText input(arguments.value(kPlaysFile).value_or("-"), io.in);
   const std::string label = input.label();
   PlaysReader plays(game, input.stream(), label);
   const int status = stored ? checkStoredDraws(game, *stored, plays, label, io) : checkTypedDraw(game, *typed, plays, label, io);
@@ -629,11 +653,13 @@ int runCheck(const Arguments& arguments, Io& io) {
 
 }  // namespace
 
-const Command checkCommand{"check",
-                           "check plays against a draw, or the stored draws",
-                           {"--all"},
-                           {"--game", "--numbers-of", "--plays", "--date", "--from", "--draws", "--since", "--at-least"},
-                           kCheckHelp.c_str(),
-                           runCheck};
+const Command checkCommand{
+    "check",
+    "check plays against a draw, or the stored draws",
+    {"[--game] [--numbers-of] [--plays] NUMBERS...",
+     "[--game] [--plays] --date | --from --draws | --since | --all [--at-least]"},
+    kCheckAbout,
+    {{"", {&kGame, &kPlaysFile, &kNumbersOf, &kDate, &kFromDate, &kDraws, &kSince, &kAll, &kAtLeast}, ""}},
+    runCheck};
 
 }  // namespace orvello::commands

@@ -1,87 +1,59 @@
 #pragma once
 
-#include <cstdint>
-#include <fstream>
-#include <istream>
-#include <map>
-#include <optional>
-#include <ostream>
-#include <set>
+// One command of the command line: its options, the help made of them,
+// and what it runs.
+
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "games/game_model.h"
-#include "results/fields.h"
-#include "text/numbers.h"
-#include "text/shown_text.h"
+#include "commands/arguments.h"
+#include "commands/exit_status.h"
+#include "commands/io.h"
 
 namespace orvello::commands {
 
-// Exit statuses: what went wrong.
-inline constexpr int kDone = 0;
-inline constexpr int kBadData = 1;
-inline constexpr int kBadUsage = 2;
-
-// Arguments that do not make a command: shown as one line, status 2.
-struct UsageError {
-  std::string text;
+// Options under a heading of their own in a command's help, with what
+// follows them; the first section's heading is empty.
+struct HelpSection {
+  std::string_view heading;
+  Options options;
+  std::string_view closing;
 };
 
-// Files or data that do not allow the command: shown as one line, status 1.
-struct DataError {
-  std::string text;
+// A command's words are read with its options (and --help, which shows
+// its help); run is given them and gives the exit status, errors written
+// to io.err as one line each.
+struct Command {
+  std::string_view name;
+  std::string_view summary;  // its line in the program's usage list
+  // Its forms after "orvello NAME", options named without their values
+  // ("[--game] [--last] FILE|-"): the values come from the definitions.
+  std::vector<std::string_view> usage;
+  std::string_view about;  // what it does, lines of at most 80 columns
+  std::vector<HelpSection> sections;
+  int (*run)(const Arguments& arguments, Io& io);
 };
 
-// Standard input, and standard output and error through ShownOutput;
-// exact is standard output for the bytes of a printed listing, nothing in
-// them a terminal obeys (ShownAs::ListingBytes).
-struct Io {
-  std::istream& in;
-  std::ostream& out;
-  std::ostream& err;
-  std::ostream& exact;
-};
+// Every option the command takes, in the order of its help.
+Options optionsOf(const Command& command);
+// "usage: orvello stats [--game GAME] ...", wrapped, each form a line.
+std::string usageLines(const Command& command);
+// The usage lines, what it does, and each option with its help.
+std::string helpText(const Command& command);
 
-// The text a command reads: the file at path, or standard input for "-";
-// DataError when the file cannot be opened.
-class InputText {
- public:
-  InputText(const std::string& path, std::istream& standardInput);
-  std::istream& stream() { return in_; }
-  // How messages name it: its path, or "(standard input)".
-  const std::string& label() const { return label_; }
+extern const Command statsCommand;
+extern const Command importCommand;
+extern const Command exportCommand;
+extern const Command playsCommand;
+extern const Command backtestCommand;
+extern const Command wheelCommand;
+extern const Command checkCommand;
+extern const Command gameCommand;
+extern const Command oddsCommand;
 
- private:
-  std::vector<char> buffer_;  // the file's, larger than the stream's own: fewer reads
-  std::ifstream file_;
-  std::istream& in_;
-  std::string label_;
-};
-
-// A command's words after its name: options (--name, --name VALUE or
-// --name=VALUE) and the rest in order. "--" ends the options; "-" is an
-// ordinary word (standard input).
-class Arguments {
- public:
-  Arguments(const std::vector<std::string>& words, const std::set<std::string>& flags,
-            const std::set<std::string>& valued);
-  bool has(const std::string& flag) const { return flags_.contains(flag); }
-  std::optional<std::string> value(const std::string& option) const;
-  const std::vector<std::string>& rest() const { return rest_; }
-
- private:
-  std::set<std::string> flags_;
-  std::map<std::string, std::string> values_;
-  std::vector<std::string> rest_;
-};
-
-// The seed --seed gives (0 to 4294967295), else one chosen at random;
-// UsageError for another value.
-std::uint32_t seedFrom(const Arguments& arguments);
-
-// A word as a shell takes it back: as it is when it holds nothing a shell
-// reads, else in single quotes.
-std::string shellWord(const std::string& text);
+// Every command, in the order of the usage list.
+std::span<const Command* const> allCommands();
 
 }  // namespace orvello::commands

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <vector>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/shown_output.h"
 #include "results/results_error.h"
 #include "text/shown_text.h"
@@ -19,6 +19,10 @@ namespace orvello::commands {
 namespace {
 
 constexpr char kPrintToVariable[] = "ORVELLO_PRINT_TO";
+
+// Every command's own, told in the program's usage rather than in each help.
+constexpr Option kHelp{"--help", "", "show this help and end"};
+constexpr Option kShortHelp{"-h", "", "show this help and end"};
 
 constexpr char kUsageOpening[] =
     "usage: orvello [--print-to FILE]\n"
@@ -46,9 +50,9 @@ constexpr char kUsageClosing[] =
 std::string usage() {
   std::string text = kUsageOpening;
   for (const Command* command : allCommands()) {
-    std::string name = command->name;
+    std::string name(command->name);
     name.resize(std::max<std::size_t>(name.size() + 1, 9), ' ');
-    text += "  " + name + command->summary + "\n";
+    text.append("  ").append(name).append(command->summary).append("\n");
   }
   return text + kUsageClosing;
 }
@@ -66,14 +70,14 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
   ShownOutput shownListing(*std::cout.rdbuf(), ShownAs::ListingBytes);
   std::ostream out(&shownOut), err(&shownErr), exact(&shownListing);
   Io io{std::cin, out, err, exact};
-  const std::string name = command.name;
+  const std::string name(command.name);
   int status = kDone;
   try {
-    std::set<std::string> flags = command.flags;
-    flags.insert({"--help", "-h"});
-    const Arguments arguments(words, flags, command.valued);
-    if (arguments.has("--help") || arguments.has("-h")) {
-      io.out << command.help;
+    Options options = optionsOf(command);
+    options.insert(options.end(), {&kHelp, &kShortHelp});
+    const Arguments arguments(words, options);
+    if (arguments.has(kHelp) || arguments.has(kShortHelp)) {
+      io.out << helpText(command);
     } else {
       status = command.run(arguments, io);
     }

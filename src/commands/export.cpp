@@ -1,19 +1,19 @@
 // The stored draws out, one a line.
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/game_data.h"
+#include "commands/options.h"
 
 namespace orvello::commands {
 
 namespace {
 
-const std::string kExportHelp = std::string(
-    "usage: orvello export [--game GAME] [--csv]\n"
+constexpr char kExportAbout[] =
     "Writes every stored draw of the game on standard output, newest first, one\n"
     "draw a line as its history keeps it: the date (empty where none is known;\n"
     "with the draw's time, draw number and multiplier where known: 2026-12-23\n"
     "19:00 draw 3012 x3), then each group of numbers (2026-12-23,3 7 12 25 31,4\n"
-    "9), as import reads them back.\n") + kGameOptionHelp +
-    "  --csv           a header line, then the date and one number a column\n";
+    "9), as import reads them back. --csv writes a header line, then the date and\n"
+    "one number a column.\n";
 
 // date,number1,...,bonus1 / first1,...,second1 / digit1,...
 std::string csvHeader(const GameModel& game) {
@@ -34,11 +34,8 @@ std::string csvHeader(const GameModel& game) {
   return header + "\n";
 }
 
-int runExport(const Arguments& arguments, Io& io) {
-  if (!arguments.rest().empty()) throw UsageError{"takes no file: the draws go to standard output"};
-  const GameModel game = gameOf(arguments);
-  const std::vector<Draw> draws = storedDraws(game, io);
-  const bool csv = arguments.has("--csv");
+// The draws one a line, after the header of --csv.
+std::string drawsText(const GameModel& game, const std::vector<Draw>& draws, bool csv) {
   std::string text = csv ? csvHeader(game) : std::string();
   for (const Draw& draw : draws) {
     text += drawWhenText(draw);
@@ -51,13 +48,22 @@ int runExport(const Arguments& arguments, Io& io) {
     }
     text += '\n';
   }
-  io.out << text;
+  return text;
+}
+
+int runExport(const Arguments& arguments, Io& io) {
+  if (!arguments.rest().empty()) throw UsageError{"takes no file: the draws go to standard output"};
+  const GameModel game = gameOf(arguments);
+  const bool csv = arguments.has(kCsv);
+  const std::vector<Draw> draws = storedDraws(game, io);
+  io.out << drawsText(game, draws, csv);
   return kDone;
 }
 
 }  // namespace
 
-const Command exportCommand{"export", "write the stored draws, one a line", {"--csv"}, {"--game"}, kExportHelp.c_str(),
+const Command exportCommand{"export",          "write the stored draws, one a line", {"[--game] [--csv]"},
+                            kExportAbout,      {{"", {&kGame, &kCsv}, ""}},
                             runExport};
 
 }  // namespace orvello::commands

@@ -1,20 +1,19 @@
 // The command line's games defined by name in GAMES.TXT: add, list, remove.
 #include <algorithm>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "files/failure.h"
 #include "draws/draw_store.h"
 #include "draws/history.h"
 #include "games/games_file.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
 namespace {
 
-constexpr char kGameHelp[] =
-    "usage: orvello game add NAME DEFINITION\n"
-    "       orvello game list\n"
-    "       orvello game remove NAME\n"
+constexpr char kGameAbout[] =
     "Defines the command line's games once, by name, in GAMES.TXT in the current\n"
     "directory (one game a line), so that --game NAME finds them.\n"
     "  add      defines a game (a NAME with blanks is given in quotes):\n"
@@ -180,6 +179,11 @@ int runGame(const Arguments& arguments, Io& io) {
 
 }  // namespace
 
-const Command gameCommand{"game", "define the command line's games by name", {}, {}, kGameHelp, runGame};
+const Command gameCommand{"game",
+                          "define the command line's games by name",
+                          {"add NAME DEFINITION", "list", "remove NAME"},
+                          kGameAbout,
+                          {},
+                          runGame};
 
 }  // namespace orvello::commands

@@ -1,75 +1,13 @@
 #include "commands/game_data.h"
 
+#include "commands/exit_status.h"
 #include "files/failure.h"
-#include "files/file_names.h"
 #include "files/files.h"
 #include "draws/draw_store.h"
-#include "games/games_file.h"
-#include "games/setup_file.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
-
-const char kGameOptionHelp[] =
-    "  --game GAME     a game of GAMES.TXT, NAME:DEFINITION (LOTTO:6/49+1,\n"
-    "                  EURO:5/50+2/12), 3-DIGIT or 4-DIGIT (default: SETUP's)\n";
-
-namespace {
-
-[[noreturn]] void noSuchGame(const std::string& option) {
-  throw UsageError{"--game " + shown(option) +
-                   ": no such game: give a game of GAMES.TXT (orvello game list), NAME:DEFINITION as LOTTO:6/49+1, "
-                   "3-DIGIT or 4-DIGIT"};
-}
-
-std::optional<GameModel> definedGame(const std::string& name) {
-  try {
-    const GamesList games = readGamesFile();
-    if (const GameModel* found = games.find(name)) return *found;
-  } catch (const GameTextError& error) {
-    throw DataError{shown(error.what())};
-  } catch (const Failure& failure) {
-    throw DataError{std::string(kGamesFileName) + ": cannot be read (" + failure.what() + ")"};
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-GameModel gameOf(const std::optional<std::string>& option) {
-  if (option) {
-    if (auto digits = consoleDigitGame(*option)) return *digits;
-    if (option->find(':') != std::string::npos) {
-      try {
-        return parseGameOption(*option);
-      } catch (const GameTextError& error) {
-        throw UsageError{"--game " + shown(error.what())};
-      }
-    }
-    if (auto defined = definedGame(*option)) return *defined;
-  }
-  FileChannels files;
-  GameDefinition setup;
-  try {
-    readSetup(files, setup);
-  } catch (const Failure&) {
-    if (option) noSuchGame(*option);
-    throw DataError{"no current game: SETUP is missing or unusable (choose a game in orvello, or give --game)"};
-  }
-  // A bare name stands for the game in SETUP of that name.
-  if (option && !file_names::sameIgnoringCase(*option, setup.gameName)) noSuchGame(*option);
-  try {
-    return fromConsoleGame(setup);
-  } catch (const GameTextError& error) {
-    throw DataError{"SETUP: " + shown(error.what())};
-  }
-}
-
-std::string gameOptionText(const GameModel& game) {
-  if (const auto digits = consoleDigitGame(game.name); digits && formatDefinition(*digits) == formatDefinition(game)) {
-    return digits->name;
-  }
-  return shellWord(shown(formatGameOption(game)));
-}
 
 std::string drawsFileLabel(const GameModel& game) { return shown(historyFileName(game)); }
 
@@ -91,10 +29,6 @@ std::vector<Draw> storedDraws(const GameModel& game, Io& io, bool noneIsFine) {
   }
   return std::move(read.draws);
 }
-
-const char kNumbersOfHelp[] =
-    "  --numbers-of DAY  for a game whose numbers changed: count the draws of\n"
-    "                  the numbers of that day (YYYY-MM-DD), not the current ones\n";
 
 DayNumbers numbersOf(const GameModel& game, const std::optional<std::string>& day) {
   if (game.earlier.empty()) {
@@ -187,29 +121,6 @@ std::vector<int> picksPerPool(const GameModel& game, int spots) {
   for (const NumberPool& pool : game.pools) picks.push_back(pool.drawn);
   if (game.style == GameStyle::Keno) picks.front() = spots;
   return picks;
-}
-
-int spotsOf(const GameModel& game, const Arguments& arguments) {
-  const auto text = arguments.value("--spots");
-  if (game.style != GameStyle::Keno) {
-    if (text) throw UsageError{"--spots is for keno games, and " + shown(game.name) + " is none"};
-    return 0;
-  }
-  if (!text) return game.mostSpots;
-  const auto spots = wholeNumberIn(*text, game.fewestSpots, game.mostSpots);
-  if (!spots) {
-    throw UsageError{"--spots " + shown(*text) + ": a ticket of " + shown(game.name) + " has " +
-                     std::to_string(game.fewestSpots) + " to " + std::to_string(game.mostSpots) + " spots"};
-  }
-  return static_cast<int>(*spots);
-}
-
-std::optional<int> lastOf(const Arguments& arguments) {
-  const auto text = arguments.value("--last");
-  if (!text) return std::nullopt;
-  const auto last = wholeNumberIn(*text, 1, 100000000);
-  if (!last) throw UsageError{"--last " + shown(*text) + ": give a whole number of draws, 1 or more"};
-  return static_cast<int>(*last);
 }
 
 }  // namespace orvello::commands

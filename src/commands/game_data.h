@@ -1,32 +1,17 @@
 #pragma once
 
-// The game a command works on and its draws: one reader of --game for every
-// command, and the one list of draws the store keeps for it.
+// The draws of the game a command works on, the one list the store keeps
+// for it, and how the game and its plays are named.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "commands/command.h"
+#include "commands/io.h"
 #include "draws/history.h"
 #include "games/game_model.h"
 
 namespace orvello::commands {
-
-// The game --game names: a game of GAMES.TXT by its name, any
-// NAME:DEFINITION (LOTTO:6/49+1, EUROMILLIONS:5/50+2/12), 3-DIGIT or
-// 4-DIGIT, or the name of SETUP's game; SETUP's game when none is given.
-// UsageError for a definition or a name that names no game, DataError for
-// a GAMES.TXT or SETUP that cannot be read.
-GameModel gameOf(const std::optional<std::string>& option);
-inline GameModel gameOf(const Arguments& arguments) { return gameOf(arguments.value("--game")); }
-
-// The game as --game takes it back to the same game, shell-quoted where it
-// must be: 3-DIGIT, LOTTO:6/49+1, 'MEGA MILLIONS:5/70+1/24'.
-std::string gameOptionText(const GameModel& game);
-
-// The --game line of every command's help.
-extern const char kGameOptionHelp[];
 
 // Where the game's draws are kept, for messages: its history file.
 std::string drawsFileLabel(const GameModel& game);
@@ -56,7 +41,6 @@ struct DayNumbers {
 };
 DayNumbers numbersOf(const GameModel& game, const std::optional<std::string>& day);
 PeriodDraws periodDraws(const GameModel& game, std::vector<Draw> draws, const std::optional<std::string>& day, Io& io);
-extern const char kNumbersOfHelp[];
 
 // How the game's pools and plays are named: "numbers", "first pool", "5 of
 // 1 to 50", "EUROMILLIONS: 5 of 1 to 50 and 2 of 1 to 12", "3 7 12 + 4 9".
@@ -69,10 +53,4 @@ std::string joinedNumbers(const std::vector<int>& numbers);
 
 // How many numbers a play takes from each pool: a keno ticket its spots.
 std::vector<int> picksPerPool(const GameModel& game, int spots);
-// The spots of --spots for a keno game (default: the most it has);
-// UsageError for another game or a count it has not.
-int spotsOf(const GameModel& game, const Arguments& arguments);
-// --last N: the newest N draws; nothing when not given.
-std::optional<int> lastOf(const Arguments& arguments);
-
 }  // namespace orvello::commands

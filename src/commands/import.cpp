@@ -1,12 +1,15 @@
 // Draws in from a results file, merged into the game's one list.
 #include <algorithm>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/game_data.h"
+#include "commands/options.h"
 #include "results/results_file.h"
 #include "files/failure.h"
 #include "files/files.h"
 #include "draws/draw_store.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
@@ -15,10 +18,7 @@ namespace {
 // The draws import takes from one results file: no more is held in memory.
 constexpr std::size_t kMostDrawsRead = 1'000'000;
 
-const std::string kImportHelp = std::string(
-    "usage: orvello import [--game GAME] [--columns LIST] [--date-columns LIST]\n"
-    "                      [--multiplier-column COLUMN] [--oldest-first|--newest-first]\n"
-    "                      [--day-first|--month-first] [--replace] [--skip-bad] FILE|-\n"
+constexpr char kImportAbout[] =
     "Stores the draws of a results file (- for standard input) in the game's\n"
     "history, which keeps every draw the game is given, newest first, each once:\n"
     "the file's draws are merged in by date, or where they have none by where\n"
@@ -32,39 +32,59 @@ const std::string kImportHelp = std::string(
     "Lucky Star 1, Powerball, Mega Ball, Bonus Ball, Extra; Date or Month, Day\n"
     "and Year; Draw Number; Draw Time; Multiplier, Power Play, Megaplier), those\n"
     "are taken, and said on standard error; other columns are left out. A file\n"
-    "that holds no draw fails.\n") +
-    kGameOptionHelp +
-    "  --columns LIST  the columns holding the numbers, in order: positions as\n"
-    "                  cut -f takes them (2-8, 1,3,5-) or the header's names\n"
-    "                  (\"Ball 1-Ball 6,Bonus Ball\"); other columns are left out,\n"
-    "                  but for the date; a date among them is the date\n"
-    "  --date-columns LIST\n"
-    "                  the date's column, or three: the year's, the month's\n"
-    "                  and the day's (positions or the header's names);\n"
-    "                  without --columns, the numbers are all the others\n"
-    "  --multiplier-column COLUMN\n"
-    "                  the column of the multiplier drawn with each draw (a\n"
-    "                  position or the header's name); without --columns, the\n"
-    "                  numbers are all the others\n"
-    "  --oldest-first  the file lists the oldest draw first\n"
-    "  --newest-first  the file lists the newest draw first (the default);\n"
-    "                  with dates, the dates give the order\n"
-    "  --day-first, --month-first\n"
-    "                  how to read dates such as 01/06/2024 (by default as\n"
-    "                  the file's own dates show)\n"
-    "  --replace       the file's draws replace the stored ones\n"
-    "  --skip-bad      store the good lines when some are bad (default: store nothing)\n";
+    "that holds no draw fails.\n";
 
-ReadResults readFile(const Arguments& arguments, const GameModel& game, InputText& input) {
+constexpr Option kColumns{"--columns", "LIST",
+                          "the columns holding the numbers, in order: positions as cut -f takes them (2-8, 1,3,5-) "
+                          "or the header's names (\"Ball 1-Ball 6,Bonus Ball\"); other columns are left out, but for "
+                          "the date; a date among them is the date"};
+constexpr Option kDateColumns{"--date-columns", "LIST",
+                              "the date's column, or three: the year's, the month's and the day's (positions or the "
+                              "header's names); without --columns, the numbers are all the others"};
+constexpr Option kMultiplierColumn{"--multiplier-column", "COLUMN",
+                                   "the column of the multiplier drawn with each draw (a position or the header's "
+                                   "name); without --columns, the numbers are all the others"};
+constexpr Option kOldestFirst{"--oldest-first", "", "the file lists the oldest draw first"};
+constexpr Option kNewestFirst{"--newest-first", "",
+                              "the file lists the newest draw first (the default); with dates, the dates give the "
+                              "order"};
+constexpr Option kDayFirst{"--day-first", "",
+                           "read dates such as 01/06/2024 day first (by default as the file's own dates show)"};
+constexpr Option kMonthFirst{"--month-first", "",
+                             "read dates such as 01/06/2024 month first (by default as the file's own dates show)"};
+constexpr Option kReplace{"--replace", "", "the file's draws replace the stored ones"};
+constexpr Option kSkipBad{"--skip-bad", "", "store the good lines when some are bad (default: store nothing)"};
+
+// What import is asked for.
+struct ImportAsk {
+  GameModel game;
+  std::string file;
   ResultsOptions options;
-  options.oldestFirst = arguments.has("--oldest-first");
-  if (arguments.has("--day-first")) options.dayFirst = true;
-  if (arguments.has("--month-first")) options.dayFirst = false;
-  options.columns = arguments.value("--columns");
-  options.dateColumns = arguments.value("--date-columns");
-  options.multiplierColumn = arguments.value("--multiplier-column");
-  options.keep = kMostDrawsRead;
-  return readResults(input.stream(), game, options, input.label());
+  bool replace = false;
+  bool skipBad = false;
+};
+
+ImportAsk importAsk(const Arguments& arguments) {
+  if (arguments.rest().size() != 1) throw UsageError{"give one results file, or - for standard input"};
+  if (arguments.has(kOldestFirst) && arguments.has(kNewestFirst)) {
+    throw UsageError{"--oldest-first and --newest-first contradict each other"};
+  }
+  if (arguments.has(kDayFirst) && arguments.has(kMonthFirst)) {
+    throw UsageError{"--day-first and --month-first contradict each other"};
+  }
+  ImportAsk ask;
+  ask.game = gameOf(arguments);
+  ask.file = arguments.rest().front();
+  ask.options.oldestFirst = arguments.has(kOldestFirst);
+  if (arguments.has(kDayFirst)) ask.options.dayFirst = true;
+  if (arguments.has(kMonthFirst)) ask.options.dayFirst = false;
+  ask.options.columns = arguments.value(kColumns);
+  ask.options.dateColumns = arguments.value(kDateColumns);
+  ask.options.multiplierColumn = arguments.value(kMultiplierColumn);
+  ask.options.keep = kMostDrawsRead;
+  ask.replace = arguments.has(kReplace);
+  ask.skipBad = arguments.has(kSkipBad);
+  return ask;
 }
 
 // The first word on what the file holds: a second pool given as bonus
@@ -98,19 +118,9 @@ std::string storedLine(const GameModel& game, const std::string& name, const Mer
   return text + "\n";
 }
 
-int runImport(const Arguments& arguments, Io& io) {
-  if (arguments.rest().size() != 1) throw UsageError{"give one results file, or - for standard input"};
-  if (arguments.has("--oldest-first") && arguments.has("--newest-first")) {
-    throw UsageError{"--oldest-first and --newest-first contradict each other"};
-  }
-  if (arguments.has("--day-first") && arguments.has("--month-first")) {
-    throw UsageError{"--day-first and --month-first contradict each other"};
-  }
-  const GameModel game = gameOf(arguments);
-  InputText input(arguments.rest().front(), io.in);
-  const std::string& label = input.label();
-  ReadResults results = readFile(arguments, game, input);
-  refuseSecondPoolAsBonus(game, label, results);
+// What the reading found to say: the columns the header named, the bad
+// lines, the multipliers left out.
+void reportReading(const ReadResults& results, const std::string& label, Io& io) {
   if (!results.columnsFound.empty()) io.err << label << ": columns named by the header: " << shown(results.columnsFound) << "\n";
   for (const BadLine& bad : results.bad) io.err << label << ":" << bad.line << ": " << bad.why << "\n";
   if (results.badCount > static_cast<long long>(results.bad.size())) {
@@ -123,14 +133,20 @@ int runImport(const Arguments& arguments, Io& io) {
     io.err << "\n";
   }
   if (results.columnsWouldHelp) io.err << label << ": --columns says which columns hold the numbers\n";
+}
+
+// The status of a reading that leaves nothing to store (no draw of the
+// game, bad lines without --skip-bad); nothing when its draws go on to
+// be stored. DataError for a file that is no results file, or too long.
+std::optional<int> unstoredStatus(const ImportAsk& ask, const ReadResults& results, const std::string& label, Io& io) {
   if (results.draws.empty() && !results.empty) {
     const std::string read = counted(results.lines, "line", "lines");
     if (results.badCount == 0) throw DataError{label + ": " + read + ", none with numbers: is it a results file?"};
-    io.err << "orvello import: " << label << ": " << read << ", none a draw of " << shown(game.name)
+    io.err << "orvello import: " << label << ": " << read << ", none a draw of " << shown(ask.game.name)
            << "; nothing stored\n";
     return kBadData;
   }
-  if (results.badCount > 0 && !arguments.has("--skip-bad")) {
+  if (results.badCount > 0 && !ask.skipBad) {
     io.err << "orvello import: " << counted(results.badCount, "bad line", "bad lines") << " in " << label
            << ", nothing stored (--skip-bad stores the good ones)\n";
     return kBadData;
@@ -138,20 +154,20 @@ int runImport(const Arguments& arguments, Io& io) {
   if (results.drawCount > static_cast<long long>(results.draws.size())) {
     throw DataError{label + ": more than " + std::to_string(kMostDrawsRead) + " draws; import it in parts"};
   }
-  DrawList incoming = std::move(results.draws);
-  const std::string skipped =
-      results.badCount == 0 ? "" : ", " + counted(results.badCount, "bad line", "bad lines") + " skipped";
+  return std::nullopt;
+}
+
+// The file's draws merged into the game's history (or replacing it) and
+// saved, what was stored said on io.out; the status.
+int storeDraws(const ImportAsk& ask, DrawList incoming, const std::string& skipped, Io& io) {
+  const GameModel& game = ask.game;
   const std::string name = drawsFileLabel(game);
-  if (incoming.empty()) {
-    io.out << label << ": empty, no draws to store; the history is unchanged\n";
-    return kDone;
-  }
   FileChannels files;
   bool saving = false;
   try {
     GameDrawsChange change(files, game);
     for (const std::string& line : change.leftOut()) io.err << "orvello import: " << shown(line) << "\n";
-    const bool replace = arguments.has("--replace");
+    const bool replace = ask.replace;
     const int given = static_cast<int>(incoming.size());
     MergedHistory merged = replace ? MergedHistory{std::move(incoming), given, 0, 0, {}, 0}
                                    : mergeDraws(game, change.draws(), std::move(incoming));
@@ -189,11 +205,35 @@ int runImport(const Arguments& arguments, Io& io) {
   }
 }
 
+int runImport(const Arguments& arguments, Io& io) {
+  const ImportAsk ask = importAsk(arguments);
+  InputText input(ask.file, io.in);
+  const std::string& label = input.label();
+  ReadResults results = readResults(input.stream(), ask.game, ask.options, label);
+  refuseSecondPoolAsBonus(ask.game, label, results);
+  reportReading(results, label, io);
+  if (const auto status = unstoredStatus(ask, results, label, io)) return *status;
+  if (results.draws.empty()) {
+    io.out << label << ": empty, no draws to store; the history is unchanged\n";
+    return kDone;
+  }
+  const std::string skipped =
+      results.badCount == 0 ? "" : ", " + counted(results.badCount, "bad line", "bad lines") + " skipped";
+  return storeDraws(ask, std::move(results.draws), skipped, io);
+}
+
 }  // namespace
 
-const Command importCommand{"import", "store the draws of a results file",
-                            {"--oldest-first", "--newest-first", "--skip-bad", "--day-first", "--month-first",
-                             "--replace"},
-                            {"--game", "--columns", "--date-columns", "--multiplier-column"}, kImportHelp.c_str(), runImport};
+const Command importCommand{
+    "import",
+    "store the draws of a results file",
+    {"[--game] [--columns] [--date-columns] [--multiplier-column] [--oldest-first|--newest-first] "
+     "[--day-first|--month-first] [--replace] [--skip-bad] FILE|-"},
+    kImportAbout,
+    {{"",
+      {&kGame, &kColumns, &kDateColumns, &kMultiplierColumn, &kOldestFirst, &kNewestFirst, &kDayFirst, &kMonthFirst,
+       &kReplace, &kSkipBad},
+      ""}},
+    runImport};
 
 }  // namespace orvello::commands

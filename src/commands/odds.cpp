@@ -3,21 +3,23 @@
 #include <functional>
 #include <stdexcept>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/game_data.h"
+#include "commands/options.h"
 #include "picks/odds.h"
 #include "picks/prizes.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
 namespace {
 
-constexpr char kOddsHelp[] =
-    "usage: orvello odds [--game GAME] [--numbers-of DAY] [--csv] [--lines LIST]\n"
-    "                    [--jackpot AMOUNT] [--jackpot-winners N] [--tax PERCENT]\n"
+constexpr char kOddsAbout[] =
     "Shows, for each prize line a ticket can match, how many of the game's\n"
     "possible draws give it (its ways) and the odds, 1 in (draws / ways), exact:\n"
-    "whole when the ways divide the draws, otherwise to two decimals.\n"
+    "whole when the ways divide the draws, otherwise to two decimals. The game\n"
+    "is --game's, or the one word given.\n"
     "  two pools     5+2, 5+1, ... 0+0: the first pool's matches, then the second's\n"
     "  one pool      6, 5, ... 0; with same-range bonus numbers, 5+bonus beside 5:\n"
     "                the bonus matches one of the ticket's numbers the draw missed\n"
@@ -27,23 +29,19 @@ constexpr char kOddsHelp[] =
     "                one twice), won by any order of its digits: these box lines are\n"
     "                each ticket's own chance, not a split of the draws\n"
     "Each group of lines but the box lines adds up to the possible draws.\n"
-    "  --game GAME   a game of GAMES.TXT, NAME:5/50+2/12, 3-DIGIT, 4-DIGIT or\n"
-    "                NAME:PICKS/HIGHEST[+BONUS] (default: SETUP's)\n"
-    "  --csv         line,ways,one_in for scripts: the ways and N plain (and prize,\n"
-    "                with a prize table)\n"
-    "  --numbers-of DAY  for a game whose numbers changed: the odds of the numbers\n"
-    "                of that day (YYYY-MM-DD), not the current ones\n"
     "With the game's prize table in GAMES.TXT (NAME prizes: 5+1 jackpot, 5+0 1000000,\n"
     "...), the lines are the operator's (a same-range bonus apart only where the\n"
     "table names K+bonus), each with its odds rounded as players read them (to\n"
     "a whole number, below 10 to one decimal) and its prize, then the chance of\n"
     "any prize and, with --jackpot, the average return of one ticket and what\n"
     "it leaves out. Without a table the prizes are unknown, as the last line\n"
-    "says.\n"
-    "  --lines LIST  the chance of matching at least one of these lines (3+1,5+0)\n"
-    "  --jackpot AMOUNT         the jackpot, for the average return\n"
-    "  --jackpot-winners N      the jackpot split among N winners (default: 1)\n"
-    "  --tax PERCENT            taken off every prize (default: none)\n";
+    "says. --csv writes line,ways,one_in (and prize, with a prize table), the\n"
+    "ways and N plain.\n";
+
+constexpr Option kLines{"--lines", "LIST", "the chance of matching at least one of these lines (3+1,5+0)"};
+constexpr Option kJackpot{"--jackpot", "AMOUNT", "the jackpot, for the average return"};
+constexpr Option kJackpotWinners{"--jackpot-winners", "N", "the jackpot split among N winners (default: 1)"};
+constexpr Option kTax{"--tax", "PERCENT", "taken off every prize (default: none)"};
 
 struct OddsLine {
   std::string label;
@@ -182,12 +180,12 @@ OddsTable oddsOf(const GameModel& game) {
 
 // The game that --game, or the one word given, names.
 GameModel chosenGame(const Arguments& arguments) {
-  std::optional<std::string> option = arguments.value("--game");
+  std::optional<std::string> option = arguments.value(kGame);
   if (!arguments.rest().empty()) {
     if (option || arguments.rest().size() > 1) throw UsageError{"give one game, with --game or as the one word"};
     option = arguments.rest().front();
   }
-  return numbersOf(gameOf(option), arguments.value("--numbers-of")).game;
+  return numbersOf(gameOf(option), arguments.value(kNumbersOf)).game;
 }
 
 std::string padded(std::string text, std::size_t width, bool right) {
@@ -260,16 +258,16 @@ struct ReturnOptions {
 
 ReturnOptions returnOptionsOf(const Arguments& arguments) {
   ReturnOptions options;
-  if (const auto jackpot = arguments.value("--jackpot")) {
+  if (const auto jackpot = arguments.value(kJackpot)) {
     options.jackpotCents = parseCents(*jackpot);
     if (!options.jackpotCents) throw UsageError{"--jackpot " + shown(*jackpot) + ": give an amount, as 100000000 or 2.50"};
   }
-  if (const auto winners = arguments.value("--jackpot-winners")) {
+  if (const auto winners = arguments.value(kJackpotWinners)) {
     const auto n = wholeNumberIn(*winners, 1, 1000);
     if (!n) throw UsageError{"--jackpot-winners " + shown(*winners) + ": give a count of 1 to 1000"};
     options.winners = static_cast<int>(*n);
   }
-  if (const auto tax = arguments.value("--tax")) {
+  if (const auto tax = arguments.value(kTax)) {
     const auto basisPoints = parseCents(*tax);
     if (!basisPoints || *basisPoints >= 10000) throw UsageError{"--tax " + shown(*tax) + ": give a percent below 100, as 24 or 37.5"};
     options.taxBasisPoints = static_cast<int>(*basisPoints);
@@ -343,6 +341,28 @@ std::string prizesCsv(const std::vector<OperatorGroup>& groups) {
   return text;
 }
 
+// "average return of a ticket at a jackpot of ...: 0.52 (left out: ...)";
+// nothing where the group has a jackpot and --jackpot gave none.
+std::string averageReturnLine(const GameModel& game, const OperatorGroup& group, const ReturnOptions& options) {
+  const AverageReturn average = averageReturn(game, group, options.jackpotCents, options.winners, options.taxBasisPoints);
+  const bool jackpotAsked = std::any_of(group.lines.begin(), group.lines.end(), [](const OperatorLine& line) {
+    return line.prize && line.prize->amount.kind == PrizeAmount::Kind::Jackpot;
+  });
+  if (jackpotAsked && !options.jackpotCents) return "";
+  std::string text = "average return of a ticket";
+  if (group.spots > 0) text.append(" of ").append(std::to_string(group.spots)).append(" spots");
+  if (options.jackpotCents) text.append(" at a jackpot of ").append(centsText(*options.jackpotCents, true));
+  if (options.winners > 1) text.append(" split ").append(std::to_string(options.winners)).append(" ways");
+  if (options.taxBasisPoints) text.append(", less ").append(centsText(*options.taxBasisPoints, false)).append("% tax");
+  text.append(": ").append(decimalRatio(average.numerator, average.denominator * BigUnsigned(100), 2));
+  if (!average.leftOut.empty()) {
+    text += " (left out: ";
+    for (std::size_t i = 0; i < average.leftOut.size(); ++i) text += (i > 0 ? ", " : "") + average.leftOut[i];
+    text += ")";
+  }
+  return text + "\n";
+}
+
 std::string prizesTableText(const GameModel& game, const std::vector<OperatorGroup>& groups, const ReturnOptions& options) {
   std::string text = shown(formatGameLine(game));
   text.append(": ").append(groupedDigits(groups.front().total.toString())).append(" possible draws");
@@ -382,23 +402,7 @@ std::string prizesTableText(const GameModel& game, const std::vector<OperatorGro
     std::string any = "any prize";
     if (group.spots > 0) any.append(", ").append(std::to_string(group.spots)).append(" spots");
     text += row(any, group.total, group.prizeWays, "");
-    const AverageReturn average = averageReturn(game, group, options.jackpotCents, options.winners, options.taxBasisPoints);
-    const bool jackpotAsked = std::any_of(group.lines.begin(), group.lines.end(), [](const OperatorLine& line) {
-      return line.prize && line.prize->amount.kind == PrizeAmount::Kind::Jackpot;
-    });
-    if (jackpotAsked && !options.jackpotCents) continue;
-    text += "average return of a ticket";
-    if (group.spots > 0) text.append(" of ").append(std::to_string(group.spots)).append(" spots");
-    if (options.jackpotCents) text.append(" at a jackpot of ").append(centsText(*options.jackpotCents, true));
-    if (options.winners > 1) text.append(" split ").append(std::to_string(options.winners)).append(" ways");
-    if (options.taxBasisPoints) text.append(", less ").append(centsText(*options.taxBasisPoints, false)).append("% tax");
-    text.append(": ").append(decimalRatio(average.numerator, average.denominator * BigUnsigned(100), 2));
-    if (!average.leftOut.empty()) {
-      text += " (left out: ";
-      for (std::size_t i = 0; i < average.leftOut.size(); ++i) text += (i > 0 ? ", " : "") + average.leftOut[i];
-      text += ")";
-    }
-    text += "\n";
+    text += averageReturnLine(game, group, options);
   }
   if (game.prizes->multipliers.size() > 0) {
     text += "multiplier:";
@@ -408,54 +412,87 @@ std::string prizesTableText(const GameModel& game, const std::vector<OperatorGro
   return text;
 }
 
-int runOdds(const Arguments& arguments, Io& io) {
-  const GameModel game = chosenGame(arguments);
-  const bool asksReturn = arguments.value("--jackpot") || arguments.value("--jackpot-winners") || arguments.value("--tax");
-  const bool digits = game.style == GameStyle::Digits;
-  if ((asksReturn || arguments.value("--lines")) && digits) {
-    throw UsageError{std::string(arguments.value("--lines") ? "--lines" : "--jackpot") +
+// What odds is asked for.
+struct OddsAsk {
+  GameModel game;
+  ReturnOptions options;
+  bool csv = false;
+  std::optional<std::string> lines;
+};
+
+OddsAsk oddsAsk(const Arguments& arguments) {
+  OddsAsk ask;
+  ask.game = chosenGame(arguments);
+  const GameModel& game = ask.game;
+  const bool asksReturn = arguments.given(kJackpot) || arguments.given(kJackpotWinners) || arguments.given(kTax);
+  ask.lines = arguments.value(kLines);
+  if ((asksReturn || ask.lines) && game.style == GameStyle::Digits) {
+    throw UsageError{std::string(ask.lines ? "--lines" : "--jackpot") +
                      " is for lotto and keno games: a digit game's bets are each a ticket of its own"};
   }
   if (asksReturn && !game.prizes) {
     throw UsageError{"the average return needs the prizes of " + shown(game.name) +
                      ": give them in GAMES.TXT, as NAME prizes: 5+1 jackpot, 5+0 1000000, ..."};
   }
-  const ReturnOptions options = returnOptionsOf(arguments);
-  const bool csv = arguments.has("--csv");
+  ask.options = returnOptionsOf(arguments);
+  ask.csv = arguments.has(kCsv);
+  return ask;
+}
+
+// The operator's lines where the game has a prize table, the plain ones
+// where it has none (and for a digit game's bets).
+struct OddsFigures {
   std::vector<OperatorGroup> groups;
   OddsTable table;
+};
+
+OddsFigures oddsFigures(const GameModel& game) {
+  const bool digits = game.style == GameStyle::Digits;
+  OddsFigures figures;
   try {
     refuseHugeKenoTable(game);
-    if (!digits) groups = operatorOdds(game);
-    if (!game.prizes || digits) table = oddsOf(game);
+    if (!digits) figures.groups = operatorOdds(game);
+    if (!game.prizes || digits) figures.table = oddsOf(game);
   } catch (const std::invalid_argument& error) {
     std::string text = shown(formatGameLine(game));
     text.append(": ").append(error.what());
     throw DataError{text};
   }
+  return figures;
+}
+
+std::string oddsText(const OddsAsk& ask, const OddsFigures& figures) {
+  const GameModel& game = ask.game;
+  const bool digits = game.style == GameStyle::Digits;
   std::string text;
   if (game.prizes && !digits) {
-    text = csv ? prizesCsv(groups) : prizesTableText(game, groups, options);
+    text = ask.csv ? prizesCsv(figures.groups) : prizesTableText(game, figures.groups, ask.options);
   } else {
-    text = csv ? csvText(table) : tableText(game, table);
+    text = ask.csv ? csvText(figures.table) : tableText(game, figures.table);
   }
-  if (const auto lines = arguments.value("--lines")) text += namedLinesText(groups, *lines);
-  if (!csv && !game.prizes) {
+  if (ask.lines) text += namedLinesText(figures.groups, *ask.lines);
+  if (!ask.csv && !game.prizes) {
     text.append("prizes: unknown (GAMES.TXT gives no prizes line for ").append(shown(game.name)).append(")\n");
-  } else if (!csv && digits) {
+  } else if (!ask.csv && digits) {
     text += "prizes: a digit game's bets are each a ticket of its own; check names their prizes\n";
   }
-  io.out << text;
+  return text;
+}
+
+int runOdds(const Arguments& arguments, Io& io) {
+  const OddsAsk ask = oddsAsk(arguments);
+  io.out << oddsText(ask, oddsFigures(ask.game));
   return kDone;
 }
 
 }  // namespace
 
-const Command oddsCommand{"odds",
-                          "the exact odds of each prize line",
-                          {"--csv"},
-                          {"--game", "--numbers-of", "--lines", "--jackpot", "--jackpot-winners", "--tax"},
-                          kOddsHelp,
-                          runOdds};
+const Command oddsCommand{
+    "odds",
+    "the exact odds of each prize line",
+    {"[--game] [--numbers-of] [--csv] [--lines] [--jackpot] [--jackpot-winners] [--tax] [GAME]"},
+    kOddsAbout,
+    {{"", {&kGame, &kNumbersOf, &kCsv, &kLines, &kJackpot, &kJackpotWinners, &kTax}, ""}},
+    runOdds};
 
 }  // namespace orvello::commands

@@ -3,43 +3,46 @@
 #include <algorithm>
 
 #include "picks/big_unsigned.h"
+#include "text/numbers.h"
 
 namespace orvello::commands {
 
-const char kFilterHelp[] =
-    "Filters, for lotto and keno games, applied to every method (each play drawn\n"
-    "exactly from the plays that pass, and no play twice); the first three on the\n"
-    "first pool:\n"
-    "  --sum A-B                 the play's numbers add up to A to B\n"
-    "  --odd N | --odd A-B       N (or A to B) of its numbers are odd\n"
-    "  --consecutive-at-most N   no run of more than N consecutive numbers\n"
-    "  --include 7,12            these numbers in every play (7,12+3: 3 of the\n"
-    "                            second pool too)\n"
-    "  --exclude 13              these numbers in none (13+1 as --include)\n"
-    "The share of all plays the filters keep is counted exactly and written on\n"
-    "standard error; filters that keep fewer plays than asked are refused at once.\n";
+constexpr Option kSum{"--sum", "A-B", "the play's numbers add up to A to B"};
+constexpr Option kOdd{"--odd", "N|A-B", "N (or A to B) of its numbers are odd"};
+constexpr Option kConsecutiveAtMost{"--consecutive-at-most", "N", "no run of more than N consecutive numbers"};
+constexpr Option kInclude{"--include", "LIST", "these numbers in every play, as 7,12 (7,12+3: 3 of the second pool too)"};
+constexpr Option kExclude{"--exclude", "LIST", "these numbers in none, as 13 (13+1 as --include)"};
+
+HelpSection filterSection() {
+  return {"Filters, for lotto and keno games, applied to every method (each play drawn\n"
+          "exactly from the plays that pass, and no play twice); the first three on the\n"
+          "first pool:\n",
+          {&kSum, &kOdd, &kConsecutiveAtMost, &kInclude, &kExclude},
+          "The share of all plays the filters keep is counted exactly and written on\n"
+          "standard error; filters that keep fewer plays than asked are refused at once.\n"};
+}
 
 namespace {
 
 constexpr long long kLargest = 100000;
 
-int wholeOption(const std::string& option, const std::string& text) {
+int wholeOption(const Option& option, const std::string& text) {
   const auto value = wholeNumberIn(text, 0, kLargest);
-  if (!value) throw UsageError{option + " " + text + ": give whole numbers from 0"};
+  if (!value) throw UsageError{std::string(option.name) + " " + text + ": give whole numbers from 0"};
   return static_cast<int>(*value);
 }
 
-InclusiveRange rangeOption(const std::string& option, const std::string& text, bool single) {
+InclusiveRange rangeOption(const Option& option, const std::string& text, bool single) {
   const std::size_t dash = text.find('-');
   if (dash == std::string::npos) {
-    if (!single) throw UsageError{option + " " + text + ": give a range A-B"};
+    if (!single) throw UsageError{std::string(option.name) + " " + text + ": give a range A-B"};
     const int value = wholeOption(option, text);
     return {value, value};
   }
   return {wholeOption(option, text.substr(0, dash)), wholeOption(option, text.substr(dash + 1))};
 }
 
-std::vector<int> listOption(const std::string& option, const std::string& text) {
+std::vector<int> listOption(const Option& option, const std::string& text) {
   std::vector<int> numbers;
   std::size_t at = 0;
   while (at <= text.size()) {
@@ -58,10 +61,8 @@ std::string shareText(const FilterVerdict& verdict) {
          groupedDigits(verdict.all.toString()) + " possible plays (" + percent + "%)";
 }
 
-}  // namespace
-
 // Each pool's list of "7,12+3".
-std::vector<std::vector<int>> poolLists(const std::string& option, const std::string& text, std::size_t pools) {
+std::vector<std::vector<int>> poolLists(const Option& option, const std::string& text, std::size_t pools) {
   std::vector<std::vector<int>> lists;
   std::size_t at = 0;
   for (;;) {
@@ -72,26 +73,28 @@ std::vector<std::vector<int>> poolLists(const std::string& option, const std::st
     at = plus + 1;
   }
   if (lists.size() > pools) {
-    throw UsageError{option + " " + text + ": the game has " + std::to_string(pools) +
+    throw UsageError{std::string(option.name) + " " + text + ": the game has " + std::to_string(pools) +
                      (pools == 1 ? " pool" : " pools") + ", and \"+\" parts the lists of its pools"};
   }
   return lists;
 }
 
+}  // namespace
+
 std::vector<PlayFilters> filtersFrom(const Arguments& arguments, std::size_t pools) {
   std::vector<PlayFilters> filters(pools);
   PlayFilters& first = filters.front();
-  if (auto text = arguments.value("--sum")) first.sum = rangeOption("--sum", *text, false);
-  if (auto text = arguments.value("--odd")) first.odd = rangeOption("--odd", *text, true);
-  if (auto text = arguments.value("--consecutive-at-most")) {
-    first.consecutiveAtMost = wholeOption("--consecutive-at-most", *text);
+  if (auto text = arguments.value(kSum)) first.sum = rangeOption(kSum, *text, false);
+  if (auto text = arguments.value(kOdd)) first.odd = rangeOption(kOdd, *text, true);
+  if (auto text = arguments.value(kConsecutiveAtMost)) {
+    first.consecutiveAtMost = wholeOption(kConsecutiveAtMost, *text);
   }
-  if (auto text = arguments.value("--include")) {
-    const auto lists = poolLists("--include", *text, pools);
+  if (auto text = arguments.value(kInclude)) {
+    const auto lists = poolLists(kInclude, *text, pools);
     for (std::size_t p = 0; p < lists.size(); ++p) filters[p].include = lists[p];
   }
-  if (auto text = arguments.value("--exclude")) {
-    const auto lists = poolLists("--exclude", *text, pools);
+  if (auto text = arguments.value(kExclude)) {
+    const auto lists = poolLists(kExclude, *text, pools);
     for (std::size_t p = 0; p < lists.size(); ++p) filters[p].exclude = lists[p];
   }
   return filters;

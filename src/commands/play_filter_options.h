@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,10 +9,14 @@
 
 namespace orvello::commands {
 
-// The options of the filters players use on their plays.
-inline const std::set<std::string> kFilterOptions = {"--sum", "--odd", "--consecutive-at-most", "--include",
-                                                     "--exclude"};
-extern const char kFilterHelp[];
+// The options of the filters players use on their plays, and their
+// section of the help.
+extern const Option kSum;
+extern const Option kOdd;
+extern const Option kConsecutiveAtMost;
+extern const Option kInclude;
+extern const Option kExclude;
+HelpSection filterSection();
 
 // The filters the options give, one a pool: --sum, --odd and
 // --consecutive-at-most on the first pool, --include and --exclude on each

@@ -2,36 +2,33 @@
 #include <set>
 #include <vector>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/game_data.h"
+#include "commands/options.h"
 #include "commands/play_filter_options.h"
 #include "text/shown_text.h"
 #include "picks/digit_bets.h"
 #include "picks/generator.h"
 #include "picks/listing_text.h"
 #include "picks/pool_counts.h"
+#include "text/numbers.h"
 
 namespace orvello::commands {
 
 namespace {
 
-const std::string kPlaysHelp = std::string(
-    "usage: orvello plays N [--game GAME] [--method random|hot|cool] [--last N] [--spots N]\n"
-    "                       [--seed S] [--listing] [--box] [--sum A-B] [--odd N|A-B]\n"
-    "                       [--consecutive-at-most N] [--include LIST] [--exclude LIST]\n"
+constexpr char kPlaysAbout[] =
     "Makes N plays (1 to 200) as a run of the program makes them and writes them\n"
     "on standard output, one play a line, after a comment line that is the\n"
     "command making the same plays again. A play takes numbers from each pool\n"
-    "of the game (\"3 7 12 25 31 + 4 9\"), hot and cool from each pool's counts.\n") +
-    kGameOptionHelp +
-    "  --method M      random (default), hot or cool, the last two from the stored draws\n"
-    "  --last N        hot and cool from the newest N draws (default: every stored draw)\n"
-    "  --spots N       a keno ticket's spots (default: the most the game has)\n"
-    "  --seed S        0 to 4294967295 (default: chosen at random)\n"
-    "  --listing       write the printed listing instead, byte for byte as the printer\n"
-    "                  gets it (headings, pages, form feeds, closing line)\n"
-    "  --box           a digit game's plays for box bets: no two of them the same\n"
-    "                  digits in another order, and none one digit throughout\n";
+    "of the game (\"3 7 12 25 31 + 4 9\"), hot and cool from each pool's counts\n"
+    "(of the newest N draws with --last).\n";
+
+constexpr Option kMethod{"--method", "random|hot|cool",
+                         "random (default), hot or cool, the last two from the stored draws"};
+constexpr Option kBox{"--box", "",
+                      "a digit game's plays for box bets: no two of them the same digits in another order, and none "
+                      "one digit throughout"};
 
 struct Method {
   PickMethod method;
@@ -39,7 +36,7 @@ struct Method {
 };
 
 Method methodOf(const Arguments& arguments) {
-  const std::string name = arguments.value("--method").value_or("random");
+  const std::string name = arguments.value(kMethod).value_or("random");
   if (name == "random") return {PickMethod::MonteCarlo, name};
   if (name == "hot") return {PickMethod::HotNumbers, name};
   if (name == "cool") return {PickMethod::CoolButDue, name};
@@ -149,9 +146,9 @@ std::string replayLine(const GameModel& game, const Arguments& arguments, long l
   std::string text = "# orvello plays " + std::to_string(plays) + " --game " + gameOptionText(game) + " --method " +
                      method.name + " --seed " + std::to_string(seed);
   if (game.style == GameStyle::Keno) text += " --spots " + std::to_string(spotsOf(game, arguments));
-  if (arguments.has("--box")) text += " --box";
-  for (const char* option : {"--last", "--sum", "--odd", "--consecutive-at-most", "--include", "--exclude"}) {
-    if (auto value = arguments.value(option)) text += std::string(" ") + option + " " + shellWord(shown(*value));
+  if (arguments.has(kBox)) text += " --box";
+  for (const Option* option : {&kLast, &kSum, &kOdd, &kConsecutiveAtMost, &kInclude, &kExclude}) {
+    if (auto value = arguments.value(*option)) text.append(" ").append(option->name).append(" ").append(shellWord(shown(*value)));
   }
   return text + "\n";
 }
@@ -174,59 +171,73 @@ std::string listingText(const GameModel& game, const std::vector<std::vector<std
   return text + printedText(closingLines());
 }
 
-int runPlays(const Arguments& arguments, Io& io) {
+// What plays is asked for, the filters and --box checked against the game.
+struct PlaysAsk {
+  long long plays = 0;
+  Method method;
+  std::uint32_t seed = 0;
+  GameModel game;
+  std::vector<PlayFilters> filters;
+  bool boxes = false;
+};
+
+PlaysAsk playsAsk(const Arguments& arguments) {
   if (arguments.rest().size() != 1) throw UsageError{"give the number of plays, 1 to 200"};
   const auto plays = wholeNumberIn(arguments.rest().front(), 1, kMostPlays);
   if (!plays) throw UsageError{shown(arguments.rest().front()) + ": the number of plays is a whole number from 1 to 200"};
-  const Method method = methodOf(arguments);
-  const std::uint32_t seed = seedFrom(arguments);
-  const GameModel game = gameOf(arguments);
-  const std::vector<PlayFilters> filters = filtersFrom(arguments, game.pools.size());
-  if (anyFilter(filters) && game.style == GameStyle::Digits) {
+  PlaysAsk ask{*plays, methodOf(arguments), seedFrom(arguments), gameOf(arguments), {}, arguments.has(kBox)};
+  ask.filters = filtersFrom(arguments, ask.game.pools.size());
+  if (anyFilter(ask.filters) && ask.game.style == GameStyle::Digits) {
     throw UsageError{"the filters are for lotto and keno games: a digit game's digits may repeat and count in place"};
   }
-  if (arguments.has("--box") && game.style != GameStyle::Digits) {
+  if (ask.boxes && ask.game.style != GameStyle::Digits) {
     throw UsageError{"--box is for digit games: a lotto or keno play's numbers are in no order already"};
   }
-  std::vector<PoolDraw> pools = poolDraws(game, arguments, method, io, filters, *plays);
-  if (arguments.has("--box")) {
-    pools.front().boxes = true;
-    checkBoxes(pools.front(), *plays, method.name);
-  }
+  return ask;
+}
 
+// The plays, each pool's drawn as the method and the filters say.
+std::vector<std::vector<std::vector<int>>> madePlays(const PlaysAsk& ask, const Arguments& arguments, Io& io) {
+  std::vector<PoolDraw> pools = poolDraws(ask.game, arguments, ask.method, io, ask.filters, ask.plays);
+  if (ask.boxes) {
+    pools.front().boxes = true;
+    checkBoxes(pools.front(), ask.plays, ask.method.name);
+  }
   RandomSource random;
-  random.seed(seed);
+  random.seed(ask.seed);
   for (PoolDraw& pool : pools) {
     if (!pool.filtering) continue;
-    pool.filtered = drawPassingPlays(pool.filteredShape, pool.filters, static_cast<std::uint64_t>(*plays),
+    pool.filtered = drawPassingPlays(pool.filteredShape, pool.filters, static_cast<std::uint64_t>(ask.plays),
                                      [&](std::uint64_t range) { return randomIndexBelow(random, range); });
   }
   std::vector<std::set<std::vector<int>>> boxes(pools.size());
-  std::vector<std::vector<std::vector<int>>> allPlays;
-  for (long long p = 0; p < *plays; ++p) {
-    allPlays.push_back(makePlay(pools, random, static_cast<std::size_t>(p), boxes));
-  }
-  if (arguments.has("--listing")) {
-    io.exact << listingText(game, allPlays);
+  std::vector<std::vector<std::vector<int>>> plays;
+  for (long long p = 0; p < ask.plays; ++p) plays.push_back(makePlay(pools, random, static_cast<std::size_t>(p), boxes));
+  return plays;
+}
+
+int runPlays(const Arguments& arguments, Io& io) {
+  const PlaysAsk ask = playsAsk(arguments);
+  const auto plays = madePlays(ask, arguments, io);
+  if (arguments.has(kListing)) {
+    io.exact << listingText(ask.game, plays);
     return kDone;
   }
-  std::string text = replayLine(game, arguments, *plays, method, seed);
-  for (const auto& play : allPlays) text += playText(play) + "\n";
+  std::string text = replayLine(ask.game, arguments, ask.plays, ask.method, ask.seed);
+  for (const auto& play : plays) text += playText(play) + "\n";
   io.out << text;
   return kDone;
 }
 
-const std::set<std::string> kPlaysValued = [] {
-  std::set<std::string> valued = kFilterOptions;
-  valued.insert({"--game", "--method", "--seed", "--spots", "--last"});
-  return valued;
-}();
-
-const std::string kPlaysHelpWithFilters = kPlaysHelp + kFilterHelp;
-
 }  // namespace
 
-const Command playsCommand{"plays", "make plays, or their printed listing", {"--listing", "--box"}, kPlaysValued,
-                           kPlaysHelpWithFilters.c_str(), runPlays};
+const Command playsCommand{
+    "plays",
+    "make plays, or their printed listing",
+    {"N [--game] [--method] [--last] [--spots] [--seed] [--listing] [--box] [--sum] [--odd] [--consecutive-at-most] "
+     "[--include] [--exclude]"},
+    kPlaysAbout,
+    {{"", {&kGame, &kMethod, &kLast, &kSpots, &kSeed, &kListing, &kBox}, ""}, filterSection()},
+    runPlays};
 
 }  // namespace orvello::commands

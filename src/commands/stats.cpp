@@ -4,28 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/game_data.h"
+#include "commands/options.h"
 #include "commands/stats_company.h"
 #include "commands/text_columns.h"
 #include "picks/generator.h"
 #include "picks/pool_counts.h"
+#include "text/numbers.h"
 
 namespace orvello::commands {
 
 namespace {
 
-const std::string kStatsHelp = std::string(
-    "usage: orvello stats [--game GAME] [--last N] [--numbers-of DAY] [--csv]\n"
-    "                     [--by-place] [--pairs] [--triples] [--gaps] [--sums]\n"
+constexpr char kStatsAbout[] =
     "Counts each number of the game's stored draws, each pool apart (bonus\n"
     "numbers in the pool they are drawn from), with the average count, the hot\n"
     "and the cool-but-due numbers the plays are drawn from, and the draws since\n"
     "each number last came up; then the sections asked for, each over the same\n"
-    "draws.\n") + kGameOptionHelp +
-    "  --last N        the newest N draws (default: every stored draw)\n"
-    "  --csv           one line a number: pool,number,count,draws_since,hot,cool\n"
-    "                  (no section goes with it)\n" + std::string(kNumbersOfHelp) + kCompanyHelp;
+    "draws. --csv writes one line a number instead, pool,number,count,draws_since,\n"
+    "hot,cool, and no section goes with it.\n";
 
 // The numbers a method's plays are drawn from.
 std::vector<int> poolNumbers(const PickPool& pool) {
@@ -72,54 +70,82 @@ PoolStats poolStats(const PoolCount& count, const NumberPool& pool, int picks, b
   return stats;
 }
 
-int runStats(const Arguments& arguments, Io& io) {
+// What stats is asked for.
+struct StatsAsk {
+  GameModel game;
+  std::vector<const Option*> sections;
+  bool csv = false;
+  std::optional<int> last;
+  std::optional<std::string> numbersOf;
+};
+
+StatsAsk statsAsk(const Arguments& arguments) {
   if (!arguments.rest().empty()) throw UsageError{"takes no file: it counts the game's stored draws"};
-  const GameModel asked = gameOf(arguments);
-  bool sections = false;
-  for (const std::string& option : kCompanyOptions) {
-    if (!arguments.has(option)) continue;
-    sections = true;
-    checkSection(asked, option);
+  StatsAsk ask;
+  ask.game = gameOf(arguments);
+  for (const Option* section : kSections) {
+    if (!arguments.has(*section)) continue;
+    checkSection(ask.game, *section);
+    ask.sections.push_back(section);
   }
-  if (sections && arguments.has("--csv")) throw UsageError{"--csv writes the counts only, without the sections"};
-  const std::optional<int> last = lastOf(arguments);
-  const PeriodDraws period = periodDraws(asked, storedDraws(asked, io), arguments.value("--numbers-of"), io);
-  const GameModel& game = period.game;
-  const std::vector<Draw>& draws = period.draws;
-  const std::vector<PoolCount> counts = countPools(game, draws, last);
+  ask.csv = arguments.has(kCsv);
+  if (!ask.sections.empty() && ask.csv) throw UsageError{"--csv writes the counts only, without the sections"};
+  ask.last = lastOf(arguments);
+  ask.numbersOf = arguments.value(kNumbersOf);
+  return ask;
+}
+
+// The draws counted, each pool's counts and the numbers of each method.
+struct Counted {
+  GameModel game;
+  std::vector<Draw> draws;
+  std::vector<PoolCount> counts;
+  std::vector<PoolStats> stats;
+};
+
+Counted countStats(const StatsAsk& ask, Io& io) {
+  PeriodDraws period = periodDraws(ask.game, storedDraws(ask.game, io), ask.numbersOf, io);
+  Counted tally{std::move(period.game), std::move(period.draws), {}, {}};
+  const GameModel& game = tally.game;
+  tally.counts = countPools(game, tally.draws, ask.last);
   const std::vector<int> picks = picksPerPool(game, game.mostSpots);
   const bool repeats = game.style == GameStyle::Digits;
-  std::vector<PoolStats> stats;
-  for (std::size_t p = 0; p < counts.size(); ++p) stats.push_back(poolStats(counts[p], game.pools[p], picks[p], repeats));
+  for (std::size_t p = 0; p < tally.counts.size(); ++p) {
+    tally.stats.push_back(poolStats(tally.counts[p], game.pools[p], picks[p], repeats));
+  }
+  return tally;
+}
 
-  std::string sectionsText;
-  for (const std::string& option : kCompanyOptions) {
-    if (arguments.has(option)) sectionsText += sectionText(game, option, draws, last);
-  }
-  if (arguments.has("--csv")) {
-    std::string text = "pool,number,count,draws_since,hot,cool\n";
-    for (std::size_t p = 0; p < counts.size(); ++p) {
-      const std::vector<int> hot = poolNumbers(stats[p].hot), cool = poolNumbers(stats[p].cool);
-      for (int n = counts[p].lowest; n <= counts[p].highest; ++n) {
-        const auto since = counts[p].drawsSince(n);
-        text += std::to_string(p + 1) + ',' + std::to_string(n) + ',' + std::to_string(counts[p].count(n)) + ',' +
-                (since ? std::to_string(*since) : "") + ',' + (contains(hot, n) ? '1' : '0') + ',' +
-                (contains(cool, n) ? '1' : '0') + '\n';
-      }
+std::string csvText(const Counted& tally) {
+  std::string text = "pool,number,count,draws_since,hot,cool\n";
+  for (std::size_t p = 0; p < tally.counts.size(); ++p) {
+    const PoolCount& count = tally.counts[p];
+    const std::vector<int> hot = poolNumbers(tally.stats[p].hot), cool = poolNumbers(tally.stats[p].cool);
+    for (int n = count.lowest; n <= count.highest; ++n) {
+      const auto since = count.drawsSince(n);
+      text += std::to_string(p + 1) + ',' + std::to_string(n) + ',' + std::to_string(count.count(n)) + ',' +
+              (since ? std::to_string(*since) : "") + ',' + (contains(hot, n) ? '1' : '0') + ',' +
+              (contains(cool, n) ? '1' : '0') + '\n';
     }
-    io.out << text;
-    return kDone;
   }
+  return text;
+}
+
+// The game, the draws counted, and each pool's table of counts and bars.
+std::string countsText(const Counted& tally) {
+  const GameModel& game = tally.game;
   const BarBlocks blocks = barBlocks();
-  const int countedDraws = counts.front().draws;
+  const int countedDraws = tally.counts.front().draws;
   std::string text = gameShape(game) + "\n" + drawsFileLabel(game) + ": " +
-                     counted(static_cast<long long>(draws.size()), "draw", "draws");
-  text += countedDraws < static_cast<int>(draws.size()) ? ", the newest " + std::to_string(countedDraws) + " counted"
-                                                          : ", all counted";
+                     counted(static_cast<long long>(tally.draws.size()), "draw", "draws");
+  text += countedDraws < static_cast<int>(tally.draws.size())
+              ? ", the newest " + std::to_string(countedDraws) + " counted"
+              : ", all counted";
   if (game.bonusDrawn > 0) text += ", bonus numbers in the pool they are drawn from";
   text += "\n";
-  for (std::size_t p = 0; p < counts.size(); ++p) {
-    const PoolCount& count = counts[p];
+  for (std::size_t p = 0; p < tally.counts.size(); ++p) {
+    const PoolCount& count = tally.counts[p];
+    const PoolStats& stats = tally.stats[p];
     char average[32];
     std::snprintf(average, sizeof average, "%.2f", count.average());
     text += '\n';
@@ -129,9 +155,9 @@ int runStats(const Arguments& arguments, Io& io) {
     text += "): average count ";
     text += average;
     text += '\n';
-    text += poolLine("hot (count at the average or above)", stats[p].hot, stats[p].shape) + "\n";
-    text += poolLine("cool but due (count at the average or below)", stats[p].cool, stats[p].shape) + "\n";
-    const std::vector<int> hot = poolNumbers(stats[p].hot), cool = poolNumbers(stats[p].cool);
+    text += poolLine("hot (count at the average or above)", stats.hot, stats.shape) + "\n";
+    text += poolLine("cool but due (count at the average or below)", stats.cool, stats.shape) + "\n";
+    const std::vector<int> hot = poolNumbers(stats.hot), cool = poolNumbers(stats.cool);
     int most = 0;
     for (int n = count.lowest; n <= count.highest; ++n) most = std::max(most, count.count(n));
     text += "number  count  since\n";
@@ -141,15 +167,30 @@ int runStats(const Arguments& arguments, Io& io) {
                        barEighths(count.count(n), most), blocks);
     }
   }
-  io.out << text << sectionsText;
+  return text;
+}
+
+int runStats(const Arguments& arguments, Io& io) {
+  const StatsAsk ask = statsAsk(arguments);
+  const Counted tally = countStats(ask, io);
+  if (ask.csv) {
+    io.out << csvText(tally);
+    return kDone;
+  }
+  std::string text = countsText(tally);
+  for (const Option* section : ask.sections) text += sectionText(tally.game, *section, tally.draws, ask.last);
+  io.out << text;
   return kDone;
 }
 
 }  // namespace
 
-const Command statsCommand{"stats", "the counts behind the hot and cool-but-due picks",
-                           {"--csv", "--by-place", "--pairs", "--triples", "--gaps", "--sums"},
-                           {"--game", "--last", "--numbers-of"},
-                           kStatsHelp.c_str(), runStats};
+const Command statsCommand{
+    "stats",
+    "the counts behind the hot and cool-but-due picks",
+    {"[--game] [--last] [--numbers-of] [--csv] [--by-place] [--pairs] [--triples] [--gaps] [--sums]"},
+    kStatsAbout,
+    {{"", {&kGame, &kLast, &kNumbersOf, &kCsv, &kByPlace, &kPairs, &kTriples, &kGaps, &kSums}, ""}},
+    runStats};
 
 }  // namespace orvello::commands

@@ -1,28 +1,31 @@
 #include "commands/stats_company.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
-#include "commands/command.h"
+#include "commands/exit_status.h"
 #include "commands/game_data.h"
 #include "commands/text_columns.h"
 #include "picks/draw_company.h"
 #include "picks/pool_counts.h"
+#include "text/numbers.h"
+#include "text/shown_text.h"
 
 namespace orvello::commands {
 
-const char kCompanyHelp[] =
-    "  --by-place      a digit game's counts place by place too\n"
-    "  --pairs         the pairs of each pool drawn together most and least, beside\n"
-    "                  the count each has by chance\n"
-    "  --triples       the same for three numbers together\n"
-    "  --gaps          each number's draws since it came and its longest gap\n"
-    "  --sums          the draws by the sum of the first pool's numbers and by their\n"
-    "                  odd count, beside the exact share of a fair draw\n";
+constexpr Option kByPlace{"--by-place", "", "a digit game's counts place by place too"};
+constexpr Option kPairs{"--pairs", "",
+                        "the pairs of each pool drawn together most and least, beside the count each has by chance"};
+constexpr Option kTriples{"--triples", "", "the same for three numbers together"};
+constexpr Option kGaps{"--gaps", "", "each number's draws since it came and its longest gap"};
+constexpr Option kSums{"--sums", "",
+                       "the draws by the sum of the first pool's numbers and by their odd count, beside the exact "
+                       "share of a fair draw"};
+constexpr std::array<const Option*, 5> kSections{&kByPlace, &kPairs, &kTriples, &kGaps, &kSums};
 
-const std::vector<std::string> kCompanyOptions{"--by-place", "--pairs", "--triples", "--gaps", "--sums"};
-
-void checkSection(const GameModel& game, const std::string& option) {
+void checkSection(const GameModel& game, const Option& section) {
+  const std::string option(section.name);
   const bool digits = game.style == GameStyle::Digits;
   if (option == "--by-place" && !digits) {
     throw UsageError{"--by-place is for digit games: a lotto or keno draw's numbers have no places"};
@@ -167,9 +170,10 @@ std::string sumsText(const GameModel& game, const std::vector<Draw>& draws, std:
 
 }  // namespace
 
-std::string sectionText(const GameModel& game, const std::string& option, const std::vector<Draw>& draws,
+std::string sectionText(const GameModel& game, const Option& section, const std::vector<Draw>& draws,
                         std::optional<int> last) {
-  checkSection(game, option);
+  checkSection(game, section);
+  const std::string option(section.name);
   if (option == "--by-place") return placesText(game, draws, last);
   if (option == "--pairs") return combosText(game, draws, last, 2);
   if (option == "--triples") return combosText(game, draws, last, 3);

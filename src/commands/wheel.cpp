@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "commands/commands.h"
+#include "commands/command.h"
 #include "commands/game_data.h"
+#include "commands/options.h"
 #include "commands/shown_output.h"
 #include "picks/big_unsigned.h"
 #include "picks/listing_text.h"
@@ -20,48 +21,48 @@
 #include "picks/wheel_bounds.h"
 #include "picks/wheel_proof.h"
 #include "text/shown_text.h"
+#include "text/numbers.h"
 
 namespace orvello::commands {
 
 namespace {
 
-constexpr char kWheelHelp[] =
-    "usage: orvello wheel [NUMBERS...] [--count N] [--from hot|cool] [--size K]\n"
-    "                     [--guarantee TifM] [--game GAME] [--seconds S | --effort E]\n"
-    "                     [--seed S] [--tickets N] [--listing]\n"
-    "       orvello wheel --check FILE [NUMBERS... | --count N] [--game GAME]\n"
+constexpr char kWheelAbout[] =
     "Makes a wheel: tickets over your numbers such that whenever M of the numbers\n"
     "drawn are among yours, at least one ticket holds T of them. Every draw of M of\n"
     "your numbers (up to 16000000 draws) is counted before the wheel is written,\n"
-    "so the guarantee is proven.\n"
+    "so the guarantee is proven. NUMBERS are your numbers of the game's first\n"
+    "pool, which is the one wheeled, or --count gives them.\n"
     "The tickets are written one a line, as plays writes plays, after a comment\n"
     "line that holds the command making the same wheel again (game, numbers,\n"
     "guarantee, seed and the work done as --effort), the size of the wheel and\n"
-    "the best lower bound known here for it.\n"
-    "  NUMBERS         your numbers, or:\n"
-    "  --count N       the numbers 1 to N, or with --from the N hottest or coolest\n"
-    "  --from hot|cool the numbers the stored draws hold most, or least, often\n"
-    "  --size K        numbers a ticket (default: the game's picks, a keno game's most\n"
-    "                  spots)\n"
-    "  --guarantee TifM  T of any M drawn among your numbers (default 3if3; 4if6,\n"
-    "                  say, for four of any six; TifT is the plain covering)\n"
-    "  --game GAME     a game of GAMES.TXT, NAME:DEFINITION (LOTTO:6/49+1), 3-DIGIT or\n"
-    "                  4-DIGIT (default: SETUP's); its first pool is wheeled\n"
-    "  --seconds S     search and prove in up to S seconds (default 10), with S/10 of\n"
-    "                  the default work\n"
-    "  --effort E      search E steps, however long they take: the same seed and\n"
-    "                  effort give the same wheel on any machine (default 400000000)\n"
-    "  --seed S        0 to 4294967295 (default 1): the same seed, the same wheel\n"
-    "  --listing       write the printed listing of the tickets instead\n"
-    "  --tickets N     no more than N tickets: the most draws of M they can hold T\n"
-    "                  of, as far as the search finds, with the exact share held\n"
-    "  --check FILE    the tickets of FILE (one a line, # lines passed over; - for\n"
-    "                  standard input) over your numbers (default: those on the\n"
-    "                  tickets): each T if M they hold, and for the rest the exact\n"
-    "                  share of the draws held\n"
+    "the best lower bound known here for it.\n";
+
+constexpr char kWheelClosing[] =
     "On a terminal the search shows its progress on standard error, one line\n"
     "redrawn in place; Ctrl+C at any moment writes the best wheel found so far,\n"
     "proven as always, and a second Ctrl+C ends the program.\n";
+
+constexpr Option kCount{"--count", "N", "the numbers 1 to N, or with --from the N hottest or coolest"};
+constexpr Option kFrom{"--from", "hot|cool", "the numbers the stored draws hold most, or least, often"};
+constexpr Option kSize{"--size", "K", "numbers a ticket (default: the game's picks, a keno game's most spots)"};
+constexpr Option kGuarantee{"--guarantee", "TifM",
+                            "T of any M drawn among your numbers (default 3if3; 4if6, say, for four of any six; TifT "
+                            "is the plain covering)"};
+constexpr Option kSeconds{"--seconds", "S",
+                          "search and prove in up to S seconds (default 10), with S/10 of the default work"};
+constexpr Option kEffort{"--effort", "E",
+                         "search E steps, however long they take: the same seed and effort give the same wheel on "
+                         "any machine (default 400000000)"};
+// Read by seedOf as every --seed; its own default.
+constexpr Option kWheelSeed{"--seed", "S", "0 to 4294967295 (default 1): the same seed, the same wheel"};
+constexpr Option kTickets{"--tickets", "N",
+                          "no more than N tickets: the most draws of M they can hold T of, as far as the search "
+                          "finds, with the exact share held"};
+constexpr Option kCheck{"--check", "FILE",
+                        "the tickets of FILE (one a line, # lines passed over; - for standard input) over your "
+                        "numbers (default: those on the tickets): each T if M they hold, and for the rest the exact "
+                        "share of the draws held"};
 
 std::atomic<bool> interrupted{false};
 
@@ -128,8 +129,8 @@ std::vector<int> numbersByCount(const GameModel& game, Io& io, bool hot, int cou
 std::vector<int> playerNumbers(const Arguments& arguments, const GameModel& game, Io& io) {
   const NumberPool& pool = game.pools.front();
   const std::string range = std::to_string(pool.lowest) + " to " + std::to_string(pool.highest);
-  const auto countText = arguments.value("--count");
-  const auto from = arguments.value("--from");
+  const auto countText = arguments.value(kCount);
+  const auto from = arguments.value(kFrom);
   std::optional<long long> count;
   if (countText) {
     count = wholeNumberIn(*countText, 1, pool.size());
@@ -310,135 +311,188 @@ int checkTickets(const std::string& path, const std::vector<int>& given, const G
   return kDone;
 }
 
-int runWheel(const Arguments& arguments, Io& io) {
-  const GameModel game = gameOf(arguments);
-  if (game.style == GameStyle::Digits) {
-    throw UsageError{"wheels are for lotto and keno games: a digit game's digits may repeat and match in place, "
-                     "which no ticket of other digits covers"};
-  }
-  if (const auto file = arguments.value("--check")) {
-    for (const char* option : {"--guarantee", "--tickets", "--seconds", "--effort", "--seed", "--size", "--listing"}) {
-      if (arguments.has(option) || arguments.value(option)) throw UsageError{std::string("--check takes no ") + option};
-    }
-    const bool given = !arguments.rest().empty() || arguments.value("--count");
-    return checkTickets(*file, given ? playerNumbers(arguments, game, io) : std::vector<int>{}, game, io);
-  }
-  const std::vector<int> numbers = playerNumbers(arguments, game, io);
+// What a wheel is asked for, checked against the game.
+struct WheelRequest {
+  std::vector<int> numbers;
+  int size = 0;
+  Guarantee guarantee;
+  std::optional<double> seconds;
+  std::uint64_t work = 0;  // the steps of the search
+  bool timed = false;      // whether the clock cuts it short
+  std::uint64_t seed = 1;
+  std::optional<std::size_t> budget;  // --tickets
+  WheelAsk ask;
+};
+
+WheelRequest wheelRequest(const Arguments& arguments, const GameModel& game, Io& io) {
+  WheelRequest request;
+  request.numbers = playerNumbers(arguments, game, io);
   const int picks = game.pools.front().drawn;
-  int size = game.style == GameStyle::Keno ? game.mostSpots : picks;
-  if (const auto text = arguments.value("--size")) {
+  request.size = game.style == GameStyle::Keno ? game.mostSpots : picks;
+  if (const auto text = arguments.value(kSize)) {
     const auto value = wholeNumberIn(*text, 1, 64);
     if (!value) throw UsageError{"--size " + *text + ": give the numbers a ticket holds"};
-    size = static_cast<int>(*value);
+    request.size = static_cast<int>(*value);
   }
-  const Guarantee guarantee = guaranteeFrom(arguments.value("--guarantee").value_or("3if3"));
+  const Guarantee guarantee = guaranteeFrom(arguments.value(kGuarantee).value_or("3if3"));
   if (guarantee.m > picks) {
     throw UsageError{"--guarantee " + std::to_string(guarantee.t) + "if" + std::to_string(guarantee.m) + ": " +
                      shown(game.name) + " draws " + std::to_string(picks) + " numbers, fewer than " +
                      std::to_string(guarantee.m)};
   }
-  std::optional<double> seconds;
-  if (const auto text = arguments.value("--seconds")) {
+  request.guarantee = guarantee;
+  if (const auto text = arguments.value(kSeconds)) {
     const auto value = wholeNumberIn(*text, 1, 86400);
     if (!value) throw UsageError{"--seconds " + *text + ": give a whole number of seconds, 1 or more"};
-    seconds = static_cast<double>(*value);
+    request.seconds = static_cast<double>(*value);
   }
   std::optional<std::uint64_t> effort;
-  if (const auto text = arguments.value("--effort")) {
+  if (const auto text = arguments.value(kEffort)) {
     const auto value = wholeNumberIn(*text, 1, 1'000'000'000'000LL);
     if (!value) throw UsageError{"--effort " + *text + ": give a whole number of steps, 1 or more"};
     effort = static_cast<std::uint64_t>(*value);
   }
   // The default work, or a share of it for the seconds given; the clock
   // cuts the search short only where seconds were given, or nothing was.
-  const std::uint64_t work =
-      effort.value_or(static_cast<std::uint64_t>(static_cast<double>(kDefaultWheelEffort) * seconds.value_or(10) / 10));
-  const bool timed = seconds || !effort;
-  std::uint64_t seed = 1;
-  if (const auto text = arguments.value("--seed")) {
-    const auto value = wholeNumberIn(*text, 0, 4294967295LL);
-    if (!value) throw UsageError{"--seed " + *text + ": give a whole number from 0 to 4294967295"};
-    seed = static_cast<std::uint64_t>(*value);
-  }
-  std::optional<std::size_t> budget;
-  if (const auto text = arguments.value("--tickets")) {
+  request.work = effort.value_or(
+      static_cast<std::uint64_t>(static_cast<double>(kDefaultWheelEffort) * request.seconds.value_or(10) / 10));
+  request.timed = request.seconds || !effort;
+  request.seed = seedOf(arguments).value_or(1);
+  if (const auto text = arguments.value(kTickets)) {
     const auto value = wholeNumberIn(*text, 1, 1'000'000);
     if (!value) throw UsageError{"--tickets " + *text + ": give a whole number of tickets from 1 to 1000000"};
-    budget = static_cast<std::size_t>(*value);
+    request.budget = static_cast<std::size_t>(*value);
   }
-  WheelAsk ask{static_cast<int>(numbers.size()), size, guarantee.t, guarantee.m, seed, work};
-  if (auto why = wheelRefusal(ask)) throw UsageError{*why};
+  request.ask = {static_cast<int>(request.numbers.size()), request.size, guarantee.t, guarantee.m, request.seed,
+                 request.work};
+  if (auto why = wheelRefusal(request.ask)) throw UsageError{*why};
+  return request;
+}
 
+// The wheel found, its cover counted, and its tickets in the player's
+// numbers, sorted.
+struct FoundWheel {
+  WheelResult wheel;
+  WheelCover cover;
+  std::vector<std::vector<int>> tickets;
+};
+
+// The search, cut short by the clock where it is timed and by Ctrl+C, its
+// progress on a terminal's standard error; DataError where a wheel that
+// claims its guarantee fails the proof.
+FoundWheel searchedWheel(const WheelRequest& request, Io& io) {
+  const WheelAsk& ask = request.ask;
   WheelControl control;
-  if (timed) {
+  if (request.timed) {
     control.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(seconds.value_or(10)));
+                                                              std::chrono::duration<double>(request.seconds.value_or(10)));
   }
   interrupted = false;
   control.stop = &interrupted;
   const bool showProgress = ::isatty(STDERR_FILENO) == 1;
   if (showProgress) control.progress = [&io](const WheelProgress& progress) { redrawLine(io.err, progressText(progress)); };
   InterruptStopsSearch interrupt;
-  const WheelResult wheel = budget ? wheelOfTickets(ask, *budget, control) : makeWheel(ask, control);
+  FoundWheel found;
+  found.wheel = request.budget ? wheelOfTickets(ask, *request.budget, control) : makeWheel(ask, control);
   if (showProgress) io.err << "\n" << std::flush;
-  const WheelCover cover = wheelCover(ask.numbers, ask.t, ask.m, wheel.tickets);
-  if (cover.missed != 0 && !budget) throw DataError{"the wheel found failed its proof; nothing was written"};
-
-  std::vector<std::vector<int>> tickets;
-  for (const Ticket& ticket : wheel.tickets) {
+  found.cover = wheelCover(ask.numbers, ask.t, ask.m, found.wheel.tickets);
+  if (found.cover.missed != 0 && !request.budget) throw DataError{"the wheel found failed its proof; nothing was written"};
+  for (const Ticket& ticket : found.wheel.tickets) {
     std::vector<int> played;
-    for (int position : ticket) played.push_back(numbers[static_cast<std::size_t>(position)]);
+    for (int position : ticket) played.push_back(request.numbers[static_cast<std::size_t>(position)]);
     std::sort(played.begin(), played.end());
-    tickets.push_back(std::move(played));
+    found.tickets.push_back(std::move(played));
   }
-  std::sort(tickets.begin(), tickets.end());
-  const std::string how = std::to_string(guarantee.t) + " if " + std::to_string(guarantee.m);
-  if (arguments.has("--listing")) {
-    const std::string name = shownText(game.name, ShownAs::PrinterBytes);
-    const auto console = toConsoleGame(game);
-    if (console && size > kPickSlots - 1) throw UsageError{"--listing: a printed play holds at most 11 numbers"};
-    std::string text = printedText(listingHeading(name));
-    const int count = static_cast<int>(tickets.size());
-    for (int i = 0; i < count; ++i) {
-      const std::vector<int>& ticket = tickets[static_cast<std::size_t>(i)];
-      if (console) {
-        text += printedText(playLines(name, size, i + 1, count, ticket));
-      } else {
-        text += printedText(playLinesOf(name, i + 1, count, numberedPlayLine(i + 1, joinedNumbers(ticket))));
-      }
+  std::sort(found.tickets.begin(), found.tickets.end());
+  return found;
+}
+
+// The printed listing of the tickets, as the printer gets it.
+std::string wheelListing(const GameModel& game, int size, const std::vector<std::vector<int>>& tickets) {
+  const std::string name = shownText(game.name, ShownAs::PrinterBytes);
+  const auto console = toConsoleGame(game);
+  if (console && size > kPickSlots - 1) throw UsageError{"--listing: a printed play holds at most 11 numbers"};
+  std::string text = printedText(listingHeading(name));
+  const int count = static_cast<int>(tickets.size());
+  for (int i = 0; i < count; ++i) {
+    const std::vector<int>& ticket = tickets[static_cast<std::size_t>(i)];
+    if (console) {
+      text += printedText(playLines(name, size, i + 1, count, ticket));
+    } else {
+      text += printedText(playLinesOf(name, i + 1, count, numberedPlayLine(i + 1, joinedNumbers(ticket))));
     }
-    text += printedText(closingLines());
-    io.exact << text;
-    return kDone;
   }
-  const std::uint64_t remakeEffort = wheel.cutShort ? wheel.effortUsed : work;
-  std::string remake = remakeCommand(game, joinedNumbers(numbers), size, guarantee.t, guarantee.m, remakeEffort, seed);
-  if (budget) {
+  return text + printedText(closingLines());
+}
+
+// The comment line that makes the same wheel again and says what it holds,
+// then the tickets one a line.
+std::string wheelText(const GameModel& game, const WheelRequest& request, const FoundWheel& found) {
+  const Guarantee& guarantee = request.guarantee;
+  const WheelResult& wheel = found.wheel;
+  const WheelCover& cover = found.cover;
+  const std::uint64_t remakeEffort = wheel.cutShort ? wheel.effortUsed : request.work;
+  std::string remake = remakeCommand(game, joinedNumbers(request.numbers), request.size, guarantee.t, guarantee.m,
+                                     remakeEffort, request.seed);
+  if (request.budget) {
     remake += " --tickets ";
-    remake += std::to_string(*budget);
+    remake += std::to_string(*request.budget);
   }
-  io.out << "# " << remake << "  # " << counted(static_cast<long long>(tickets.size()), "ticket", "tickets")
-         << " (at least " << wheel.lowerBound << " needed for every draw), " << how << " of " << numbers.size()
-         << " numbers, ";
+  std::ostringstream out;
+  out << "# " << remake << "  # " << counted(static_cast<long long>(found.tickets.size()), "ticket", "tickets")
+      << " (at least " << wheel.lowerBound << " needed for every draw), " << guarantee.t << " if " << guarantee.m
+      << " of " << request.numbers.size() << " numbers, ";
   if (cover.missed == 0) {
-    io.out << "proven over all " << cover.draws << " draws of " << guarantee.m;
+    out << "proven over all " << cover.draws << " draws of " << guarantee.m;
   } else {
-    io.out << "held in " << shareOfDraws(cover.draws - cover.missed, cover.draws) << " of " << guarantee.m
-           << ", each counted";
+    out << "held in " << shareOfDraws(cover.draws - cover.missed, cover.draws) << " of " << guarantee.m
+        << ", each counted";
   }
-  io.out << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)
-         << (wheel.cutShort ? ", the search cut short" : "") << "\n";
-  io.out << secondPoolNote(game, tickets.size());
-  for (const auto& ticket : tickets) io.out << joinedNumbers(ticket) << "\n";
+  out << "; " << (wheel.madeBy == "search" ? "found by search" : wheel.madeBy)
+      << (wheel.cutShort ? ", the search cut short" : "") << "\n";
+  out << secondPoolNote(game, found.tickets.size());
+  for (const auto& ticket : found.tickets) out << joinedNumbers(ticket) << "\n";
+  return out.str();
+}
+
+// wheel --check FILE takes none of the search's options.
+int runCheckTickets(const Arguments& arguments, const std::string& file, const GameModel& game, Io& io) {
+  for (const Option* option : {&kGuarantee, &kTickets, &kSeconds, &kEffort, &kWheelSeed, &kSize, &kListing}) {
+    if (arguments.given(*option)) throw UsageError{std::string("--check takes no ").append(option->name)};
+  }
+  const bool given = !arguments.rest().empty() || arguments.value(kCount);
+  return checkTickets(file, given ? playerNumbers(arguments, game, io) : std::vector<int>{}, game, io);
+}
+
+int runWheel(const Arguments& arguments, Io& io) {
+  const GameModel game = gameOf(arguments);
+  if (game.style == GameStyle::Digits) {
+    throw UsageError{"wheels are for lotto and keno games: a digit game's digits may repeat and match in place, "
+                     "which no ticket of other digits covers"};
+  }
+  if (const auto file = arguments.value(kCheck)) return runCheckTickets(arguments, *file, game, io);
+  const WheelRequest request = wheelRequest(arguments, game, io);
+  const FoundWheel found = searchedWheel(request, io);
+  if (arguments.has(kListing)) {
+    io.exact << wheelListing(game, request.size, found.tickets);
+  } else {
+    io.out << wheelText(game, request, found);
+  }
   return kDone;
 }
 
 }  // namespace
 
-const Command wheelCommand{"wheel", "make a wheel with a proven guarantee", {"--listing"},
-                           {"--count", "--from", "--size", "--guarantee", "--game", "--seconds", "--effort", "--seed",
-                            "--tickets", "--check"},
-                           kWheelHelp,
-                           runWheel};
+const Command wheelCommand{
+    "wheel",
+    "make a wheel with a proven guarantee",
+    {"[NUMBERS...] [--count] [--from] [--size] [--guarantee] [--game] [--seconds|--effort] [--seed] [--tickets] "
+     "[--listing]",
+     "--check [NUMBERS...|--count] [--game]"},
+    kWheelAbout,
+    {{"",
+      {&kCount, &kFrom, &kSize, &kGuarantee, &kGame, &kSeconds, &kEffort, &kWheelSeed, &kListing, &kTickets, &kCheck},
+      kWheelClosing}},
+    runWheel};
 
 }  // namespace orvello::commands

@@ -12,11 +12,13 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "commands/command.h"
 #include "commands/command_process.h"
 
 namespace orvello::testing {
@@ -127,7 +129,7 @@ std::string plainText(const std::string& roff) {
 
 // The manual's COMMANDS: what precedes the entries (which holds what every
 // command shares, --game), and each entry by the command it begins with,
-// with its first line, the command's synopsis.
+// with its first line and the forms under it (.TQ), the command's synopsis.
 struct ManualCommands {
   std::string shared;
   std::map<std::string, std::string> entries;
@@ -148,7 +150,10 @@ ManualCommands manualCommands() {
   while (at != std::string::npos) {
     const std::size_t next = section.find(entryStart, at + 1);
     const std::string entry = section.substr(at + 5, next == std::string::npos ? std::string::npos : next - at - 5);
-    const std::string synopsis = entry.substr(0, entry.find('\n'));
+    // Its first line, and each further form under .TQ.
+    std::size_t end = entry.find('\n');
+    while (end != std::string::npos && entry.compare(end, 8, "\n.TQ\n.B ") == 0) end = entry.find('\n', end + 5);
+    const std::string synopsis = entry.substr(0, end);
     const std::string name = synopsis.substr(3, synopsis.find(' ', 3) - 3);
     commands.entries[name] = plainText(entry);
     commands.synopses[name] = plainText(synopsis);
@@ -218,6 +223,120 @@ TEST(ManualAndHelp, EveryOptionIsInTheUsageLinesAndInTheManualWithItsDefault) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), name), commands.end())
         << "the manual has an entry for " << name << ", which orvello --help does not list";
   }
+}
+
+// The manual against the options' definitions themselves: each command's
+// entry names every option the command takes, with its value as the
+// definition names it (--last N, --method random|hot|cool), --game perhaps
+// in the text all commands share; its synopsis names the same options as
+// the definitions (--game, which every command takes, aside); and every
+// command has an entry.
+TEST(ManualAndOptions, EachEntryTellsOfTheOptionsTheCommandIsDefinedWith) {
+  const ManualCommands manual = manualCommands();
+  ASSERT_FALSE(manual.entries.empty()) << "no command entries in " << ORVELLO_MANUAL;
+  for (const commands::Command* command : commands::allCommands()) {
+    const std::string name(command->name);
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(manual.entries.contains(name)) << "the manual has no entry for it";
+    const std::string& entry = manual.entries.at(name);
+    std::vector<std::string> defined;
+    for (const commands::Option* option : commands::optionsOf(*command)) {
+      defined.emplace_back(option->name);
+      std::string told(option->name);
+      if (!option->flag()) told.append(" ").append(option->value);
+      EXPECT_TRUE(entry.find(told) != std::string::npos || manual.shared.find(told) != std::string::npos)
+          << "the manual's entry does not tell of " << told;
+    }
+    const std::vector<std::string> synopsis = optionsIn(manual.synopses.at(name));
+    for (const std::string& option : synopsis) {
+      EXPECT_NE(std::find(defined.begin(), defined.end(), option), defined.end())
+          << "the manual's synopsis names " << option << ", which the command does not take";
+    }
+    for (const std::string& option : defined) {
+      EXPECT_TRUE(option == "--game" || std::find(synopsis.begin(), synopsis.end(), option) != synopsis.end())
+          << "the manual's synopsis does not name " << option;
+    }
+  }
+  for (const auto& [name, entry] : manual.entries) {
+    const auto all = commands::allCommands();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const commands::Command* c) { return c->name == name; }))
+        << "the manual has an entry for " << name << ", which is no command";
+  }
+}
+
+// The help made of the definitions: every option once, with its value, in
+// the usage lines and as a line of its own; no option twice in a command;
+// no line wider than a terminal of 80 columns.
+TEST(ManualAndOptions, EachHelpIsMadeOfTheCommandsDefinitions) {
+  for (const commands::Command* command : commands::allCommands()) {
+    SCOPED_TRACE(std::string(command->name));
+    const std::string text = commands::helpText(*command);
+    const Help help = helpOf(text);
+    std::vector<std::string> described;
+    for (const HelpOption& option : help.options) described.insert(described.end(), option.names.begin(), option.names.end());
+    std::vector<std::string> defined;
+    for (const commands::Option* option : commands::optionsOf(*command)) {
+      const std::string name(option->name);
+      EXPECT_EQ(std::count(defined.begin(), defined.end(), name), 0) << name << " is defined twice";
+      defined.push_back(name);
+      std::string withValue = name;
+      if (!option->flag()) withValue.append(" ").append(option->value);
+      EXPECT_NE(help.usage.find(withValue), std::string::npos) << withValue << " is not in the usage lines";
+      const bool ownLine = text.find("\n  " + withValue + " ") != std::string::npos ||
+                           text.find("\n  " + withValue + "\n") != std::string::npos;
+      EXPECT_TRUE(ownLine) << withValue << " has no line of its own";
+    }
+    EXPECT_EQ(described, defined);
+    for (const std::string& line : linesOf(text)) EXPECT_LE(line.size(), 80U) << line;
+  }
+}
+
+// A command reads only the options it is defined with: asking for another
+// is the program's fault, and a word it does not take the user's.
+TEST(ManualAndOptions, ArgumentsAreReadByTheCommandsOwnDefinitions) {
+  static constexpr commands::Option kTaken{"--taken", "N", ""};
+  static constexpr commands::Option kFlag{"--flag", "", ""};
+  static constexpr commands::Option kOther{"--other", "N", ""};
+  const commands::Options options{&kTaken, &kFlag};
+  const commands::Arguments arguments({"--taken=3", "word", "--flag", "--", "--other"}, options);
+  EXPECT_EQ(arguments.value(kTaken), "3");
+  EXPECT_TRUE(arguments.has(kFlag));
+  EXPECT_TRUE(arguments.given(kTaken));
+  EXPECT_EQ(arguments.rest(), (std::vector<std::string>{"word", "--other"}));
+  EXPECT_THROW((void)arguments.value(kOther), std::logic_error);
+  try {
+    commands::Arguments({"--other", "1"}, options);
+    ADD_FAILURE() << "--other was taken";
+  } catch (const commands::UsageError& error) {
+    EXPECT_EQ(error.text, "unknown option --other");
+  }
+  try {
+    commands::Arguments({"--taken"}, options);
+    ADD_FAILURE() << "--taken was taken without its value";
+  } catch (const commands::UsageError& error) {
+    EXPECT_EQ(error.text, "--taken needs a value");
+  }
+}
+
+// The usage lines take each option's value from its definition, and a form
+// that names an option the command lacks is the program's fault.
+TEST(ManualAndOptions, UsageLinesTakeTheValuesFromTheDefinitions) {
+  static constexpr commands::Option kSeconds{"--seconds", "S", "seconds"};
+  static constexpr commands::Option kEffort{"--effort", "E", "steps"};
+  static constexpr commands::Option kQuiet{"--quiet", "", "say less"};
+  const commands::Command made{"made", "", {"[--seconds|--effort] [--quiet] FILE", "--quiet"}, "",
+                               {{"", {&kSeconds, &kEffort, &kQuiet}, ""}}, nullptr};
+  EXPECT_EQ(commands::usageLines(made),
+            "usage: orvello made [--seconds S|--effort E] [--quiet] FILE\n"
+            "       orvello made --quiet\n");
+  EXPECT_EQ(commands::helpText(made),
+            "usage: orvello made [--seconds S|--effort E] [--quiet] FILE\n"
+            "       orvello made --quiet\n"
+            "  --seconds S       seconds\n"
+            "  --effort E        steps\n"
+            "  --quiet           say less\n");
+  const commands::Command wrong{"wrong", "", {"[--loud]"}, "", {{"", {&kQuiet}, ""}}, nullptr};
+  EXPECT_THROW(commands::usageLines(wrong), std::logic_error);
 }
 
 // The reading of a help text itself, on a made-up one in the shapes the
