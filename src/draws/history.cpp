@@ -811,9 +811,10 @@ bool sameMultiplier(const Draw& a, const Draw& b) {
 
 
 // The whole merge, on whole draws.
-MergedHistory mergeWholeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven, std::vector<Draw> incoming) {
-  const std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
-  const std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
+// The stored draws are taken, not copied, into the merged list.
+MergedHistory mergeWholeDraws(const GameModel& game, std::vector<Draw> storedAsGiven, std::vector<Draw> incoming) {
+  std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
+  std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
   MergedHistory merged;
   // The stored draws the file completes: a date, a multiplier taken.
   std::set<const Draw*> completed;
@@ -821,18 +822,8 @@ MergedHistory mergeWholeDraws(const GameModel& game, const std::vector<Draw>& st
     for (std::size_t i = 0; i < stored.size(); ++i) {
       if (stored[i].date != storedAsGiven[i].date) completed.insert(&stored[i]);
     }
+    std::vector<Draw>().swap(storedAsGiven);
   }
-  // Each date's stored draws by their numbers, and the file's draws of it.
-  std::map<DrawDate, std::map<std::vector<std::vector<int>>, std::vector<const Draw*>>> storedOn;
-  std::map<DrawDate, std::vector<const Draw*>> storedDrawsOn;
-  for (const Draw& draw : stored) {
-    if (draw.date) {
-      storedOn[*draw.date][numbersKey(game, draw)].push_back(&draw);
-      storedDrawsOn[*draw.date].push_back(&draw);
-    }
-  }
-  // Stored draws without a multiplier that the file repeats with one.
-  std::map<const Draw*, int> multiplierTaken;
   // The file's draws are moved, not copied, into the list: a file of a
   // million draws is held once.
   std::map<DrawDate, std::vector<Draw*>> incomingOn;
@@ -844,6 +835,19 @@ MergedHistory mergeWholeDraws(const GameModel& game, const std::vector<Draw>& st
       undated.push_back(&draw);
     }
   }
+  // Each date's stored draws by their numbers, and the file's draws of it:
+  // only the dates the file has, so that a short download beside a long
+  // history indexes what it touches.
+  std::map<DrawDate, std::map<std::vector<std::vector<int>>, std::vector<const Draw*>>> storedOn;
+  std::map<DrawDate, std::vector<const Draw*>> storedDrawsOn;
+  for (const Draw& draw : stored) {
+    if (draw.date && incomingOn.contains(*draw.date)) {
+      storedOn[*draw.date][numbersKey(game, draw)].push_back(&draw);
+      storedDrawsOn[*draw.date].push_back(&draw);
+    }
+  }
+  // Stored draws without a multiplier that the file repeats with one.
+  std::map<const Draw*, int> multiplierTaken;
   std::vector<Draw> dated;
   // Newest date first, so that the file's draws, newest first, need no sort.
   for (auto each = incomingOn.rbegin(); each != incomingOn.rend(); ++each) {
@@ -900,6 +904,9 @@ MergedHistory mergeWholeDraws(const GameModel& game, const std::vector<Draw>& st
   incomingOn.clear();
   if (undated.empty()) std::vector<Draw>().swap(incoming);
 
+  // The stored draws' indexes are done with.
+  storedOn.clear();
+  storedDrawsOn.clear();
   std::vector<Draw> history;
   history.reserve(stored.size() + dated.size());
   std::size_t s = 0, d = 0;
@@ -911,7 +918,7 @@ MergedHistory mergeWholeDraws(const GameModel& game, const std::vector<Draw>& st
       history.push_back(std::move(dated[d++]));
       continue;
     }
-    history.push_back(stored[s]);
+    history.push_back(std::move(stored[s]));
     if (const auto taken = multiplierTaken.find(&stored[s]); taken != multiplierTaken.end()) {
       history.back().multiplier = taken->second;
       completed.insert(&stored[s]);
