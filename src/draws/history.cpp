@@ -1011,6 +1011,30 @@ MergedHistory mergeDraws(const GameModel& game, const DrawList& stored, DrawList
       merged.draws.append(stored);
       return merged;
     }
+    // Dated draws beside a dated history in date order: the stored draws
+    // older than every one of them take no part, and follow the merge of
+    // the others as they stand.
+    std::optional<DrawDate> oldest;
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+      const auto date = incoming.date(i);
+      if (!date) {
+        oldest = std::nullopt;
+        break;
+      }
+      if (!oldest || *date < *oldest) oldest = date;
+    }
+    if (newestStored && oldest) {
+      std::size_t newer = 0;
+      while (newer < stored.size() && !(*stored.date(newer) < *oldest)) ++newer;
+      if (newer < stored.size()) {
+        DrawList top = stored, older = stored;
+        top.truncate(newer);
+        older.eraseIf([newer](std::size_t i) { return i < newer; });
+        MergedHistory merged = mergeWholeDraws(game, top, incoming);
+        merged.draws.append(older);
+        return merged;
+      }
+    }
   }
   return mergeWholeDraws(game, stored, incoming);
 }
