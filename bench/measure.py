@@ -490,16 +490,16 @@ def measure_long_inputs(orvello, directory):
             for n in range(ONE_DATE_LINES):
                 day = newest if one_date else newest - datetime.timedelta(days=n)
                 out.write(day.isoformat() + "," + ",".join(map(str, sorted(draws.sample(range(1, 81), 20)))) + "\n")
-    # Numbered draws of one date beside as many stored of it, against draws
-    # of dates between the stored ones: each goes through the whole merge.
+    # Numbered draws of one date beside as many stored of it, against as
+    # many of as many dates, each beside one stored of its date: each draw
+    # is told from the stored ones by its number, all through the whole
+    # merge.
     for name, one_date, first in (("one_date_stored.csv", True, 0), ("one_date_beside.csv", True, ONE_DATE_LINES),
-                                  ("dates_stored.csv", False, 0), ("dates_beside.csv", False, 1)):
+                                  ("dates_stored.csv", False, 0), ("dates_beside.csv", False, ONE_DATE_LINES)):
         with open(os.path.join(directory, name), "w") as out:
             for n in range(ONE_DATE_LINES):
-                if one_date:
-                    when = f"{newest.isoformat()} draw {first + ONE_DATE_LINES - n}"
-                else:
-                    when = (newest - datetime.timedelta(days=2 * n + first)).isoformat()
+                day = newest if one_date else newest - datetime.timedelta(days=n)
+                when = f"{day.isoformat()} draw {first + ONE_DATE_LINES - n}"
                 out.write(when + "," + ",".join(map(str, sorted(draws.sample(range(1, 81), 20)))) + "\n")
     with open(os.path.join(directory, "plays.txt"), "w") as out:
         for n in range(MILLION):
@@ -713,7 +713,7 @@ def main():
         one, many = long_inputs["one date beside"]
         line("import, one date kept", one / many, "x", 1.5,
              f"{ONE_DATE_LINES:,} numbered keno draws of one date beside as many stored of it {one:.2f} s, "
-             f"of dates between as many stored {many:.2f} s, medians of {LONG_RUNS}")
+             f"of as many dates beside one stored each {many:.2f} s, medians of {LONG_RUNS}")
         own, base, peak = long_inputs["check"]
         line("check 1M plays", own / base, "x", 1.0,
              f"orvello {own:.2f} s, an awk one-liner matching them {base:.2f} s, medians of {LONG_RUNS}; "
