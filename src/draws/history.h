@@ -22,16 +22,16 @@
 // with (draw_store.h): the screens' window on the same list.
 
 #include <compare>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "draws/draw_list.h"
 #include "files/atomic_save.h"
 #include "files/change_lock.h"
-#include "draws/draw_list.h"
 #include "games/game_model.h"
 
 namespace orvello {

@@ -1,6 +1,6 @@
 #pragma once
 
-// One save of a whole file: to a
+// One save of a whole file, its content given whole or in pieces: to a
 // temporary file beside the file (beside the file a symbolic link leads
 // to), then renamed over it, so a failed or abandoned save leaves the old
 // file as it was. A file with more than one name, in a directory that
