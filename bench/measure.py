@@ -471,8 +471,8 @@ ONE_DATE_LINES = 40000
 def measure_long_inputs(orvello, directory):
     """import of a million-line results file of a two-pool game (two draws a
     day, newest first) into an empty history, import of 40,000 draws of one
-    date against as many of as many dates, and check of a million plays
-    against a draw."""
+    date against as many of as many dates, into an empty history and beside
+    as many stored, and check of a million plays against a draw."""
     import datetime
     import random
     with open(os.path.join(directory, "GAMES.TXT"), "w") as games:
@@ -490,6 +490,17 @@ def measure_long_inputs(orvello, directory):
             for n in range(ONE_DATE_LINES):
                 day = newest if one_date else newest - datetime.timedelta(days=n)
                 out.write(day.isoformat() + "," + ",".join(map(str, sorted(draws.sample(range(1, 81), 20)))) + "\n")
+    # Numbered draws of one date beside as many stored of it, against as
+    # many of as many dates, each beside one stored of its date: each draw
+    # is told from the stored ones by its number, all through the whole
+    # merge.
+    for name, one_date, first in (("one_date_stored.csv", True, 0), ("one_date_beside.csv", True, ONE_DATE_LINES),
+                                  ("dates_stored.csv", False, 0), ("dates_beside.csv", False, ONE_DATE_LINES)):
+        with open(os.path.join(directory, name), "w") as out:
+            for n in range(ONE_DATE_LINES):
+                day = newest if one_date else newest - datetime.timedelta(days=n)
+                when = f"{day.isoformat()} draw {first + ONE_DATE_LINES - n}"
+                out.write(when + "," + ",".join(map(str, sorted(draws.sample(range(1, 81), 20)))) + "\n")
     with open(os.path.join(directory, "plays.txt"), "w") as out:
         for n in range(MILLION):
             out.write(" ".join(str(v) for v in sorted({(n * 7 + i * 11) % 49 + 1 for i in range(6)})) + "\n")
@@ -508,10 +519,27 @@ def measure_long_inputs(orvello, directory):
                                   no_history("KENO.history"))
     many_dates, _ = timed_with_peak([orvello, "import", "--game", "KENO", "many_dates.csv"], directory, LONG_RUNS,
                                     no_history("KENO.history"))
+    def stored_from(name):
+        no_history("KENO.history")()
+        subprocess.run([orvello, "import", "--game", "KENO", name], cwd=directory, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+        with open(os.path.join(directory, "KENO.history"), "rb") as history:
+            stored = history.read()
+
+        def restore():
+            with open(os.path.join(directory, "KENO.history"), "wb") as history:
+                history.write(stored)
+        return restore
+
+    one_beside, _ = timed_with_peak([orvello, "import", "--game", "KENO", "one_date_beside.csv"], directory, LONG_RUNS,
+                                    stored_from("one_date_stored.csv"))
+    dates_beside, _ = timed_with_peak([orvello, "import", "--game", "KENO", "dates_beside.csv"], directory, LONG_RUNS,
+                                      stored_from("dates_stored.csv"))
     own_check, check_peak = timed_with_peak([orvello, "check", "--game", "LOTTO:6/49+1", "--plays", "plays.txt"]
                                             + DRAW.split(), directory, LONG_RUNS)
     base_check, _ = timed_with_peak(["sh", "-c", AWK_CHECK], directory, LONG_RUNS)
     return {"import": (own_import, base_import, peak), "one date": (one_date, many_dates),
+            "one date beside": (one_beside, dates_beside),
             "check": (own_check, base_check, check_peak)}
 
 
@@ -682,6 +710,10 @@ def main():
         line("import, one date", one / many, "x", 1.5,
              f"{ONE_DATE_LINES:,} keno draws of one date {one:.2f} s, of as many dates {many:.2f} s, "
              f"medians of {LONG_RUNS}")
+        one, many = long_inputs["one date beside"]
+        line("import, one date kept", one / many, "x", 1.5,
+             f"{ONE_DATE_LINES:,} numbered keno draws of one date beside as many stored of it {one:.2f} s, "
+             f"of as many dates beside one stored each {many:.2f} s, medians of {LONG_RUNS}")
         own, base, peak = long_inputs["check"]
         line("check 1M plays", own / base, "x", 1.0,
              f"orvello {own:.2f} s, an awk one-liner matching them {base:.2f} s, medians of {LONG_RUNS}; "

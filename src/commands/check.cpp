@@ -217,7 +217,7 @@ class PlaysReader {
   }
 
   // Whether the next line would wait for the input to give more.
-  bool waiting() { return decoder_.in_avail() <= 0; }
+  bool waiting() { return !reader_.holdsMore() && decoder_.in_avail() <= 0; }
 
  private:
   const GameModel& game_;

@@ -159,7 +159,7 @@ std::optional<int> unstoredStatus(const ImportAsk& ask, const ReadResults& resul
 
 // The file's draws merged into the game's history (or replacing it) and
 // saved, what was stored said on io.out; the status.
-int storeDraws(const ImportAsk& ask, std::vector<Draw> incoming, const std::string& skipped, Io& io) {
+int storeDraws(const ImportAsk& ask, DrawList incoming, const std::string& skipped, Io& io) {
   const GameModel& game = ask.game;
   const std::string name = drawsFileLabel(game);
   FileChannels files;

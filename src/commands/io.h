@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace orvello::commands {
 
@@ -29,6 +30,7 @@ class InputText {
   const std::string& label() const { return label_; }
 
  private:
+  std::vector<char> buffer_;  // the file's, larger than the stream's own: fewer reads
   std::ifstream file_;
   std::istream& in_;
   std::string label_;

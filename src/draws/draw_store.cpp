@@ -199,9 +199,10 @@ std::optional<std::string> windowFileName(const GameModel& game) {
   return datafileName(*console);
 }
 
-std::vector<float> windowValues(const std::vector<Draw>& newestFirst) {
+std::vector<float> windowValues(const DrawList& newestFirst) {
   std::vector<float> values;
-  for (const Draw& draw : newestFirst) {
+  for (std::size_t i = 0; i < newestFirst.size(); ++i) {
+    const Draw draw = newestFirst[i];
     std::size_t size = 1;
     for (const auto& group : draw.groups) size += group.size();
     if (values.size() + size > static_cast<std::size_t>(kMostAddedValues)) break;
@@ -280,15 +281,14 @@ GameDrawsChange::GameDrawsChange(FileChannels& files, const GameModel& game)
 void GameDrawsChange::heldByHistory() {
   saved_ = true;
   list_.draws.clear();
-  list_.draws.shrink_to_fit();
 }
 
-void GameDrawsChange::save(std::vector<Draw> draws) {
+void GameDrawsChange::save(DrawList draws) {
   FileFaults none;
   save(std::move(draws), none);
 }
 
-void GameDrawsChange::save(std::vector<Draw> draws, FileFaults& faults) {
+void GameDrawsChange::save(DrawList draws, FileFaults& faults) {
   const auto console = toConsoleGame(game_);
   if (!console) {
     history_.save(std::move(draws), std::nullopt, faults);
@@ -319,7 +319,7 @@ void takeInScreensSave(FileChannels& files, const GameDefinition& game) {
     std::vector<std::string> leftOut;
     const WindowDraws found = windowDraws(model, *window, leftOut);
     const std::optional<WindowMark>& mark = history.window();
-    std::vector<Draw> draws;
+    DrawList draws;
     if (mark && window->digest == mark->digest) return;
     if (!mark) {
       draws = mergeDraws(model, history.draws(), found.draws).draws;

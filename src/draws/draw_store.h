@@ -48,7 +48,7 @@ std::optional<std::string> windowFileName(const GameModel& game);
 
 // The newest values the datafile gets from the list: whole draws, each with
 // its end marker, as many as fit the values the screens keep.
-std::vector<float> windowValues(const std::vector<Draw>& newestFirst);
+std::vector<float> windowValues(const DrawList& newestFirst);
 
 // Why a datafile's values are no records of the game (the end marker 99
 // after every draw); nothing when they are.
@@ -58,7 +58,7 @@ std::optional<std::string> windowShapeRefusal(const GameModel& game, std::span<c
 // in. `leftOut` says, one line each, which records of a datafile changed by
 // something else were no draws of the game and are not in the list.
 struct GameDraws {
-  std::vector<Draw> draws;
+  DrawList draws;
   std::vector<std::string> leftOut;
 };
 
@@ -83,7 +83,7 @@ class GameDrawsChange {
   GameDrawsChange(const GameDrawsChange&) = delete;
   GameDrawsChange& operator=(const GameDrawsChange&) = delete;
 
-  const std::vector<Draw>& draws() const { return saved_ ? history_.draws() : list_.draws; }
+  const DrawList& draws() const { return saved_ ? history_.draws() : list_.draws; }
   const std::vector<std::string>& leftOut() const { return list_.leftOut; }
   // The name the messages give the list: its history file.
   const std::string& fileName() const { return history_.fileName(); }
@@ -94,8 +94,8 @@ class GameDrawsChange {
   // on it. Failure, with what was saved before it kept: DatafileFailure
   // when the history is saved and the datafile is not. The draws are
   // taken, not copied: a million-draw list is held once more at most.
-  void save(std::vector<Draw> draws);
-  void save(std::vector<Draw> draws, FileFaults& faults);
+  void save(DrawList draws);
+  void save(DrawList draws, FileFaults& faults);
 
  private:
   void heldByHistory();

@@ -1,8 +1,10 @@
 #include "draws/history.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -31,9 +33,11 @@ int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
 }
 
 void appendPadded(std::string& text, int value, int width) {
-  const std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) text.append(static_cast<std::size_t>(width) - digits.size(), '0');
-  text += digits;
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto size = static_cast<int>(end - digits);
+  if (size < width) text.append(static_cast<std::size_t>(width - size), '0');
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::string counted(std::size_t count, const char* one, const char* many) {
@@ -104,6 +108,15 @@ std::optional<DrawDate> parseDrawDate(std::string_view text) {
 }
 
 std::string drawDateText(const DrawDate& date) {
+  if (date.year >= 0 && date.year <= 9999 && date.month >= 0 && date.month <= 99 && date.day >= 0 && date.day <= 99) {
+    std::string text = "0000-00-00";
+    for (int i = 3, year = date.year; i >= 0; --i, year /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + year % 10);
+    text[5] = static_cast<char>('0' + date.month / 10);
+    text[6] = static_cast<char>('0' + date.month % 10);
+    text[8] = static_cast<char>('0' + date.day / 10);
+    text[9] = static_cast<char>('0' + date.day % 10);
+    return text;
+  }
   std::string text;
   appendPadded(text, date.year, 4);
   text += '-';
@@ -126,7 +139,7 @@ std::optional<Draw> drawOfNumbers(const GameModel& game, std::optional<DrawDate>
 
 namespace {
 
-std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw);
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw);
 
 // "POWERBALL's numbers since 2012-01-15 and before 2015-10-07, 5/59+1/35".
 std::string periodText(const GameModel& game, const NumbersOnDay& numbers) {
@@ -139,7 +152,11 @@ std::string periodText(const GameModel& game, const NumbersOnDay& numbers) {
 }  // namespace
 
 std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) {
-  if (game.earlier.empty() || !draw.date) return refusalUnder(game, draw);
+  return drawRefusal(game, drawGroups(game), draw);
+}
+
+std::optional<DrawRefusal> drawRefusal(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw) {
+  if (game.earlier.empty() || !draw.date) return refusalUnder(game, groups, draw);
   const int day = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
   const auto numbers = numbersOnDay(game, day);
   if (!numbers) {
@@ -148,21 +165,36 @@ std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) 
                            dayText(first.since),
                        0};
   }
-  auto refusal = refusalUnder(numbers->game, draw);
+  auto refusal = refusalUnder(numbers->game, drawGroups(numbers->game), draw);
   if (refusal) refusal->text += " (" + periodText(game, *numbers) + ")";
   return refusal;
 }
 
 namespace {
 
-std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw) {
-  const std::vector<NumberGroup> groups = drawGroups(game);
+std::optional<DrawRefusal> refusalUnder(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw) {
   if (draw.groups.size() != groups.size()) {
     return DrawRefusal{"a draw of " + game.name + " has " + std::to_string(groups.size()) + " groups of numbers, not " +
                            std::to_string(draw.groups.size()),
                        std::min(groups.size(), draw.groups.size())};
   }
-  std::vector<bool> seen;
+  // The numbers seen in the group, and for the bonus numbers in the main
+  // pool's too: below 512 in a few words on the stack.
+  constexpr int kFewNumbers = 512;
+  std::array<std::uint64_t, kFewNumbers / 64> few{};
+  std::vector<bool> many;
+  const auto seen = [&](int number) {
+    if (number < kFewNumbers) return (few[static_cast<std::size_t>(number) / 64] >> (number % 64) & 1) != 0;
+    return static_cast<std::size_t>(number) < many.size() && many[static_cast<std::size_t>(number)];
+  };
+  const auto see = [&](int number) {
+    if (number < kFewNumbers) {
+      few[static_cast<std::size_t>(number) / 64] |= std::uint64_t{1} << (number % 64);
+      return;
+    }
+    if (static_cast<std::size_t>(number) >= many.size()) many.resize(static_cast<std::size_t>(number) + 1);
+    many[static_cast<std::size_t>(number)] = true;
+  };
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const NumberGroup& group = groups[g];
     const std::vector<int>& numbers = draw.groups[g];
@@ -172,14 +204,17 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw)
                      game.name + " draws " + std::to_string(group.count));
     }
     // The bonus numbers differ from the main pool's too: its marks stay.
-    if (!group.bonus) seen.assign(static_cast<std::size_t>(group.highest + 1), false);
+    if (!group.bonus) {
+      few.fill(0);
+      many.clear();
+    }
     for (int number : numbers) {
       if (number < group.lowest || number > group.highest) {
         return refused(std::to_string(number) + " is not a number of " + group.label + " (" +
                        std::to_string(group.lowest) + " to " + std::to_string(group.highest) + ")");
       }
       if (group.repeats) continue;
-      if (seen[static_cast<std::size_t>(number)]) {
+      if (seen(number)) {
         const auto& main = draw.groups.front();
         if (group.bonus && std::find(main.begin(), main.end(), number) != main.end()) {
           return refused(std::to_string(number) + " is a bonus number and one of the numbers too: " + game.name +
@@ -187,7 +222,7 @@ std::optional<DrawRefusal> refusalUnder(const GameModel& game, const Draw& draw)
         }
         return refused(std::to_string(number) + " comes twice in " + group.label);
       }
-      seen[static_cast<std::size_t>(number)] = true;
+      see(number);
     }
   }
   return std::nullopt;
@@ -289,17 +324,18 @@ bool readWhen(std::string_view text, Draw& draw) {
 
 // A history edited by hand: its dated draws put back in date order, each
 // date's as the file lists them, where no undated draw stands among them.
-void putInDateOrder(std::vector<Draw>& draws, const std::vector<int>& lines, std::string_view label) {
-  std::optional<std::size_t> previous;
+void putInDateOrder(DrawList& draws, const std::vector<int>& lines, std::string_view label) {
+  std::optional<DrawDate> previous;
   std::optional<std::size_t> outOfPlace;
   bool undated = false;
   for (std::size_t i = 0; i < draws.size(); ++i) {
-    if (!draws[i].date) {
+    const std::optional<DrawDate> date = draws.date(i);
+    if (!date) {
       undated = true;
       continue;
     }
-    if (previous && *draws[i].date > *draws[*previous].date && !outOfPlace) outOfPlace = i;
-    previous = i;
+    if (previous && *date > *previous && !outOfPlace) outOfPlace = i;
+    previous = date;
   }
   if (!outOfPlace) return;
   if (undated) {
@@ -308,7 +344,9 @@ void putInDateOrder(std::vector<Draw>& draws, const std::vector<int>& lines, std
                         " is later than a draw above it, and undated draws stand among them, so their places "
                         "cannot be told: put it in its place (the newest draw first)");
   }
-  std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
+  std::vector<Draw> sorted = draws;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Draw& a, const Draw& b) { return *a.date > *b.date; });
+  draws = sorted;
 }
 
 }  // namespace
@@ -357,7 +395,8 @@ std::optional<bool> drawnAfter(const Draw& a, const Draw& b) {
   return std::nullopt;
 }
 
-std::string historyText(const GameModel& game, const std::vector<Draw>& draws, const std::optional<WindowMark>& window) {
+void writeHistoryText(const GameModel& game, const DrawList& draws, const std::optional<WindowMark>& window,
+                      const std::function<void(std::string_view)>& write) {
   std::string fields;
   for (const NumberGroup& group : drawGroups(game)) fields.append(",").append(withoutThe(group.label));
   std::string text = "# " + formatGameLine(game) + ", newest draw first: date (YYYY-MM-DD, or none)" + fields + "\n";
@@ -372,27 +411,71 @@ std::string historyText(const GameModel& game, const std::vector<Draw>& draws, c
     }
     text += '\n';
   }
-  text.reserve(text.size() + draws.size() * static_cast<std::size_t>(12 + 4 * drawSize(game)));
-  char number[16];
-  for (const Draw& draw : draws) {
-    text += drawWhenText(draw);
-    for (const std::vector<int>& group : draw.groups) {
-      text += ',';
-      for (std::size_t i = 0; i < group.size(); ++i) {
-        if (i > 0) text += ' ';
-        const auto result = std::to_chars(number, number + sizeof number, group[i]);
-        text.append(number, result.ptr);
+  // Written a piece at a time: a million draws are never one string.
+  constexpr std::size_t kPiece = 64u << 10;
+  text.reserve(kPiece + 4096);
+  char number[24];
+  const std::vector<std::uint8_t>& shape = draws.shape();
+  // The draws of one date follow each other: its text is made once.
+  std::optional<DrawDate> lastDate;
+  std::string dateText;
+  for (std::size_t d = 0; d < draws.size(); ++d) {
+    if (draws.plain(d)) {
+      if (const auto date = draws.date(d)) {
+        if (date != lastDate) {
+          dateText = drawDateText(*date);
+          lastDate = date;
+        }
+        text += dateText;
+      }
+      // The numbers, each below 256, made in place and added at once.
+      const std::span<const std::uint8_t> numbers = draws.numbers(d);
+      const std::size_t start = text.size();
+      text.resize(start + 4 * numbers.size() + shape.size());
+      char* out = text.data() + start;
+      std::size_t at = 0;
+      for (std::uint8_t count : shape) {
+        *out++ = ',';
+        for (std::size_t i = 0; i < count; ++i, ++at) {
+          if (i > 0) *out++ = ' ';
+          const unsigned n = numbers[at];
+          if (n >= 100) *out++ = static_cast<char>('0' + n / 100);
+          if (n >= 10) *out++ = static_cast<char>('0' + n / 10 % 10);
+          *out++ = static_cast<char>('0' + n % 10);
+        }
+      }
+      text.resize(static_cast<std::size_t>(out - text.data()));
+    } else {
+      const Draw draw = draws[d];
+      text += drawWhenText(draw);
+      for (const std::vector<int>& group : draw.groups) {
+        text += ',';
+        for (std::size_t i = 0; i < group.size(); ++i) {
+          if (i > 0) text += ' ';
+          const auto result = std::to_chars(number, number + sizeof number, group[i]);
+          text.append(number, result.ptr);
+        }
       }
     }
     text += '\n';
+    if (text.size() >= kPiece) {
+      write(text);
+      text.clear();
+    }
   }
+  if (!text.empty()) write(text);
+}
+
+std::string historyText(const GameModel& game, const DrawList& draws, const std::optional<WindowMark>& window) {
+  std::string text;
+  writeHistoryText(game, draws, window, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
 HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::string_view label) {
   const std::vector<NumberGroup> groups = drawGroups(game);
   HistoryFile file;
-  std::vector<Draw>& draws = file.draws;
+  DrawList& draws = file.draws;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   std::vector<int> lines;  // each draw's
@@ -438,7 +521,7 @@ HistoryFile parseHistoryFile(const GameModel& game, std::string_view text, std::
     }
     if (auto refusal = drawRefusal(game, draw)) refuse(refusal->text);
     lines.push_back(lineNumber);
-    draws.push_back(std::move(draw));
+    draws.push_back(draw);
   }
   putInDateOrder(draws, lines, label);
   return file;
@@ -496,13 +579,18 @@ void HistoryChange::read() {
   }
 }
 
-void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window) {
+void HistoryChange::save(DrawList draws, const std::optional<WindowMark>& window) {
   FileFaults none;
   save(std::move(draws), window, none);
 }
 
-void HistoryChange::save(std::vector<Draw> draws, const std::optional<WindowMark>& window, FileFaults& faults) {
-  saveWholeFile(name_, historyText(game_, draws, window), lock_, faults);
+void HistoryChange::save(DrawList draws, const std::optional<WindowMark>& window, FileFaults& faults) {
+  saveWholeFile(
+      name_,
+      [&](AtomicSave& file) {
+        writeHistoryText(game_, draws, window, [&file](std::string_view piece) { file.append(piece); });
+      },
+      lock_, faults);
   file_.draws = std::move(draws);
   file_.window = window;
   existed_ = true;
@@ -658,12 +746,52 @@ std::optional<std::vector<Draw>> withDatesByOverlap(const GameModel& game, const
 
 namespace {
 
-// Whether two draws of one date are of the same time or draw number;
-// nothing when neither tells.
-std::optional<bool> sameSlot(const Draw& a, const Draw& b) {
-  if (a.number && b.number) return *a.number == *b.number;
-  if (a.minutes && b.minutes) return *a.minutes == *b.minutes;
-  return std::nullopt;
+// Two draws of one date are of the same slot where both have draw numbers
+// and they are the same, or else both have times and they are the same;
+// where neither tells, nothing tells them apart. The times and draw
+// numbers of a date's stored draws, to tell at once of a draw of that date
+// whether it is of the slot of one of them (`shared`), and whether nothing
+// tells it from one of them (`untold`).
+struct StoredSlots {
+  std::set<long long> numbers;         // of the draws with a number
+  std::set<int> unnumberedMinutes;     // the times of those without one
+  std::set<int> minutes;               // the times of all
+  bool anyUnnumbered = false;
+  bool anyUnnumberedUntimed = false;
+  bool anyUntimed = false;
+  bool any = false;
+
+  std::pair<bool, bool> against(const Draw& draw) const {
+    if (draw.number) {
+      const bool shared = numbers.contains(*draw.number) || (draw.minutes && unnumberedMinutes.contains(*draw.minutes));
+      return {shared, draw.minutes ? anyUnnumberedUntimed : anyUnnumbered};
+    }
+    const bool shared = draw.minutes && minutes.contains(*draw.minutes);
+    return {shared, draw.minutes ? anyUntimed : any};
+  }
+};
+
+StoredSlots slotsOf(const std::vector<const Draw*>& stored) {
+  StoredSlots slots;
+  for (const Draw* draw : stored) {
+    slots.any = true;
+    if (draw->number) {
+      slots.numbers.insert(*draw->number);
+    } else {
+      slots.anyUnnumbered = true;
+      if (draw->minutes) {
+        slots.unnumberedMinutes.insert(*draw->minutes);
+      } else {
+        slots.anyUnnumberedUntimed = true;
+      }
+    }
+    if (draw->minutes) {
+      slots.minutes.insert(*draw->minutes);
+    } else {
+      slots.anyUntimed = true;
+    }
+  }
+  return slots;
 }
 
 // Whether a file's draw can be a stored draw of the same date and numbers:
@@ -672,11 +800,12 @@ bool sameMultiplier(const Draw& a, const Draw& b) {
   return !a.multiplier || !b.multiplier || *a.multiplier == *b.multiplier;
 }
 
-}  // namespace
 
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedAsGiven, std::vector<Draw> incoming) {
-  const std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
-  const std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
+// The whole merge, on whole draws.
+// The stored draws are taken, not copied, into the merged list.
+MergedHistory mergeWholeDraws(const GameModel& game, std::vector<Draw> storedAsGiven, std::vector<Draw> incoming) {
+  std::optional<std::vector<Draw>> redated = withDatesByOverlap(game, storedAsGiven, incoming);
+  std::vector<Draw>& stored = redated ? *redated : storedAsGiven;
   MergedHistory merged;
   // The stored draws the file completes: a date, a multiplier taken.
   std::set<const Draw*> completed;
@@ -684,18 +813,8 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
     for (std::size_t i = 0; i < stored.size(); ++i) {
       if (stored[i].date != storedAsGiven[i].date) completed.insert(&stored[i]);
     }
+    std::vector<Draw>().swap(storedAsGiven);
   }
-  // Each date's stored draws by their numbers, and the file's draws of it.
-  std::map<DrawDate, std::map<std::vector<std::vector<int>>, std::vector<const Draw*>>> storedOn;
-  std::map<DrawDate, std::vector<const Draw*>> storedDrawsOn;
-  for (const Draw& draw : stored) {
-    if (draw.date) {
-      storedOn[*draw.date][numbersKey(game, draw)].push_back(&draw);
-      storedDrawsOn[*draw.date].push_back(&draw);
-    }
-  }
-  // Stored draws without a multiplier that the file repeats with one.
-  std::map<const Draw*, int> multiplierTaken;
   // The file's draws are moved, not copied, into the list: a file of a
   // million draws is held once.
   std::map<DrawDate, std::vector<Draw*>> incomingOn;
@@ -707,6 +826,19 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
       undated.push_back(&draw);
     }
   }
+  // Each date's stored draws by their numbers, and the file's draws of it:
+  // only the dates the file has, so that a short download beside a long
+  // history indexes what it touches.
+  std::map<DrawDate, std::map<std::vector<std::vector<int>>, std::vector<const Draw*>>> storedOn;
+  std::map<DrawDate, std::vector<const Draw*>> storedDrawsOn;
+  for (const Draw& draw : stored) {
+    if (draw.date && incomingOn.contains(*draw.date)) {
+      storedOn[*draw.date][numbersKey(game, draw)].push_back(&draw);
+      storedDrawsOn[*draw.date].push_back(&draw);
+    }
+  }
+  // Stored draws without a multiplier that the file repeats with one.
+  std::map<const Draw*, int> multiplierTaken;
   std::vector<Draw> dated;
   // Newest date first, so that the file's draws, newest first, need no sort.
   for (auto each = incomingOn.rbegin(); each != incomingOn.rend(); ++each) {
@@ -743,15 +875,13 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
     // A fresh draw whose time or number tells it from every stored draw of
     // the date is a draw of its own; one that shares a stored draw's, or
     // cannot be told from one, corrects it.
+    // The stored draws' slots are gathered once, so that a date of many
+    // draws costs no more than their count.
+    const StoredSlots slots = found == storedOn.end() || fresh.empty() ? StoredSlots{} : slotsOf(storedDrawsOn[date]);
     const auto correcting = [&](const Draw* draw) {
       if (found == storedOn.end()) return false;
-      bool toldApart = true;
-      for (const Draw* other : storedDrawsOn[date]) {
-        const std::optional<bool> same = sameSlot(*draw, *other);
-        if (same.value_or(false)) return true;
-        if (!same) toldApart = false;
-      }
-      return !toldApart && unrepeated > 0;
+      const auto [shared, untold] = slots.against(*draw);
+      return shared || (untold && unrepeated > 0);
     };
     if (std::any_of(fresh.begin(), fresh.end(), correcting)) {
       merged.conflicts.push_back(date);
@@ -765,6 +895,9 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
   incomingOn.clear();
   if (undated.empty()) std::vector<Draw>().swap(incoming);
 
+  // The stored draws' indexes are done with.
+  storedOn.clear();
+  storedDrawsOn.clear();
   std::vector<Draw> history;
   history.reserve(stored.size() + dated.size());
   std::size_t s = 0, d = 0;
@@ -776,7 +909,7 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
       history.push_back(std::move(dated[d++]));
       continue;
     }
-    history.push_back(stored[s]);
+    history.push_back(std::move(stored[s]));
     if (const auto taken = multiplierTaken.find(&stored[s]); taken != multiplierTaken.end()) {
       history.back().multiplier = taken->second;
       completed.insert(&stored[s]);
@@ -830,15 +963,71 @@ MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& storedA
   merged.known += static_cast<int>(undated.size() - front - back);
   merged.added += static_cast<int>(front + back);
   if (front == 0 && back == 0) {
-    merged.draws = std::move(history);
+    merged.draws = history;
     return merged;
   }
   merged.draws.reserve(front + history.size() + back);
   for (std::size_t i = 0; i < front; ++i) merged.draws.push_back(*undated[i]);
-  merged.draws.insert(merged.draws.end(), std::make_move_iterator(history.begin()),
-                      std::make_move_iterator(history.end()));
+  for (const Draw& draw : history) merged.draws.push_back(draw);
   for (std::size_t i = undated.size() - back; i < undated.size(); ++i) merged.draws.push_back(*undated[i]);
   return merged;
+}
+
+// Whether every draw is dated, and the dates fall or stay through the list:
+// its newest date then, else nothing.
+std::optional<std::optional<DrawDate>> newestInOrder(const DrawList& draws) {
+  std::optional<DrawDate> newest, previous;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const std::optional<DrawDate> date = draws.date(i);
+    if (!date || (previous && *date > *previous)) return std::nullopt;
+    if (!newest) newest = date;
+    previous = date;
+  }
+  return newest;
+}
+
+}  // namespace
+
+MergedHistory mergeDraws(const GameModel& game, const DrawList& stored, DrawList incoming) {
+  // Dated draws in date order, all of them later than every stored draw,
+  // itself dated: none is known, none conflicts, and all go in front as they
+  // stand, which is what the whole merge makes of them, read in one pass.
+  if (!incoming.empty()) {
+    const auto newestStored = newestInOrder(stored);
+    const auto newestIncoming = newestInOrder(incoming);
+    if (newestStored && newestIncoming && (!*newestStored || *incoming.date(incoming.size() - 1) > **newestStored)) {
+      MergedHistory merged;
+      merged.added = static_cast<int>(incoming.size());
+      merged.draws = std::move(incoming);
+      merged.draws.append(stored);
+      return merged;
+    }
+    // Dated draws beside a dated history in date order: the stored draws
+    // older than every one of them take no part, and follow the merge of
+    // the others as they stand.
+    std::optional<DrawDate> oldest;
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+      const auto date = incoming.date(i);
+      if (!date) {
+        oldest = std::nullopt;
+        break;
+      }
+      if (!oldest || *date < *oldest) oldest = date;
+    }
+    if (newestStored && oldest) {
+      std::size_t newer = 0;
+      while (newer < stored.size() && !(*stored.date(newer) < *oldest)) ++newer;
+      if (newer < stored.size()) {
+        DrawList top = stored, older = stored;
+        top.truncate(newer);
+        older.eraseIf([newer](std::size_t i) { return i < newer; });
+        MergedHistory merged = mergeWholeDraws(game, top, incoming);
+        merged.draws.append(older);
+        return merged;
+      }
+    }
+  }
+  return mergeWholeDraws(game, stored, incoming);
 }
 
 }  // namespace orvello

@@ -23,40 +23,22 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "draws/draw_list.h"
 #include "files/atomic_save.h"
 #include "files/change_lock.h"
 #include "games/game_model.h"
 
 namespace orvello {
 
-struct DrawDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  auto operator<=>(const DrawDate&) const = default;
-};
-
 // YYYY-MM-DD, a day of the calendar; nothing otherwise.
 std::optional<DrawDate> parseDrawDate(std::string_view text);
 std::string drawDateText(const DrawDate& date);
-
-struct Draw {
-  std::optional<DrawDate> date;
-  std::vector<std::vector<int>> groups;  // as drawGroups(game) lists them
-  // Where the results gave them: the time of day, in minutes, and the
-  // operator's draw number; they order the draws of one date.
-  std::optional<int> minutes = std::nullopt;
-  std::optional<long long> number = std::nullopt;
-  // The multiplier drawn with it (Power Play, Megaplier), where the results
-  // gave one.
-  std::optional<int> multiplier = std::nullopt;
-  bool operator==(const Draw&) const = default;
-};
 
 // "2026-12-24 19:00 draw 3012 x3", "2026-12-24", "draw 3012" or nothing:
 // the draw's date, time, number and multiplier as the history and export
@@ -88,6 +70,8 @@ struct DrawRefusal {
   std::size_t group = 0;
 };
 std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw);
+// The same, given drawGroups(game), for a caller that checks many draws.
+std::optional<DrawRefusal> drawRefusal(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw);
 
 // The same numbers: each group the same set, or for digits the same digits
 // in the same order.
@@ -105,12 +89,15 @@ struct WindowMark {
 };
 
 struct HistoryFile {
-  std::vector<Draw> draws;
+  DrawList draws;
   std::optional<WindowMark> window;
 };
 
-// The history file's bytes for the draws, newest first.
-std::string historyText(const GameModel& game, const std::vector<Draw>& draws,
+// The history file's bytes for the draws, newest first; given a piece at a
+// time to `write`, or whole.
+void writeHistoryText(const GameModel& game, const DrawList& draws, const std::optional<WindowMark>& window,
+                      const std::function<void(std::string_view)>& write);
+std::string historyText(const GameModel& game, const DrawList& draws,
                         const std::optional<WindowMark>& window = std::nullopt);
 // The draws of a history file's text. Throws GameTextError
 // "EUROMILLIONS.history:7: 51 is not a number of the first pool (1 to 50)"
@@ -143,14 +130,14 @@ class HistoryChange {
   // directory's).
   struct GuardedElsewhere {};
   HistoryChange(const GameModel& game, GuardedElsewhere);
-  const std::vector<Draw>& draws() const { return file_.draws; }
+  const DrawList& draws() const { return file_.draws; }
   const std::optional<WindowMark>& window() const { return file_.window; }
   bool existed() const { return existed_; }
   const std::string& fileName() const { return name_; }
   // Writes the draws as the whole history, atomically; Failure, the old
   // file kept.
-  void save(std::vector<Draw> draws, const std::optional<WindowMark>& window = std::nullopt);
-  void save(std::vector<Draw> draws, const std::optional<WindowMark>& window, FileFaults& faults);
+  void save(DrawList draws, const std::optional<WindowMark>& window = std::nullopt);
+  void save(DrawList draws, const std::optional<WindowMark>& window, FileFaults& faults);
 
  private:
   void read();
@@ -193,13 +180,13 @@ class HistoryChange {
 //   newest draw takes two draws at least, so that a draw repeated by chance
 //   is not taken for a file read before.
 struct MergedHistory {
-  std::vector<Draw> draws;
+  DrawList draws;
   int added = 0;
   int known = 0;  // incoming draws found stored already
   int completed = 0;  // stored draws given the file's date or multiplier
   std::vector<DrawDate> conflicts;
   int conflicting = 0;  // incoming draws of those dates, not stored
 };
-MergedHistory mergeDraws(const GameModel& game, const std::vector<Draw>& stored, std::vector<Draw> incoming);
+MergedHistory mergeDraws(const GameModel& game, const DrawList& stored, DrawList incoming);
 
 }  // namespace orvello

@@ -23,7 +23,7 @@ bool faultDue(int& countdown) {
 
 }  // namespace
 
-AtomicSave::AtomicSave(const std::string& name, FileFaults& faults) : target_(resolveName(name)) {
+AtomicSave::AtomicSave(const std::string& name, FileFaults& faults, Content content) : target_(resolveName(name)) {
   const int directory = target_.directory.get();
   if (target_.exists) {
     if (!S_ISREG(target_.status.st_mode)) throw Failure("Path/File access error");
@@ -54,6 +54,28 @@ AtomicSave::AtomicSave(const std::string& name, FileFaults& faults) : target_(re
   temporary_ = saves::Temporary::create(directory, target_.name);
   // A directory that takes no new file: only a file there is saved, in place.
   if (!temporary_ && !existing_) posix::fail(EACCES);
+  streamed_ = content == Content::Streamed && temporary_ && !(target_.exists && target_.status.st_nlink > 1);
+}
+
+void AtomicSave::append(std::string_view bytes) {
+  if (!streamed_) {
+    content_.append(bytes);
+    return;
+  }
+  if (writeError_ == 0) writeError_ = posix::writeAt(temporary_.fd(), bytes, written_);
+  if (writeError_ != 0) posix::fail(writeError_);
+  written_ += static_cast<off_t>(bytes.size());
+}
+
+std::string AtomicSave::wholeContent() {
+  if (!streamed_) return std::move(content_);
+  std::string bytes;
+  if (!posix::readWhole(temporary_.fd(), std::numeric_limits<std::size_t>::max(), bytes) ||
+      static_cast<off_t>(bytes.size()) != written_) {
+    posix::fail(EIO);
+  }
+  streamed_ = false;
+  return bytes;
 }
 
 // The new file gets the old one's owner and group where this process may
@@ -90,6 +112,7 @@ void AtomicSave::checkMayRewriteInPlace() const {
 void AtomicSave::rewrite() {
   if (!posix::lockWholeFile(existing_.get(), true)) throw FileInUse(lockHolder(target_.status));
   dropSetIdBits();
+  content_ = wholeContent();
   if (const int error = saves::rewriteInPlace(existing_.get(), content_)) posix::fail(error);
 }
 
@@ -104,6 +127,7 @@ void AtomicSave::rewriteWithCopy() {
   if (std::string bytes; posix::readWhole(existing_.get(), std::numeric_limits<std::size_t>::max(), bytes)) {
     old = std::move(bytes);
   }
+  content_ = wholeContent();
   const std::string copy = saves::recoveryCopy(target_.status, old, content_);
   const int fd = temporary_.fd();
   if (::ftruncate(fd, 0) != 0) posix::fail(errno);
@@ -131,6 +155,8 @@ void AtomicSave::checkStillLocked(const ChangeLock::Record* lock) const {
 }
 
 void AtomicSave::commit(FileFaults& faults, ChangeLock::Record* lock) {
+  // A piece that could not be written fails the whole save.
+  if (writeError_ != 0) posix::fail(writeError_);
   if (faultDue(faults.flush)) posix::fail(ENOSPC);
   checkStillLocked(lock);
   if (!temporary_) {
@@ -141,7 +167,9 @@ void AtomicSave::commit(FileFaults& faults, ChangeLock::Record* lock) {
   }
   if (target_.exists && target_.status.st_nlink > 1) return rewriteWithCopy();
   const int fd = temporary_.fd();
-  if (const int error = posix::writeAt(fd, content_, 0)) posix::fail(error);
+  if (!streamed_) {
+    if (const int error = posix::writeAt(fd, content_, 0)) posix::fail(error);
+  }
   if (!posix::synced(fd)) posix::fail(errno);
   if (faultDue(faults.rename)) posix::fail(EACCES);
   posix::Descriptor renamed;

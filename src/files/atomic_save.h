@@ -1,6 +1,6 @@
 #pragma once
 
-// One save of a whole file, from its complete content in memory: to a
+// One save of a whole file, its content given whole or in pieces: to a
 // temporary file beside the file (beside the file a symbolic link leads
 // to), then renamed over it, so a failed or abandoned save leaves the old
 // file as it was. A file with more than one name, in a directory that
@@ -36,14 +36,22 @@ class AtomicSave {
   // Everything the save needs before its first byte, so that a save that
   // cannot be made fails here: the file found, opened for writing when it
   // exists, this user's leftovers of it cleared, the temporary file made.
-  AtomicSave(const std::string& name, FileFaults& faults);
+  // A streamed save writes its content to the temporary file as it comes,
+  // so that a large file is never held whole; a held one writes it all at
+  // the commit, so that a piece that cannot be written fails the commit.
+  enum class Content { Held, Streamed };
+  AtomicSave(const std::string& name, FileFaults& faults, Content content = Content::Held);
   AtomicSave(const AtomicSave&) = delete;
   AtomicSave& operator=(const AtomicSave&) = delete;
   // A save that goes without being committed takes its temporary file with
   // it: the old file stays as it was.
   ~AtomicSave() = default;
 
-  void append(std::string_view bytes) { content_.append(bytes); }
+  // The content, a piece at a time: streamed, written to the temporary
+  // file as it comes where the save is a rename, else held until the
+  // commit. Failure when a piece cannot be written; the save then commits
+  // nothing.
+  void append(std::string_view bytes);
   // Where the save lands, to find the change lock that guards it.
   const struct stat& directory() const { return target_.directoryStatus; }
   const std::string& name() const { return target_.name; }
@@ -62,7 +70,14 @@ class AtomicSave {
   void rewriteWithCopy();
   void checkStillLocked(const ChangeLock::Record* lock) const;
 
+  // What a rewrite in place writes: the content held, or read back from
+  // the temporary file it was written to.
+  std::string wholeContent();
+
   std::string content_;
+  bool streamed_ = false;  // the content goes to the temporary file as it comes
+  off_t written_ = 0;
+  int writeError_ = 0;  // of a piece written as it came
   ResolvedName target_;
   posix::Descriptor existing_;  // the file replaced, open for writing
   saves::Temporary temporary_;  // none when rewritten in place

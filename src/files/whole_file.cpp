@@ -64,6 +64,15 @@ std::optional<std::string> readWholeFile(std::string_view name, std::size_t limi
   return bytes;
 }
 
+void saveWholeFile(std::string_view name, const std::function<void(AtomicSave&)>& write, const ChangeLock& lock,
+                   FileFaults& faults) {
+  if (!file_names::acceptable(name)) throw Failure("Bad file name");
+  const std::string existing = existingName(name);
+  AtomicSave save(existing.empty() ? std::string(name) : existing, faults, AtomicSave::Content::Streamed);
+  write(save);
+  save.commit(faults, lock.record().get());
+}
+
 void saveWholeFile(std::string_view name, std::string_view content, const ChangeLock& lock, FileFaults& faults) {
   if (!file_names::acceptable(name)) throw Failure("Bad file name");
   const std::string existing = existingName(name);

@@ -8,6 +8,7 @@
 // owner and mode, and a change lock moves with the save.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ std::optional<std::string> readUnderSharedLock(const OpenedFile& file, std::size
 // when the name no longer leads to the locked file, and the lock moves to
 // the new file. Throws Failure, the old file left as it was.
 void saveWholeFile(std::string_view name, std::string_view content, const ChangeLock& lock, FileFaults& faults);
+// The same, the content given by `write` a piece at a time to the save.
+void saveWholeFile(std::string_view name, const std::function<void(AtomicSave&)>& write, const ChangeLock& lock,
+                   FileFaults& faults);
 void saveWholeFile(std::string_view name, std::string_view content, const ChangeLock& lock);
 
 }  // namespace orvello

@@ -233,6 +233,7 @@ GameModel digitModel(int digits) {
 
 std::vector<NumberGroup> drawGroups(const GameModel& game) {
   std::vector<NumberGroup> groups;
+  groups.reserve(game.pools.size() + 1);
   const bool twoPools = game.pools.size() > 1;
   for (std::size_t i = 0; i < game.pools.size(); ++i) {
     const NumberPool& pool = game.pools[i];

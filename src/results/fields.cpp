@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "files/file_names.h"
 #include "results/results_error.h"
@@ -86,33 +87,61 @@ int monthNamed(std::string_view word) {
 
 }  // namespace
 
+bool LineReader::refill() {
+  std::streambuf* source = in_.rdbuf();
+  buffer_.clear();
+  at_ = 0;
+  // What the stream holds already, and no more: a line typed at a terminal
+  // is answered before the next is typed.
+  constexpr std::streamsize kPiece = 1 << 16;
+  if (const std::streamsize ready = source->in_avail(); ready > 0) {
+    buffer_.resize(static_cast<std::size_t>(std::min(ready, kPiece)));
+    buffer_.resize(static_cast<std::size_t>(source->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size()))));
+    if (!buffer_.empty()) return true;
+  }
+  const int c = source->sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  buffer_.push_back(static_cast<char>(c));
+  return true;
+}
+
 bool LineReader::next(std::string& line) {
   line.clear();
   cut_ = false;
   if (ended_) return false;
-  constexpr int kEndOfFileMark = 0x1A;
-  std::streambuf* source = in_.rdbuf();
-  int c = source->sbumpc();
-  if (c == std::char_traits<char>::eof() || c == kEndOfFileMark) {
+  constexpr char kEndOfFileMark = 0x1A;
+  if (at_ == buffer_.size() && !refill()) {
+    ended_ = true;
+    return false;
+  }
+  if (buffer_[at_] == kEndOfFileMark) {
+    ++at_;
     ended_ = true;
     return false;
   }
   std::size_t run = 0;
-  while (c != std::char_traits<char>::eof() && c != '\n') {
-    if (c == kEndOfFileMark) {
-      ended_ = true;
-      break;
-    }
-    if (++run > kLongestRun) {
+  for (;;) {
+    if (at_ == buffer_.size() && !refill()) break;
+    const char* begin = buffer_.data() + at_;
+    const char* end = buffer_.data() + buffer_.size();
+    const char* newline = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    if (newline == nullptr) newline = end;
+    const char* mark = static_cast<const char*>(std::memchr(begin, kEndOfFileMark, static_cast<std::size_t>(newline - begin)));
+    const char* stop = mark != nullptr ? mark : newline;
+    const auto piece = static_cast<std::size_t>(stop - begin);
+    if (run + piece > kLongestRun) {
       throw ResultsError{ResultsError::Cause::Data, label_ + ": line " + std::to_string(number_ + 1) + " has no end within " +
-                      std::to_string(kLongestRun >> 20) + " MiB: not a text of lines"};
+                         std::to_string(kLongestRun >> 20) + " MiB: not a text of lines"};
     }
-    if (line.size() < kLongestLine) {
-      line += static_cast<char>(c);
-    } else {
-      cut_ = true;
-    }
-    c = source->sbumpc();
+    run += piece;
+    const std::size_t kept = std::min(piece, kLongestLine - line.size());
+    line.append(begin, kept);
+    if (kept < piece) cut_ = true;
+    at_ += piece;
+    if (stop == end) continue;
+    ++at_;
+    if (*stop == kEndOfFileMark) ended_ = true;
+    break;
   }
   taken_ += run + 1;
   if (taken_ > kLargestInput) {
@@ -143,31 +172,39 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
   }
 }
 
-bool recordFields(std::string_view line, std::vector<std::string>& fields) {
+bool recordFields(std::string_view line, std::vector<std::string_view>& fields, std::string& unquoted) {
   fields.clear();
   bool marked = false;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && (c == ',' || c == ';' || c == '\t')) {
-      marked = true;
-      break;
+  if (line.find('"') == std::string_view::npos) {
+    marked = std::any_of(line.begin(), line.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; });
+  } else {
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && (c == ',' || c == ';' || c == '\t')) {
+        marked = true;
+        break;
+      }
     }
   }
-  auto separates = [marked](char c) { return marked ? c == ',' || c == ';' || c == '\t' : c == ' '; };
+  // A field in quotes is made in `unquoted`, which never outgrows the line:
+  // the fields made before stay where they are.
+  unquoted.clear();
+  unquoted.reserve(line.size());
   std::size_t at = 0;
   for (;;) {
     while (at < line.size() && (line[at] == ' ' || line[at] == '\r')) ++at;
     if (!marked && at == line.size()) break;
-    std::string field;
+    std::optional<std::size_t> madeFrom;  // where the field starts in `unquoted`
     if (at < line.size() && line[at] == '"') {
+      madeFrom = unquoted.size();
       for (++at;;) {
         const std::size_t close = line.find('"', at);
         if (close == std::string_view::npos) return false;
-        field.append(line.substr(at, close - at));
+        unquoted.append(line.substr(at, close - at));
         at = close + 1;
         if (at < line.size() && line[at] == '"') {
-          field += '"';
+          unquoted += '"';
           ++at;
         } else {
           break;
@@ -175,16 +212,44 @@ bool recordFields(std::string_view line, std::vector<std::string>& fields) {
       }
     }
     const std::size_t start = at;
-    while (at < line.size() && !separates(line[at])) ++at;
-    field.append(trimmed(line.substr(start, at - start)));
-    fields.push_back(std::move(field));
+    if (marked) {
+      while (at < line.size() && line[at] != ',' && line[at] != ';' && line[at] != '\t') ++at;
+    } else {
+      while (at < line.size() && line[at] != ' ') ++at;
+    }
+    // Its blanks and CRs at either end dropped.
+    std::size_t end = at;
+    while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\r')) --end;
+    std::size_t begin = start;
+    while (begin < end && (line[begin] == ' ' || line[begin] == '\r')) ++begin;
+    if (madeFrom) {
+      unquoted.append(line.data() + begin, end - begin);
+      fields.push_back(std::string_view(unquoted).substr(*madeFrom));
+    } else {
+      fields.push_back(line.substr(begin, end - begin));
+    }
     if (at == line.size()) break;
     ++at;
   }
   return true;
 }
 
+bool recordFields(std::string_view line, std::vector<std::string>& fields) {
+  std::vector<std::string_view> views;
+  std::string unquoted;
+  const bool closed = recordFields(line, views, unquoted);
+  fields.assign(views.begin(), views.end());
+  return closed;
+}
+
 std::optional<float> numberField(std::string_view field) {
+  // Most fields are a few digits alone.
+  if (!field.empty() && field.size() <= 9) {
+    int whole = 0;
+    std::size_t i = 0;
+    while (i < field.size() && isAsciiDigit(field[i])) whole = whole * 10 + (field[i++] - '0');
+    if (i == field.size()) return static_cast<float>(whole);
+  }
   std::string_view digits = field;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   const std::size_t point = digits.find('.');
@@ -308,6 +373,14 @@ std::optional<DateField> calendarDate(std::string_view field) {
 
 std::optional<DateField> dateField(std::string_view field) {
   field = trimmed(field);
+  // 2026-12-24, the form most files give, read at once.
+  if (field.size() == 10 && field[4] == '-' && field[7] == '-' && isAsciiDigit(field[0]) && isAsciiDigit(field[1]) &&
+      isAsciiDigit(field[2]) && isAsciiDigit(field[3]) && isAsciiDigit(field[5]) && isAsciiDigit(field[6]) &&
+      isAsciiDigit(field[8]) && isAsciiDigit(field[9])) {
+    const auto digit = [&](std::size_t i) { return field[i] - '0'; };
+    return DateField{digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                     digit(8) * 10 + digit(9)};
+  }
   int minutes = -1;
   // A time after the date: 2024-01-06T20:00, 2024-01-06 20:00, 1/6/2024 8:00 PM.
   if (const auto t = field.find('T'); t != std::string_view::npos && t > 0 && isAsciiDigit(field[t - 1])) {
@@ -370,6 +443,16 @@ bool isDashedDigits(std::string_view field) {
 }  // namespace
 
 bool appendFieldNumbers(const GameModel& game, std::string_view field, std::vector<float>& numbers) {
+  // Most fields are one number of a few digits: read at once.
+  if (game.style != GameStyle::Digits && !field.empty() && field.size() <= 9) {
+    int value = 0;
+    std::size_t i = 0;
+    for (; i < field.size() && isAsciiDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
+    if (i == field.size()) {
+      numbers.push_back(static_cast<float>(value));
+      return true;
+    }
+  }
   const std::size_t before = numbers.size();
   if (game.style == GameStyle::Digits && isDashedDigits(field)) {
     for (std::size_t i = 0; i < field.size(); i += 2) numbers.push_back(static_cast<float>(field[i] - '0'));

@@ -27,9 +27,17 @@ class LineReader {
   bool next(std::string& line);
   int number() const { return number_; }
   bool cut() const { return cut_; }
+  // Whether it holds bytes of the stream not yet given as lines: the
+  // stream's own buffer then tells nothing of what is left.
+  bool holdsMore() const { return at_ < buffer_.size(); }
 
  private:
+  // The next piece of the stream into buffer_; false at its end.
+  bool refill();
+
   std::istream& in_;
+  std::string buffer_;
+  std::size_t at_ = 0;
   std::string label_;
   int number_ = 0;
   bool cut_ = false;
@@ -49,6 +57,9 @@ void splitFields(std::string_view line, std::vector<std::string_view>& fields);
 // blanks otherwise; a field in quotes may hold separators and a doubled
 // quote for a quote. False when a quote is left open.
 bool recordFields(std::string_view line, std::vector<std::string>& fields);
+// The same, each field a view of the line, or of `unquoted` for a field in
+// quotes: no string is made for a field that needs none.
+bool recordFields(std::string_view line, std::vector<std::string_view>& fields, std::string& unquoted);
 
 // A number as results files and plays write it: an optional sign, digits,
 // an optional point and more digits.

@@ -51,6 +51,16 @@ struct HeldDraw {
   bool checkLater = false;  // against the numbers of its date, once read
 };
 
+// A held draw whose date such as 01/06/2024 is read once the file is.
+struct AmbiguousDate {
+  std::uint32_t place;
+  int line;
+  int year;
+  int first;
+  int second;
+  bool checkLater;
+};
+
 // A date as one number, later dates larger, its time within it.
 long long dateKey(int year, int month, int day, int minutes) {
   return (static_cast<long long>(year) * 10000 + month * 100 + day) * 1441 + minutes + 1;
@@ -71,10 +81,21 @@ int drawTimeWord(std::string_view word) {
   return -1;
 }
 
+std::vector<std::uint8_t> shapeOf(const GameModel& game) {
+  std::vector<std::uint8_t> shape;
+  for (const NumberGroup& group : drawGroups(game)) shape.push_back(static_cast<std::uint8_t>(std::clamp(group.count, 0, 255)));
+  return shape;
+}
+
 class ResultsReader {
  public:
   ResultsReader(const GameModel& game, const ResultsOptions& options, std::string label)
-      : game_(game), options_(options), label_(std::move(label)), size_(drawSize(game)) {
+      : game_(game),
+        options_(options),
+        label_(std::move(label)),
+        size_(drawSize(game)),
+        held_(shapeOf(game)),
+        groups_(drawGroups(game)) {
     if (options.columns) {
       items_ = columnItems(*options.columns);
       for (const ColumnItem& item : items_) {
@@ -131,12 +152,12 @@ class ResultsReader {
 
   void read(std::string_view line, int number) {
     numberFields_.clear();
-    if (!recordFields(line, fields_)) {
+    if (!recordFields(line, fields_, unquoted_)) {
       ++contentLines_;
       bad(number, "a quote opened and not closed", false, false);
       return;
     }
-    if (std::all_of(fields_.begin(), fields_.end(), [](const std::string& field) { return field.empty(); }) ||
+    if (std::all_of(fields_.begin(), fields_.end(), [](std::string_view field) { return field.empty(); }) ||
         fields_.front().starts_with("#")) {
       return;
     }
@@ -233,23 +254,27 @@ class ResultsReader {
     if (skippedLines_.size() < kMostTitleLines) skippedLines_.emplace_back(line);
   }
 
+  // The line's fields as strings, for reading a header.
+  std::vector<std::string> headerFields() const { return {fields_.begin(), fields_.end()}; }
+
   bool resolveNames() {
+    const std::vector<std::string> header = headerFields();
     std::vector<ColumnRange> ranges;
     if (allOthers_) ranges.push_back({0, INT_MAX});
     for (const ColumnItem& item : items_) {
-      auto range = item.positions ? item.positions : namedRange(fields_, item.text);
+      auto range = item.positions ? item.positions : namedRange(header, item.text);
       if (!range) return false;
       ranges.push_back(*range);
     }
     std::vector<int> dates;
     for (const ColumnItem& item : dateItems_) {
-      auto range = item.positions ? item.positions : namedRange(fields_, item.text);
+      auto range = item.positions ? item.positions : namedRange(header, item.text);
       if (!range || range->first != range->last) return false;
       dates.push_back(range->first);
     }
     std::optional<int> multiplier = multiplierColumn_;
     if (multiplierItem_ && !multiplierItem_->positions) {
-      auto range = namedRange(fields_, multiplierItem_->text);
+      auto range = namedRange(header, multiplierItem_->text);
       if (!range || range->first != range->last) return false;
       multiplier = range->first;
     }
@@ -261,7 +286,8 @@ class ResultsReader {
 
   // The columns a header names, taken as --columns would name them.
   void takeHeader() {
-    const auto header = headerColumns(fields_);
+    const std::vector<std::string> fields = headerFields();
+    const auto header = headerColumns(fields);
     if (!header) return;
     headerFound_ = true;
     chosen_ = true;
@@ -270,11 +296,11 @@ class ResultsReader {
     drawNumberColumn_ = header->drawNumber;
     drawTimeColumn_ = header->drawTime;
     multiplierColumn_ = header->multiplier;
-    columnsFound_ = columnNames(fields_, header->numbers) + " (the numbers)";
-    if (!dateColumns_.empty()) columnsFound_ += "; " + columnNames(fields_, dateColumns_) + " (the date)";
-    if (drawNumberColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawNumberColumn_}) + " (the draw number)";
-    if (drawTimeColumn_) columnsFound_ += "; " + columnNames(fields_, {*drawTimeColumn_}) + " (the draw's time)";
-    if (multiplierColumn_) columnsFound_ += "; " + columnNames(fields_, {*multiplierColumn_}) + " (the multiplier)";
+    columnsFound_ = columnNames(fields, header->numbers) + " (the numbers)";
+    if (!dateColumns_.empty()) columnsFound_ += "; " + columnNames(fields, dateColumns_) + " (the date)";
+    if (drawNumberColumn_) columnsFound_ += "; " + columnNames(fields, {*drawNumberColumn_}) + " (the draw number)";
+    if (drawTimeColumn_) columnsFound_ += "; " + columnNames(fields, {*drawTimeColumn_}) + " (the draw's time)";
+    if (multiplierColumn_) columnsFound_ += "; " + columnNames(fields, {*multiplierColumn_}) + " (the multiplier)";
   }
 
   bool selected(int column) const {
@@ -309,6 +335,8 @@ class ResultsReader {
         while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
       }
     }
+    // "draw 3012" holds a blank, which a field of a date alone has not.
+    if (blank == std::string_view::npos) return field;
     const std::size_t at = field.rfind("draw ");
     if (at == std::string_view::npos || (at > 0 && field[at - 1] != ' ')) return field;
     const auto number = wholeNumberIn(field.substr(at + 5), 0, 999'999'999'999);
@@ -353,7 +381,7 @@ class ResultsReader {
   // (24 Dec 2026, December 24, 2026, 2026-12-24 20:00 parted at blanks).
   std::optional<std::string> plainDraw(HeldDraw& draw) {
     words_.clear();
-    for (const std::string& field : fields_) {
+    for (const std::string_view field : fields_) {
       const std::string_view word = withoutDrawNumber(field, draw);
       if (!word.empty()) words_.push_back(word);
     }
@@ -410,7 +438,7 @@ class ResultsReader {
       if (range.first >= columns) return lackingColumn(range.first, lacking);
       if (range.last != INT_MAX && range.last > last) return lackingColumn(range.last, lacking);
       for (int column = range.first; column <= last; ++column) {
-        const std::string& field = fields_[static_cast<std::size_t>(column)];
+        const std::string_view field = fields_[static_cast<std::size_t>(column)];
         if (allOthers_ && (field.empty() || column == multiplierColumn_ ||
                            std::find(dateColumns_.begin(), dateColumns_.end(), column) != dateColumns_.end())) {
           continue;
@@ -438,7 +466,7 @@ class ResultsReader {
       }
     }
     if (drawNumberColumn_ && *drawNumberColumn_ < columns) {
-      const std::string& field = fields_[static_cast<std::size_t>(*drawNumberColumn_)];
+      const std::string_view field = fields_[static_cast<std::size_t>(*drawNumberColumn_)];
       if (auto number = wholeNumberIn(field, 0, 999'999'999)) {
         draw.drawNumber = *number;
       } else if (const int minutes = drawTimeWord(field); minutes >= 0 && draw.minutes < 0) {
@@ -446,16 +474,16 @@ class ResultsReader {
       }
     }
     if (drawTimeColumn_ && *drawTimeColumn_ < columns && draw.minutes < 0) {
-      const std::string& field = fields_[static_cast<std::size_t>(*drawTimeColumn_)];
+      const std::string_view field = fields_[static_cast<std::size_t>(*drawTimeColumn_)];
       int minutes = drawTimeWord(field);
       if (minutes < 0) {
         // A time alone, read as the time of a date.
-        if (auto time = dateField("2000-01-01 " + field)) minutes = time->minutes;
+        if (auto time = dateField("2000-01-01 " + std::string(field))) minutes = time->minutes;
       }
       if (minutes >= 0) draw.minutes = static_cast<std::int16_t>(minutes);
     }
     if (multiplierColumn_ && *multiplierColumn_ < columns) {
-      const std::string& field = fields_[static_cast<std::size_t>(*multiplierColumn_)];
+      const std::string_view field = fields_[static_cast<std::size_t>(*multiplierColumn_)];
       if (!trimmedBlanks(field).empty()) {
         // A side column: a value that is no multiplier leaves the draw
         // without one, said, rather than the draw out.
@@ -476,7 +504,7 @@ class ResultsReader {
     for (int column : dateColumns_) {
       if (column >= columns) return lackingColumn(column, lacking);
     }
-    const auto field = [&](std::size_t i) -> const std::string& {
+    const auto field = [&](std::size_t i) -> std::string_view {
       return fields_[static_cast<std::size_t>(dateColumns_[i])];
     };
     // Empty, the draw's date is not known.
@@ -491,7 +519,8 @@ class ResultsReader {
       if (!date) return quotedField(field(0)) + " in column " + std::to_string(dateColumns_[0] + 1) + " is not a date";
       return setDate(draw, *date, text);
     }
-    const std::string text = field(2) + " " + field(1) + " " + field(0);
+    std::string text(field(2));
+    text.append(" ").append(field(1)).append(" ").append(field(0));
     const auto year = wholeNumberIn(field(0), 1000, 9999);
     const auto month = wholeNumberIn(field(1), 1, 12);
     const auto day = wholeNumberIn(field(2), 1, 31);
@@ -532,7 +561,8 @@ class ResultsReader {
       return why;
     }
     for (float value : values_) {
-      if (value != std::floor(value) || std::fabs(value) > 1e6f) {
+      // Past a million no number is whole here; NaN is none either.
+      if (!(std::fabs(value) <= 1e6f) || static_cast<float>(static_cast<int>(value)) != value) {
         values_.clear();
         return valueText(value) + " is not a whole number";
       }
@@ -551,9 +581,17 @@ class ResultsReader {
     return refusalOf(date);
   }
 
-  std::optional<std::string> refusalOf(std::optional<DrawDate> date) const {
-    const auto draw = drawOfNumbers(game_, date, numbers_);
-    if (const auto refusal = orvello::drawRefusal(game_, *draw)) return shown(refusal->text);
+  // The line's numbers checked as a draw of its date, in a Draw kept from
+  // line to line.
+  std::optional<std::string> refusalOf(std::optional<DrawDate> date) {
+    checked_.date = date;
+    checked_.groups.resize(groups_.size());
+    auto next = numbers_.begin();
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      checked_.groups[g].assign(next, next + groups_[g].count);
+      next += groups_[g].count;
+    }
+    if (const auto refusal = orvello::drawRefusal(game_, groups_, checked_)) return shown(refusal->text);
     return std::nullopt;
   }
 
@@ -614,8 +652,17 @@ class ResultsReader {
           false, false);
       return;
     }
-    held_.push_back(draw);
-    for (int number : numbers_) heldNumbers_.push_back(static_cast<std::int16_t>(number));
+    std::optional<DrawDate> date;
+    if (draw.ambiguous) {
+      ambiguous_.push_back({static_cast<std::uint32_t>(held_.size()), draw.line, draw.year, draw.first, draw.second,
+                            draw.checkLater});
+    } else if (dated) {
+      date = DrawDate{draw.year, draw.first, draw.second};
+    }
+    if (draw.minutes == 0) ++midnights_;
+    held_.push_back(date, numbers_, draw.minutes >= 0 ? std::optional<int>(draw.minutes) : std::nullopt,
+                    draw.drawNumber >= 0 ? std::optional<long long>(draw.drawNumber) : std::nullopt,
+                    draw.multiplier > 0 ? std::optional<int>(draw.multiplier) : std::nullopt);
   }
 
   // Dates such as 01/06/2024: day or month first, as the options say, or
@@ -624,14 +671,11 @@ class ResultsReader {
   bool dayFirst() const {
     if (options_.dayFirst) return *options_.dayFirst;
     int dayShown = 0, monthShown = 0;
-    bool ambiguous = false;
-    for (const HeldDraw& draw : held_) {
-      if (!draw.ambiguous) continue;
-      ambiguous = true;
+    for (const AmbiguousDate& draw : ambiguous_) {
       if (draw.first > 12 && !dayShown) dayShown = draw.line;
       if (draw.second > 12 && !monthShown) monthShown = draw.line;
     }
-    if (!ambiguous) return true;
+    if (ambiguous_.empty()) return true;
     if (dayShown && monthShown) {
       throw ResultsError{ResultsError::Cause::Data, label_ + ": dates read day first on line " + std::to_string(dayShown) +
                       " and month first on line " + std::to_string(monthShown)};
@@ -646,8 +690,8 @@ class ResultsReader {
   bool inOrder(bool dayFirst) const {
     int rising = 0, falling = 0;
     long long previous = -1;
-    for (const HeldDraw& draw : held_) {
-      const long long key = keyOf(draw, dayFirst);
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+      const long long key = keyOf(i, dayFirst);
       if (previous >= 0 && key > previous) ++rising;
       if (previous >= 0 && key < previous) ++falling;
       previous = key;
@@ -655,112 +699,181 @@ class ResultsReader {
     return rising == 0 || falling == 0;
   }
 
-  static long long keyOf(const HeldDraw& draw, bool dayFirst) {
-    if (draw.year == 0) return 0;
-    const int month = draw.ambiguous && dayFirst ? draw.second : draw.first;
-    const int day = draw.ambiguous && dayFirst ? draw.first : draw.second;
-    return dateKey(draw.year, month, day, draw.minutes);
+  const AmbiguousDate* ambiguousAt(std::size_t i) const {
+    if (ambiguous_.empty()) return nullptr;
+    const auto at = std::lower_bound(ambiguous_.begin(), ambiguous_.end(), i,
+                                     [](const AmbiguousDate& date, std::size_t place) { return date.place < place; });
+    return at != ambiguous_.end() && at->place == i ? &*at : nullptr;
   }
 
-  std::span<const std::int16_t> numbersOf(std::size_t i) const {
-    return std::span<const std::int16_t>(heldNumbers_).subspan(i * static_cast<std::size_t>(size_),
-                                                               static_cast<std::size_t>(size_));
+  // The held draw's date, time and all as one number, its date read day or
+  // month first where the file leaves it open.
+  long long keyOf(std::size_t i, bool dayFirst) const {
+    const int minutes = held_.minutes(i).value_or(-1);
+    if (const AmbiguousDate* date = ambiguousAt(i)) {
+      const int month = dayFirst ? date->second : date->first;
+      const int day = dayFirst ? date->first : date->second;
+      return dateKey(date->year, month, day, minutes);
+    }
+    const auto date = held_.date(i);
+    if (!date) return 0;
+    return dateKey(date->year, date->month, date->day, minutes);
+  }
+  long long keyOf(std::size_t i) const { return keyOf(i, true); }
+  long long drawNumberOf(std::size_t i) const { return held_.drawNumber(i).value_or(-1); }
+
+  // The held draws' numbers in a row, for ordering draws of one date.
+  bool numbersBefore(std::size_t a, std::size_t b) const {
+    if (held_.plain(a) && held_.plain(b)) {
+      const auto x = held_.numbers(a), y = held_.numbers(b);
+      return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    }
+    return held_[a].groups < held_[b].groups;
+  }
+
+  // The dates such as 01/06/2024 read as decided, those no date of the
+  // calendar so read, or no draw of the game on their date, left out.
+  void readAmbiguousDates(bool readDayFirst) {
+    if (ambiguous_.empty()) return;
+    std::vector<bool> left(held_.size(), false);
+    for (const AmbiguousDate& draw : ambiguous_) {
+      const int month = readDayFirst ? draw.second : draw.first;
+      const int day = readDayFirst ? draw.first : draw.second;
+      if (!isCalendarDate(draw.year, month, day)) {
+        bad(draw.line, "not a date of the calendar, read " + std::string(readDayFirst ? "day" : "month") + " first",
+            false, false);
+        left[draw.place] = true;
+        continue;
+      }
+      if (draw.checkLater) {
+        const Draw held = held_[draw.place];
+        numbers_.clear();
+        for (const auto& group : held.groups) numbers_.insert(numbers_.end(), group.begin(), group.end());
+        if (auto why = refusalOf(DrawDate{draw.year, month, day})) {
+          bad(draw.line, std::move(*why), false, false);
+          left[draw.place] = true;
+          continue;
+        }
+      }
+      held_.setDate(draw.place, DrawDate{draw.year, month, day});
+    }
+    ambiguous_.clear();
+    held_.eraseIf([&left](std::size_t i) { return left[i]; });
+  }
+
+  // The same dated line twice is one draw: the first kept. The draws from
+  // `from` to `to` that repeat one before them are marked in `repeat`;
+  // `oneRun`, they are of one date and draw number, and only their numbers
+  // are compared, a few draws each with each.
+  void repeatsAmong(std::size_t from, std::size_t to, std::vector<bool>& repeat, bool oneRun = true) {
+    const auto mark = [&](std::size_t i) {
+      if (repeat.empty()) repeat.assign(held_.size(), false);
+      repeat[i] = true;
+    };
+    constexpr std::size_t kFewDraws = 8;
+    if (oneRun && to - from <= kFewDraws) {
+      for (std::size_t b = from + 1; b < to; ++b) {
+        for (std::size_t a = from; a < b; ++a) {
+          if (held_.sameNumbersAt(a, b)) {
+            mark(b);
+            break;
+          }
+        }
+      }
+      return;
+    }
+    std::vector<std::uint32_t> byNumbers;
+    for (std::size_t i = from; i < to; ++i) byNumbers.push_back(static_cast<std::uint32_t>(i));
+    std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (!oneRun) {
+        const long long x = keyOf(a), y = keyOf(b);
+        if (x != y) return x < y;
+        if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) < drawNumberOf(b);
+      }
+      return numbersBefore(a, b);
+    });
+    for (std::size_t i = 1; i < byNumbers.size(); ++i) {
+      const std::uint32_t a = byNumbers[i - 1], b = byNumbers[i];
+      if ((oneRun || (keyOf(a) == keyOf(b) && drawNumberOf(a) == drawNumberOf(b))) && held_.sameNumbersAt(a, b)) mark(b);
+    }
   }
 
   // The draws in the order of their dates, times and draw numbers, newest
   // first, those of one of them (or of none) as the file lists them; a
   // dated line that repeats another left out; the newest `keep` given.
+  // A file in order, newest or oldest first, is taken as it stands or
+  // turned round, in place.
   void order(ReadResults& results) {
-    const bool readDayFirst = dayFirst();
-    std::vector<long long> keys(held_.size());
-    std::vector<std::uint32_t> kept;
-    kept.reserve(held_.size());
-    for (std::size_t i = 0; i < held_.size(); ++i) {
-      const HeldDraw& draw = held_[i];
-      keys[i] = keyOf(draw, readDayFirst);
-      if (draw.ambiguous) {
-        const int month = readDayFirst ? draw.second : draw.first;
-        const int day = readDayFirst ? draw.first : draw.second;
-        if (!isCalendarDate(draw.year, month, day)) {
-          bad(draw.line, "not a date of the calendar, read " + std::string(readDayFirst ? "day" : "month") + " first",
-              false, false);
-          continue;
-        }
-        if (draw.checkLater) {
-          const auto numbers = numbersOf(i);
-          numbers_.assign(numbers.begin(), numbers.end());
-          if (auto why = refusalOf(DrawDate{draw.year, month, day})) {
-            bad(draw.line, std::move(*why), false, false);
-            continue;
-          }
-        }
+    readAmbiguousDates(dayFirst());
+    // How the dates and draw numbers go through the file.
+    bool falling = true, rising = true, ties = false;
+    // Lines of one date and draw number side by side are compared on the
+    // way: a repeat among them is one wherever the others stand.
+    std::vector<bool> repeat;
+    std::pair<long long, long long> before;
+    for (std::size_t i = 0, from = 0; i <= held_.size(); ++i) {
+      const bool last = i == held_.size();
+      const auto after = last ? before : std::pair(keyOf(i), drawNumberOf(i));
+      if (i > 0 && !last) {
+        if (after > before) falling = false;
+        if (after < before) rising = false;
+        if (after == before) ties = true;
       }
-      kept.push_back(static_cast<std::uint32_t>(i));
-    }
-    // The same dated line twice is one draw: the first kept.
-    if (*dated_) {
-      std::vector<std::uint32_t> byNumbers = kept;
-      std::stable_sort(byNumbers.begin(), byNumbers.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (keys[a] != keys[b]) return keys[a] < keys[b];
-        if (held_[a].drawNumber != held_[b].drawNumber) return held_[a].drawNumber < held_[b].drawNumber;
-        const auto x = numbersOf(a), y = numbersOf(b);
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-      });
-      std::vector<bool> repeat(held_.size(), false);
-      for (std::size_t i = 1; i < byNumbers.size(); ++i) {
-        const std::uint32_t a = byNumbers[i - 1], b = byNumbers[i];
-        const auto x = numbersOf(a), y = numbersOf(b);
-        if (keys[a] == keys[b] && held_[a].drawNumber == held_[b].drawNumber && std::equal(x.begin(), x.end(), y.begin())) {
-          repeat[b] = true;
-        }
+      if (i > 0 && (last || after != before)) {
+        if (*dated_ && i - from > 1) repeatsAmong(from, i, repeat);
+        from = i;
       }
-      std::erase_if(kept, [&](std::uint32_t i) { return repeat[i]; });
+      before = after;
     }
+    if (*dated_ && !falling && !rising) repeatsAmong(0, held_.size(), repeat, false);
+    if (!repeat.empty()) held_.eraseIf([&repeat](std::size_t i) { return repeat[i]; });
     // The file's own order: the later line newer where its dates, or else
     // its draw numbers, rise through it.
     bool laterNewer = options_.oldestFirst;
-    if (!kept.empty()) {
-      const std::uint32_t first = kept.front(), last = kept.back();
-      if (keys[first] != keys[last]) {
-        laterNewer = keys[last] > keys[first];
-      } else if (held_[first].drawNumber != held_[last].drawNumber) {
-        laterNewer = held_[last].drawNumber > held_[first].drawNumber;
+    if (!held_.empty()) {
+      const std::size_t first = 0, last = held_.size() - 1;
+      if (keyOf(first) != keyOf(last)) {
+        laterNewer = keyOf(last) > keyOf(first);
+      } else if (drawNumberOf(first) != drawNumberOf(last)) {
+        laterNewer = drawNumberOf(last) > drawNumberOf(first);
       }
     }
-    std::stable_sort(kept.begin(), kept.end(), [&](std::uint32_t a, std::uint32_t b) {
-      if (keys[a] != keys[b]) return keys[a] > keys[b];
-      if (held_[a].drawNumber != held_[b].drawNumber) return held_[a].drawNumber > held_[b].drawNumber;
-      return laterNewer ? a > b : a < b;
-    });
-    results.drawCount = static_cast<long long>(kept.size());
-    if (kept.size() > options_.keep) kept.resize(options_.keep);
-    results.draws.reserve(kept.size());
-    for (std::uint32_t i : kept) {
-      const HeldDraw& draw = held_[i];
-      const auto numbers = numbersOf(i);
-      numbers_.assign(numbers.begin(), numbers.end());
-      std::optional<DrawDate> date;
-      if (draw.year != 0) {
-        const bool swap = draw.ambiguous && readDayFirst;
-        date = DrawDate{draw.year, swap ? draw.second : draw.first, swap ? draw.first : draw.second};
-      }
-      Draw result = *drawOfNumbers(game_, date, numbers_);
+    if (falling && (!laterNewer || !ties)) {
+      // As it stands.
+    } else if (rising && (laterNewer || !ties)) {
+      held_.reverse();
+    } else {
+      std::vector<std::uint32_t> sorted(held_.size());
+      for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<std::uint32_t>(i);
+      std::stable_sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const long long x = keyOf(a), y = keyOf(b);
+        if (x != y) return x > y;
+        if (drawNumberOf(a) != drawNumberOf(b)) return drawNumberOf(a) > drawNumberOf(b);
+        return laterNewer ? a > b : a < b;
+      });
+      held_ = held_.permuted(sorted);
+    }
+    results.drawCount = static_cast<long long>(held_.size());
+    held_.truncate(options_.keep);
+    if (midnights_ > 0) {
       // Midnight is the time of a timestamp that gives a date alone.
-      if (draw.minutes > 0) result.minutes = draw.minutes;
-      if (draw.drawNumber >= 0) result.number = draw.drawNumber;
-      if (draw.multiplier > 0) result.multiplier = draw.multiplier;
-      results.draws.push_back(std::move(result));
+      DrawList draws(held_.shape());
+      for (Draw draw : held_) {
+        if (draw.minutes == 0) draw.minutes = std::nullopt;
+        draws.push_back(draw);
+      }
+      held_ = std::move(draws);
     }
-    held_.clear();
-    held_.shrink_to_fit();
-    heldNumbers_.clear();
-    heldNumbers_.shrink_to_fit();
+    results.draws = std::move(held_);
+    held_ = DrawList();
   }
 
   // A field's numbers after `numbers`; a quoted field may part them with
   // commas too.
   bool appendNumbers(std::string_view field, std::vector<float>& numbers) const {
-    if (field.find_first_of(",;") == std::string_view::npos) return appendFieldNumbers(game_, field, numbers);
+    if (std::none_of(field.begin(), field.end(), [](char c) { return c == ',' || c == ';'; })) {
+      return appendFieldNumbers(game_, field, numbers);
+    }
     std::string blanks(field);
     std::replace_if(blanks.begin(), blanks.end(), [](char c) { return c == ',' || c == ';'; }, ' ');
     return appendFieldNumbers(game_, blanks, numbers);
@@ -786,7 +899,8 @@ class ResultsReader {
   BadLine firstMultiplierLeftOut_{0, {}};
   std::string columnsFound_;
 
-  std::vector<std::string> fields_;
+  std::vector<std::string_view> fields_;  // of the line read, or of unquoted_
+  std::string unquoted_;
   std::vector<std::string_view> words_;
   std::vector<std::string_view> numberFields_;
   std::vector<float> scratch_;
@@ -807,8 +921,11 @@ class ResultsReader {
   BadLines bad_;
   std::optional<bool> dated_;
   int firstDrawLine_ = 0;
-  std::vector<HeldDraw> held_;
-  std::vector<std::int16_t> heldNumbers_;
+  DrawList held_;
+  std::vector<NumberGroup> groups_;
+  Draw checked_;
+  std::vector<AmbiguousDate> ambiguous_;  // by place
+  long long midnights_ = 0;
 };
 
 }  // namespace

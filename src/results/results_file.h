@@ -28,7 +28,7 @@ struct SecondPoolMeant {
 };
 
 struct ReadResults {
-  std::vector<Draw> draws;        // the newest draws, newest first, as many as asked for
+  DrawList draws;                 // the newest draws, newest first, as many as asked for
   long long drawCount = 0;        // the file's good draws, a dated line that repeats one left out
   std::vector<BadLine> bad;       // the first kShownBadLines, in line order
   long long badCount = 0;

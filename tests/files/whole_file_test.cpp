@@ -55,6 +55,42 @@ TEST_F(FilesTest, AWholeFileIsSavedAsEverySaveIs) {
   EXPECT_FALSE(temporaryFileLeft());
 }
 
+// A save given in pieces, written to its temporary file as they come: the
+// same file in the end, the same old file kept where it fails.
+TEST_F(FilesTest, AWholeFileSavedInPiecesIsSavedAsEverySaveIs) {
+  const std::string large = largeText();
+  const auto inPieces = [&large](AtomicSave& save) {
+    for (std::size_t at = 0; at < large.size(); at += 4096) save.append(std::string_view(large).substr(at, 4096));
+  };
+  put("EURO.history", "OLD\n");
+  ASSERT_EQ(::link("EURO.history", "ALSO.history"), 0);
+  put("TARGET.history", "OLD\n");
+  fs::create_symlink("TARGET.history", "LINK.history");
+  FileFaults none;
+
+  saveWholeFile("NEW.history", inPieces, ChangeLock(), none);
+  EXPECT_EQ(contents("NEW.history"), large);
+  saveWholeFile("euro.history", inPieces, ChangeLock(), none);
+  EXPECT_EQ(contents("EURO.history"), large);
+  EXPECT_EQ(contents("ALSO.history"), large) << "both names of the file";
+  saveWholeFile("LINK.history", inPieces, ChangeLock(), none);
+  EXPECT_TRUE(fs::is_symlink("LINK.history"));
+  EXPECT_EQ(contents("TARGET.history"), large) << "where the link leads";
+
+  FileFaults faults;
+  faults.rename = 1;
+  const auto lost = [](AtomicSave& save) { save.append("LOST\n"); };
+  EXPECT_EQ(failureOf([&] { saveWholeFile("NEW.history", lost, ChangeLock(), faults); }), "Permission denied");
+  EXPECT_EQ(contents("NEW.history"), large);
+  const auto cutShort = [&](AtomicSave& save) {
+    save.append(large.substr(0, 1000));
+    throw Failure("Disk full");
+  };
+  EXPECT_EQ(failureOf([&] { saveWholeFile("NEW.history", cutShort, ChangeLock(), none); }), "Disk full");
+  EXPECT_EQ(contents("NEW.history"), large) << "a save cut short leaves the old file";
+  EXPECT_FALSE(temporaryFileLeft());
+}
+
 TEST_F(FilesTest, AWholeFileSaveMovesItsLockAndIsRefusedWhenTheFileWasReplaced) {
   put("EURO.history", "OLD\n");
   {
