@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "games/calendar.h"
 #include "text/ascii.h"
 #include "files/whole_file.h"
 
@@ -52,7 +53,7 @@ std::optional<std::string> readGroup(std::string_view field, const NumberGroup& 
   field = trimmedBlanks(field);
   numbers.clear();
   if (group.repeats && field.size() == static_cast<std::size_t>(group.count) && field.size() > 1 &&
-      std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      std::all_of(field.begin(), field.end(), [](char c) { return isAsciiDigit(c); })) {
     for (char c : field) numbers.push_back(c - '0');
     return std::nullopt;
   }
@@ -157,7 +158,7 @@ std::optional<DrawRefusal> drawRefusal(const GameModel& game, const Draw& draw) 
 
 std::optional<DrawRefusal> drawRefusal(const GameModel& game, const std::vector<NumberGroup>& groups, const Draw& draw) {
   if (game.earlier.empty() || !draw.date) return refusalUnder(game, groups, draw);
-  const int day = draw.date->year * 10000 + draw.date->month * 100 + draw.date->day;
+  const int day = calendarDay(draw.date->year, draw.date->month, draw.date->day);
   const auto numbers = numbersOnDay(game, day);
   if (!numbers) {
     const NumbersPeriod& first = game.earlier.back();
