@@ -12,17 +12,6 @@
 
 namespace orvello {
 
-namespace {
-
-
-// A fault countdown: true when this is the operation it was set to fail.
-bool faultDue(int& countdown) {
-  if (countdown <= 0) return false;
-  return --countdown == 0;
-}
-
-}  // namespace
-
 AtomicSave::AtomicSave(const std::string& name, FileFaults& faults, Content content) : target_(resolveName(name)) {
   const int directory = target_.directory.get();
   if (target_.exists) {

@@ -31,6 +31,12 @@ struct FileFaults {
   int rename = 0;
 };
 
+// A fault's countdown: true when this is the operation it was set to fail.
+inline bool faultDue(int& countdown) {
+  if (countdown <= 0) return false;
+  return --countdown == 0;
+}
+
 class AtomicSave {
  public:
   // Everything the save needs before its first byte, so that a save that

@@ -19,17 +19,6 @@
 
 namespace orvello {
 
-namespace {
-
-
-// A fault countdown: true when this is the operation it was set to fail.
-bool faultDue(int& countdown) {
-  if (countdown <= 0) return false;
-  return --countdown == 0;
-}
-
-}  // namespace
-
 struct FileChannels::OpenFile {
   FileMode mode = FileMode::Reading;
   int column = 0;
