@@ -1,7 +1,7 @@
 #include "files/failure.h"
 #include "screens/datafile.h"
 #include "screens/current_game.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 
 // Any bytes as SETUP and as the game's datafile, through every reader.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

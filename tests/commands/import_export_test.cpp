@@ -9,6 +9,7 @@
 #include "commands/commands_support.h"
 #include "files/failure.h"
 #include "screens/draw_entry.h"
+#include "support/test_program.h"
 #include "draws/draw_store.h"
 
 namespace orvello::testing {

@@ -13,7 +13,7 @@
 #include "screens/databases_menu.h"
 #include "screens/draw_entry.h"
 #include "support/games.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 
 namespace orvello {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/current_game.h"
+#include "games/setup_file.h"
 #include "support/games.h"
 
 namespace orvello {

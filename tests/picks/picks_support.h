@@ -8,7 +8,7 @@
 #include "screens/play_picks.h"
 #include "screens/program.h"
 #include "support/games.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 
 namespace orvello::testing {
 

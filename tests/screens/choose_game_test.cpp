@@ -9,7 +9,7 @@
 #include "screens/choose_game.h"
 #include "screens/current_game.h"
 #include "support/games.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 #include "support/setups.h"
 
 namespace orvello {

@@ -8,7 +8,7 @@
 #include "files/failure.h"
 #include "screens/current_game.h"
 #include "support/games.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 #include "support/setups.h"
 
 namespace orvello {

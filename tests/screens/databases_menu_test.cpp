@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "support/harness.h"
+#include "support/test_program.h"
 #include "support/setups.h"
 
 namespace orvello {

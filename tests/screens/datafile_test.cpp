@@ -9,7 +9,7 @@
 
 #include "files/failure.h"
 #include "support/games.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 
 namespace orvello {
 namespace {

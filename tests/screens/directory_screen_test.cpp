@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "screens/directory_screen.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 #include "support/setups.h"
 
 namespace orvello {

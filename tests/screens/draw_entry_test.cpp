@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/games.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 
 namespace orvello {
 namespace {

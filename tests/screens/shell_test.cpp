@@ -4,7 +4,7 @@
 #include "screens/framed_panel.h"
 #include "screens/main_menu.h"
 #include "screens/title.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 
 namespace orvello {
 namespace {

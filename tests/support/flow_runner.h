@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/program.h"
-#include "support/harness.h"
+#include "support/test_program.h"
 
 namespace orvello::testing {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screens/program_state.h"
+#include "games/console_game.h"
 
 namespace orvello::testing {
 

@@ -166,12 +166,6 @@ std::optional<std::string> TestConsole::readFile(const std::string& name) const 
   return readBytes(directory.path() / name);
 }
 
-TestProgram::TestProgram() : program{console, {}} {
-  program.state.reset();
-  console.setColours(12, 1, 1);
-  console.clearScreen();
-}
-
 std::string valueLines(std::initializer_list<float> values) {
   std::string lines;
   for (float value : values) lines += plainNumberText(value) + "\r\n";

@@ -12,7 +12,6 @@
 #include "console/console.h"
 #include "terminal/key_decoder.h"
 #include "support/keystrokes.h"
-#include "screens/program.h"
 
 namespace orvello::testing {
 
@@ -160,14 +159,6 @@ class TestConsole {
 
  private:
   Clock::Duration scriptTime_{0};
-};
-
-// A whole program on the test console.
-class TestProgram : public TestConsole {
- public:
-  TestProgram();
-  ProgramState& state() { return program.state; }
-  Program program;
 };
 
 // Runs fn until it returns or the key script runs out (nullopt then).
