@@ -1,12 +1,11 @@
 #include "picks/listing_text.h"
 
-#include "picks/generator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "picks/generator.h"
 #include "support/games.h"
 
 namespace orvello::testing {
