@@ -95,13 +95,16 @@ PrizeTableLine matchOf(const GameModel& game, std::string_view item, std::vector
     case GameStyle::Keno: {
       const auto matched = words.size() > 3 && words[1] == "of" ? wholeOf(words[0], 1000) : std::nullopt;
       const auto spots = matched ? wholeOf(words[2], 1000) : std::nullopt;
-      if (!spots || *spots < game.fewestSpots || *spots > game.mostSpots || *matched > *spots ||
-          *matched > pool.drawn) {
+      // A count of spots comes with its count matched.
+      const int matchedCount = matched.value_or(0);
+      const int spotCount = spots.value_or(0);
+      if (!spots || spotCount < game.fewestSpots || spotCount > game.mostSpots || matchedCount > spotCount ||
+          matchedCount > pool.drawn) {
         refuseItem(item, "a keno line is K of S, K matched of a ticket's S spots (" + std::to_string(game.fewestSpots) +
                              " to " + std::to_string(game.mostSpots) + ")");
       }
-      line.matched = {*matched};
-      line.spots = *spots;
+      line.matched = {matchedCount};
+      line.spots = spotCount;
       line.label = take(3);
       return line;
     }
