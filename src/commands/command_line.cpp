@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <iostream>
 #include <vector>
 
@@ -71,6 +72,13 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
   std::ostream out(&shownOut), err(&shownErr), exact(&shownListing);
   Io io{std::cin, out, err, exact};
   const std::string name(command.name);
+  // One line on standard error; a usage fault points to the command's help.
+  const auto failed = [&](std::string_view text, int failure) {
+    err << "orvello " << name << ": " << text;
+    if (failure == kBadUsage) err << " (see orvello " << name << " --help)";
+    err << "\n" << std::flush;
+    return failure;
+  };
   int status = kDone;
   try {
     Options options = optionsOf(command);
@@ -82,29 +90,18 @@ int runCommand(const Command& command, const std::vector<std::string>& words) {
       status = command.run(arguments, io);
     }
   } catch (const UsageError& error) {
-    err << "orvello " << name << ": " << error.text << " (see orvello " << name << " --help)\n" << std::flush;
-    return kBadUsage;
+    return failed(error.text, kBadUsage);
   } catch (const DataError& error) {
-    err << "orvello " << name << ": " << error.text << "\n" << std::flush;
-    return kBadData;
+    return failed(error.text, kBadData);
   } catch (const ResultsError& error) {
-    if (error.cause == ResultsError::Cause::Option) {
-      err << "orvello " << name << ": " << error.text << " (see orvello " << name << " --help)\n" << std::flush;
-      return kBadUsage;
-    }
-    err << "orvello " << name << ": " << error.text << "\n" << std::flush;
-    return kBadData;
+    return failed(error.text, error.cause == ResultsError::Cause::Option ? kBadUsage : kBadData);
   } catch (const std::exception& error) {
-    err << "orvello " << name << ": " << error.what() << "\n" << std::flush;
-    return kBadData;
+    return failed(error.what(), kBadData);
   }
   out.flush();
   exact.flush();
   std::cout.flush();
-  if (!out || !exact || !std::cout) {
-    err << "orvello " << name << ": cannot write to standard output\n" << std::flush;
-    return kBadData;
-  }
+  if (!out || !exact || !std::cout) return failed("cannot write to standard output", kBadData);
   err.flush();
   return status;
 }

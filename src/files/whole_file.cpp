@@ -64,21 +64,26 @@ std::optional<std::string> readWholeFile(std::string_view name, std::size_t limi
   return bytes;
 }
 
-void saveWholeFile(std::string_view name, const std::function<void(AtomicSave&)>& write, const ChangeLock& lock,
-                   FileFaults& faults) {
+namespace {
+
+void saveWhole(std::string_view name, AtomicSave::Content content, const std::function<void(AtomicSave&)>& write,
+               const ChangeLock& lock, FileFaults& faults) {
   if (!file_names::acceptable(name)) throw Failure("Bad file name");
   const std::string existing = existingName(name);
-  AtomicSave save(existing.empty() ? std::string(name) : existing, faults, AtomicSave::Content::Streamed);
+  AtomicSave save(existing.empty() ? std::string(name) : existing, faults, content);
   write(save);
   save.commit(faults, lock.record().get());
 }
 
+}  // namespace
+
+void saveWholeFile(std::string_view name, const std::function<void(AtomicSave&)>& write, const ChangeLock& lock,
+                   FileFaults& faults) {
+  saveWhole(name, AtomicSave::Content::Streamed, write, lock, faults);
+}
+
 void saveWholeFile(std::string_view name, std::string_view content, const ChangeLock& lock, FileFaults& faults) {
-  if (!file_names::acceptable(name)) throw Failure("Bad file name");
-  const std::string existing = existingName(name);
-  AtomicSave save(existing.empty() ? std::string(name) : existing, faults);
-  save.append(content);
-  save.commit(faults, lock.record().get());
+  saveWhole(name, AtomicSave::Content::Held, [&](AtomicSave& save) { save.append(content); }, lock, faults);
 }
 
 void saveWholeFile(std::string_view name, std::string_view content, const ChangeLock& lock) {

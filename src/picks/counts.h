@@ -9,9 +9,6 @@ namespace orvello {
 
 enum class PickMethod { None = 0, MonteCarlo = 1, CoolButDue = 2, HotNumbers = 3 };
 
-// The most plays one run makes.
-inline constexpr int kMostPlays = 200;
-
 struct NumberCounts {
   std::array<float, 100> count{};
   float average = 0;

@@ -60,6 +60,8 @@ MethodNumbers methodNumbers(const PoolShape& shape, const MethodCounts& counts);
 std::vector<int> drawPoolPlay(const PoolShape& shape, const MethodCounts& counts, RandomSource& random);
 
 inline constexpr int kPickSlots = 12;
+// The most plays one run makes.
+inline constexpr int kMostPlays = 200;
 
 // The PlayPicks slots a play of the game fills: its pick count.
 int slotsInPlay(const GameDefinition& game);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "files/failure.h"
+#include "picks/generator.h"
 #include "screens/current_game.h"
 #include "screens/generate.h"
 #include "screens/framed_panel.h"
